@@ -1,0 +1,50 @@
+#pragma once
+// The platform log: every message of the game and the modules ends here (spdlog underneath).
+// Tests attach a LogCapture to read back exactly what was logged.
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+namespace Log {
+void Info(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+// An exception report: the exception's what() text at error level, marked as an exception.
+void Exception(const std::exception& error);
+void Exception(std::exception_ptr error);
+}  // namespace Log
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+// While alive, records every message of the platform log (messages still reach spdlog).
+// Captures nest: each records from its own construction on. Main thread and worker threads alike.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogEntry> Entries() const;
+    // True when some entry has exactly this text (and this level, when given).
+    bool Has(std::string_view text) const;
+    bool Has(LogLevel level, std::string_view text) const;
+    // True when some entry's text contains the fragment.
+    bool HasFragment(std::string_view fragment) const;
+    std::size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    struct State;
+    State* m_state;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The preferences store: text and integer values by key, as the modules keep their state.
+// Reading a key of the other kind answers the default. Every set is committed at once;
+// Save() forces everything to disk. The store never throws past this interface.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class IPreferencesStore {
+public:
+    virtual ~IPreferencesStore() = default;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Save() = 0;
+};
+
+// A store that lives in memory only (tests, and the fallback when no data dir can be used).
+std::unique_ptr<IPreferencesStore> MakeMemoryPreferencesStore();
+// A store in an SQLite file (WAL); a damaged file is logged, moved aside and started afresh.
+std::unique_ptr<IPreferencesStore> MakeSqlitePreferencesStore(const std::string& path);
+
+// The store every part of the app uses. Until one is installed, an in-memory store answers.
+IPreferencesStore& Preferences();
+// Installs the app's store; the caller keeps ownership. nullptr goes back to the in-memory default.
+void SetPreferences(IPreferencesStore* store);
+
+// Test helper: a fresh in-memory store installed for the helper's lifetime.
+class ScopedMemoryPreferences {
+public:
+    ScopedMemoryPreferences();
+    ~ScopedMemoryPreferences();
+    IPreferencesStore& Store() { return *m_store; }
+
+private:
+    std::unique_ptr<IPreferencesStore> m_store;
+    IPreferencesStore* m_previous;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, when any is missing.
+# Sourced by run.sh and test.sh; as root it installs, otherwise it prints the one command to run.
+set -euo pipefail
+
+SIEGE_PACKAGES=(
+  cmake g++ make pkg-config
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
+  libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
+  fontconfig libfontconfig-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+siege_missing_packages() {
+  local missing=()
+  for package in "${SIEGE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  echo "${missing[@]:-}"
+}
+
+siege_install_packages() {
+  local missing
+  missing=$(siege_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+  else
+    echo "Missing packages. Run:"
+    echo "  sudo apt-get install -y $missing"
+    exit 1
+  fi
+}
+
+siege_jobs() {
+  nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the tests: ./test.sh
+# Under CI (CI=true) warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+siege_install_packages
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIEGE_WERROR=$werror >/dev/null
+cmake --build build/test -j "$(siege_jobs)"
+cd build/test
+ctest --output-on-failure -j "$(siege_jobs)" "$@"

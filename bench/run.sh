@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release and runs them all: bench/run.sh [benchmark options]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+siege_install_packages
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSIEGE_BUILD_TESTS=OFF -DSIEGE_BUILD_BENCH=ON >/dev/null
+cmake --build build/release --target benchmarks -j "$(siege_jobs)"
+for bench in build/release/bench/*_bench; do
+  echo "== $(basename "$bench")"
+  "$bench" "$@"
+done

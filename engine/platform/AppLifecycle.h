@@ -14,5 +14,8 @@ Notification<>& Quitting();
 void NotifyPaused(bool paused);
 void NotifyQuitting();
 bool IsPaused();
+bool HasQuit();
+// Back to running and not yet quit; listeners stay. For tests that play several app runs.
+void ResetForTesting();
 
 }  // namespace engine::AppLifecycle

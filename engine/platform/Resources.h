@@ -17,7 +17,8 @@ const std::filesystem::path& Root();
 std::optional<std::string> LoadText(std::string_view path);
 bool Exists(std::string_view path);
 
-// Test helper: replaces one resource for the helper's lifetime; nullopt hides it.
+// Test helper: replaces one resource for the helper's lifetime; nullopt hides it. Overrides of the
+// same path nest: the earlier one is back when the later one ends.
 class ScopedOverride {
 public:
     ScopedOverride(std::string path, std::optional<std::string> text);
@@ -27,6 +28,8 @@ public:
 
 private:
     std::string m_path;
+    bool m_hadPrevious = false;
+    std::optional<std::string> m_previous;
 };
 
 }  // namespace engine::Resources

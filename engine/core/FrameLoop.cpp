@@ -1,0 +1,91 @@
+#include "engine/core/FrameLoop.h"
+
+#include <algorithm>
+
+#include "engine/async/Scheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+FrameLoop::FrameLoop(Scene& scene, Time& time) : m_scene(scene), m_time(time) {}
+
+FrameLoop::HookId FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
+    HookId id = m_nextHookId++;
+    m_hooks.push_back(Hook{id, phase, std::move(hook)});
+    return id;
+}
+
+bool FrameLoop::RemoveHook(HookId id) {
+    return std::erase_if(m_hooks, [id](const Hook& hook) { return hook.id == id; }) > 0;
+}
+
+void FrameLoop::RunHooks(Phase phase) {
+    // By index, on a copy of each callable: a hook may add or remove hooks.
+    for (std::size_t i = 0; i < m_hooks.size(); ++i) {
+        if (m_hooks[i].phase != phase) continue;
+        auto run = m_hooks[i].run;
+        try {
+            run();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+}
+
+void FrameLoop::RunFrame() {
+    RunFrame(m_time.NextFrameDelta());
+}
+
+void FrameLoop::RunFrame(double delta) {
+    const int steps = m_time.BeginFrame(delta);
+    m_scene.RunPendingStarts();
+    for (int step = 0; step < steps; ++step) {
+        m_time.BeginFixedStep();
+        m_scene.FixedUpdate();
+        RunHooks(Phase::PhysicsStep);
+        RunHooks(Phase::ContactDelivery);
+        m_time.EndFixedStep();
+    }
+    RunHooks(Phase::Input);
+    m_scene.RunPendingStarts();
+    m_scene.Update();
+    m_scene.RunDelayedCalls(m_time.GameTime());
+    async::RunMainThreadWork();
+    m_scene.LateUpdate();
+    m_scene.EndOfFrame();
+    RunHooks(Phase::Render);
+}
+
+void FrameLoop::RunFrames(int count) {
+    for (int i = 0; i < count && !m_quitRequested; ++i) RunFrame();
+}
+
+void FrameLoop::RunFor(double seconds) {
+    const double end = m_time.GameTime() + seconds;
+    constexpr double kSlack = 1e-9;
+    while (!m_quitRequested && m_time.GameTime() < end - kSlack) {
+        double delta = m_time.NextFrameDelta();
+        if (m_time.GetMode() == Time::Mode::Virtual) delta = std::min(delta, end - m_time.GameTime());
+        RunFrame(delta);
+    }
+}
+
+bool FrameLoop::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = m_time.GameTime() + maxSeconds;
+    while (!m_quitRequested) {
+        if (done()) return true;
+        if (m_time.GameTime() >= end) return false;
+        RunFrame();
+    }
+    return done();
+}
+
+void FrameLoop::Run() {
+    while (!m_quitRequested) RunFrame();
+}
+
+}  // namespace engine

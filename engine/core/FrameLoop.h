@@ -1,0 +1,71 @@
+#pragma once
+// The frame loop. One frame, in this order:
+//   1. Start for behaviours enabled since the last frame
+//   2. fixed steps, each: FixedUpdate, then the PhysicsStep hooks, then the ContactDelivery hooks
+//   3. Input hooks
+//   4. Start for behaviours enabled during the fixed steps, then Update
+//   5. delayed calls that are due, then engine::async::RunMainThreadWork() (routines, task
+//      continuations, posted work)
+//   6. LateUpdate
+//   7. end of frame: destroyed objects are swept, a requested scene load is carried out
+//   8. Render hooks
+// Physics, input and rendering register hooks, so the core depends on none of them. Hooks of one
+// phase run in the order they were added.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Time;
+
+class FrameLoop {
+public:
+    enum class Phase { PhysicsStep, ContactDelivery, Input, Render };
+    using HookId = std::uint64_t;
+
+    FrameLoop(Scene& scene, Time& time);
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    Scene& GetScene() const { return m_scene; }
+    Time& GetTime() const { return m_time; }
+
+    HookId AddHook(Phase phase, std::function<void()> hook);
+    bool RemoveHook(HookId id);
+
+    // One frame of the delta the clock gives (wall: measured; virtual: its frame step).
+    void RunFrame();
+    // One frame of exactly `delta` seconds (virtual time).
+    void RunFrame(double delta);
+    void RunFrames(int count);
+    // Runs frames until `seconds` of game time have passed (the last frame may be shorter).
+    void RunFor(double seconds);
+    // Runs frames until done() holds (checked before each frame) or maxSeconds of game time passed;
+    // returns whether it holds.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds = 600.0);
+    // Runs frames until RequestQuit (the app's main loop).
+    void Run();
+
+    // The loop stops after the current frame; RunFrames/RunFor/RunUntil/Run stop early too.
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+    void ClearQuit() { m_quitRequested = false; }
+
+private:
+    struct Hook {
+        HookId id;
+        Phase phase;
+        std::function<void()> run;
+    };
+    void RunHooks(Phase phase);
+
+    Scene& m_scene;
+    Time& m_time;
+    std::vector<Hook> m_hooks;
+    HookId m_nextHookId = 1;
+    bool m_quitRequested = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The 2D physics world of a scene (Box2D underneath). One world is current at a time: bodies and
+// colliders join the current world when they are enabled. A fixed step
+//   1. moves bodies whose objects were moved, turned, rescaled or re-layered by game code,
+//   2. steps the simulation,
+//   3. writes the simulated placement of moving bodies back to their objects,
+// and contact-begin events found during the step are delivered afterwards by DeliverContacts(),
+// so handlers may change the world freely.
+#include <memory>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/CollisionMatrix.h"
+
+class b2World;
+
+namespace engine {
+
+class Rigidbody2D;
+class Collider2D;
+class FrameLoop;
+
+class PhysicsWorld2D {
+public:
+    // Becomes the current world (the previous one comes back when this one is destroyed).
+    explicit PhysicsWorld2D(Vec2 gravity = {0.0f, 0.0f});
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    static PhysicsWorld2D* Current();
+
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 gravity);
+
+    const CollisionMatrix& Matrix() const { return m_matrix; }
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    // By layer names; an unknown name is logged and changes nothing.
+    void SetLayerCollision(std::string_view layerA, std::string_view layerB, bool collide);
+
+    // Steps the registered bodies by dt seconds (see the order above).
+    void Step(float dt);
+    // Hands every contact that began since the last call to the behaviours of both sides.
+    void DeliverContacts();
+    // Runs Step and DeliverContacts in every fixed step of the loop until this world goes (the loop
+    // must outlive the world, as it does when both belong to the app).
+    void AttachTo(FrameLoop& loop);
+
+    int VelocityIterations() const { return m_velocityIterations; }
+    int PositionIterations() const { return m_positionIterations; }
+    void SetIterations(int velocity, int position);
+
+    std::size_t BodyCount() const;
+    std::size_t PendingContactCount() const;
+
+    // Used by bodies and colliders.
+    b2World& Native();
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    void Register(Collider2D& collider);
+    void Unregister(Collider2D& collider);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    CollisionMatrix m_matrix;
+    int m_velocityIterations = 8;
+    int m_positionIterations = 3;
+    PhysicsWorld2D* m_previous = nullptr;
+    FrameLoop* m_loop = nullptr;
+    std::vector<std::uint64_t> m_hooks;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/platform/Device.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Sha256.h"
+
+namespace engine {
+
+namespace {
+
+// Fixed per app so the same machine gives other apps other ids.
+constexpr std::string_view kAppIdKey = "siegepath.device-id.v1";
+constexpr const char* kDeviceIdFileName = "device-id";
+constexpr std::size_t kIdLength = 32;
+
+std::string OperatingSystemName() {
+    utsname names{};
+    if (uname(&names) != 0) return "Linux";
+    return std::string(names.sysname) + " " + names.release;
+}
+
+DeviceInfo& CurrentDevice() {
+    static DeviceInfo device = [] {
+        DeviceInfo info;
+        info.operatingSystem = OperatingSystemName();
+        return info;
+    }();
+    return device;
+}
+
+std::string ReadFirstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    if (in) std::getline(in, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line;
+}
+
+bool IsHexId(std::string_view text) {
+    return text.size() == kIdLength && std::ranges::all_of(text, [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+std::string GenerateId() {
+    std::random_device entropy;
+    std::array<std::uint8_t, kIdLength / 2> bytes{};
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(entropy() & 0xff);
+    return crypto::ToHex(bytes.data(), bytes.size());
+}
+
+// Written beside and renamed into place, so a crash never leaves half an id behind.
+bool WriteIdFile(const std::filesystem::path& file, const std::string& id) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const auto temporary = std::filesystem::path(file).concat(".tmp");
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << id << '\n';
+        if (!out.flush()) return false;
+    }
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
+
+std::string StoredOrNewId(const std::string& dataDir) {
+    if (dataDir.empty()) {
+        Log::Warning("No data dir for the device id; using one for this run only");
+        return GenerateId();
+    }
+    const std::filesystem::path file = std::filesystem::path(dataDir) / kDeviceIdFileName;
+    std::string id = ReadFirstLine(file);
+    std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (IsHexId(id)) return id;
+    id = GenerateId();
+    if (!WriteIdFile(file, id)) {
+        Log::Warning("Could not store the device id in " + file.string() + "; using one for this run only");
+    }
+    return id;
+}
+
+}  // namespace
+
+const DeviceInfo& Device() { return CurrentDevice(); }
+
+void SetDevice(DeviceInfo info) { CurrentDevice() = std::move(info); }
+
+std::string ReadMachineDeviceId(const std::string& dataDir) {
+    return ReadMachineDeviceId(dataDir, "/etc/machine-id");
+}
+
+std::string ReadMachineDeviceId(const std::string& dataDir, const std::filesystem::path& machineIdFile) {
+    const std::string machineId = ReadFirstLine(machineIdFile);
+    if (IsHexId(machineId)) {
+        const auto digest = crypto::HmacSha256(machineId, kAppIdKey);
+        return crypto::ToHex(digest.data(), kIdLength / 2);
+    }
+    return StoredOrNewId(dataDir);
+}
+
+}  // namespace engine

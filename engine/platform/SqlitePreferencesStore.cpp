@@ -1,0 +1,350 @@
+// The preferences store in one SQLite file. WAL journal: every set is its own committed
+// transaction, which an app crash cannot undo; Save() checkpoints with full syncs so everything is
+// on the disk. A file that is not a usable store is moved aside (kept for inspection) and a fresh
+// one started; when no file can be used at all the store keeps working in memory.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <limits>
+#include <system_error>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kKindText = 0;
+constexpr int kKindInteger = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " text_value TEXT,"
+    " int_value INTEGER) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT kind, text_value, int_value FROM preferences WHERE key = ?1";
+constexpr const char* kUpsertText =
+    "INSERT INTO preferences (key, kind, text_value, int_value) VALUES (?1, 0, ?2, NULL)"
+    " ON CONFLICT (key) DO UPDATE SET kind = 0, text_value = excluded.text_value, int_value = NULL";
+constexpr const char* kUpsertInteger =
+    "INSERT INTO preferences (key, kind, text_value, int_value) VALUES (?1, 1, NULL, ?2)"
+    " ON CONFLICT (key) DO UPDATE SET kind = 1, text_value = NULL, int_value = excluded.int_value";
+constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM preferences";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A failed step of opening: the code tells damage (move the file aside) from a file that cannot
+// be used here (read-only, missing folder, disk full), which stays where it is.
+struct OpenFailure {
+    int code;
+    std::string message;
+};
+
+std::string TimestampSuffix() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_statement); }
+
+    int Prepare(sqlite3* db, const char* sql) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    }
+    void Finalize() {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+    sqlite3_stmt* Get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Binds, steps and resets on every path, so a statement never stays busy or holds a read lock.
+class Use {
+public:
+    explicit Use(const Statement& statement) : m_statement(statement.Get()) {}
+    ~Use() {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    void BindInt(int index, int value) { sqlite3_bind_int64(m_statement, index, value); }
+    int Step() { return sqlite3_step(m_statement); }
+    sqlite3_stmt* Get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+class SqlitePreferencesStore final : public IPreferencesStore {
+public:
+    explicit SqlitePreferencesStore(std::string path) : m_path(std::move(path)) { OpenOrRecover(); }
+    ~SqlitePreferencesStore() override { Close(); }
+
+    bool HasKey(std::string_view key) const override {
+        bool found = false;
+        Read(key, [&](sqlite3_stmt*) { found = true; });
+        return found;
+    }
+
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        std::string value(defaultValue);
+        Read(key, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_int(row, 0) != kKindText) return;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
+        });
+        return value;
+    }
+
+    int GetInt(std::string_view key, int defaultValue) const override {
+        int value = defaultValue;
+        Read(key, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_int(row, 0) != kKindInteger) return;
+            const sqlite3_int64 stored = sqlite3_column_int64(row, 2);
+            if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
+                value = static_cast<int>(stored);
+            }
+        });
+        return value;
+    }
+
+    void SetString(std::string_view key, std::string_view value) override {
+        Write("store preference", key, m_upsertText, [&](Use& use) {
+            use.BindText(1, key);
+            use.BindText(2, value);
+        });
+    }
+
+    void SetInt(std::string_view key, int value) override {
+        Write("store preference", key, m_upsertInteger, [&](Use& use) {
+            use.BindText(1, key);
+            use.BindInt(2, value);
+        });
+    }
+
+    void DeleteKey(std::string_view key) override {
+        Write("delete preference", key, m_delete, [&](Use& use) { use.BindText(1, key); });
+    }
+
+    void DeleteAll() override {
+        Write("delete all preferences", std::nullopt, m_deleteAll, [](Use&) {});
+    }
+
+    void Save() override {
+        if (!m_db) return;
+        Exec("PRAGMA synchronous = FULL");
+        sqlite3_stmt* checkpoint = nullptr;
+        int code = sqlite3_prepare_v2(m_db, "PRAGMA wal_checkpoint(FULL)", -1, &checkpoint, nullptr);
+        if (code == SQLITE_OK) code = sqlite3_step(checkpoint);
+        if (code == SQLITE_ROW && sqlite3_column_int(checkpoint, 0) != 0) {
+            Log::Warning("Preferences checkpoint of " + m_path + " was blocked by another reader");
+        } else if (code != SQLITE_ROW) {
+            Log::Error("Could not save preferences to " + m_path + ": " + sqlite3_errmsg(m_db));
+        }
+        sqlite3_finalize(checkpoint);
+        Exec("PRAGMA synchronous = NORMAL");
+    }
+
+private:
+    struct StepResult {
+        int code;
+        std::string message;
+    };
+
+    // The statement is reset before a failure is handled: recovery finalizes every statement.
+    template <typename OnRow>
+    void Read(std::string_view key, OnRow onRow) const {
+        for (int attempt = 0; attempt < 2 && m_db; ++attempt) {
+            const StepResult result = [&] {
+                Use use(m_select);
+                use.BindText(1, key);
+                const int code = use.Step();
+                if (code == SQLITE_ROW) onRow(use.Get());
+                return StepResult{code, code == SQLITE_ROW || code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
+            }();
+            if (result.code == SQLITE_ROW || result.code == SQLITE_DONE) return;
+            if (!const_cast<SqlitePreferencesStore*>(this)->Failed("read preference", key, result)) return;
+        }
+    }
+
+    template <typename Bind>
+    void Write(const char* what, std::optional<std::string_view> key, const Statement& statement, Bind bind) {
+        for (int attempt = 0; attempt < 2 && m_db; ++attempt) {
+            const StepResult result = [&] {
+                Use use(statement);
+                bind(use);
+                const int code = use.Step();
+                return StepResult{code, code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
+            }();
+            if (result.code == SQLITE_DONE) return;
+            if (!Failed(what, key, result)) return;
+        }
+    }
+
+    // Logs a failed statement; on damage starts afresh and answers true, so the caller retries once.
+    bool Failed(const char* what, std::optional<std::string_view> key, const StepResult& result) {
+        std::string subject = what;
+        if (key) subject += " \"" + std::string(*key) + "\"";
+        Log::Error("Could not " + subject + " in " + m_path + ": " + result.message);
+        if (!IsDamage(result.code)) return false;
+        Recover(result.message);
+        return true;
+    }
+
+    void OpenOrRecover() {
+        std::error_code ignored;
+        const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+
+        auto failure = Open(m_path);
+        if (failure && IsDamage(failure->code)) {
+            Recover(failure->message);
+            return;
+        }
+        if (failure) FallBackToMemory(failure->message);
+    }
+
+    void Recover(const std::string& reason) {
+        Close();
+        const std::string aside = MoveAside();
+        Log::Error("Preferences database " + m_path + " is damaged (" + reason + "); moved it to " + aside +
+                   " and started afresh");
+        if (auto failure = Open(m_path)) FallBackToMemory(failure->message);
+    }
+
+    void FallBackToMemory(const std::string& reason) {
+        Log::Error("Could not open preferences database " + m_path + " (" + reason +
+                   "); preferences are kept in memory for this run");
+        if (auto failure = Open(":memory:")) {
+            Log::Error("Could not open an in-memory preferences database: " + failure->message);
+        }
+    }
+
+    // Keeps the damaged file (and its journal, which must not be replayed onto a fresh file).
+    std::string MoveAside() {
+        const std::string base = m_path + ".damaged-" + TimestampSuffix();
+        std::string aside = base;
+        for (int n = 2; std::filesystem::exists(aside); ++n) aside = base + "-" + std::to_string(n);
+        std::error_code error;
+        std::filesystem::rename(m_path, aside, error);
+        if (error) std::filesystem::remove(m_path, error);
+        std::filesystem::rename(m_path + "-wal", aside + "-wal", error);
+        if (error) std::filesystem::remove(m_path + "-wal", error);
+        std::filesystem::remove(m_path + "-shm", error);
+        return aside;
+    }
+
+    std::optional<OpenFailure> Open(const std::string& path) {
+        const int openCode =
+            sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (openCode != SQLITE_OK) return Abandon(openCode);
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 2000);
+
+        for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
+            if (const int code = Exec(setup); code != SQLITE_OK) return Abandon(code);
+        }
+        if (auto damage = QuickCheck()) return damage;
+
+        const std::pair<Statement*, const char*> statements[] = {
+            {&m_select, kSelect},     {&m_upsertText, kUpsertText}, {&m_upsertInteger, kUpsertInteger},
+            {&m_delete, kDelete},     {&m_deleteAll, kDeleteAll}};
+        for (const auto& [statement, sql] : statements) {
+            // A file whose table has another shape is not a store this code can use: treat as damage.
+            if (const int code = statement->Prepare(m_db, sql); code != SQLITE_OK) {
+                const int reported = (code & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : code;
+                return Abandon(reported);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<OpenFailure> QuickCheck() {
+        sqlite3_stmt* check = nullptr;
+        int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+        std::string verdict;
+        if (code == SQLITE_OK && (code = sqlite3_step(check)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            verdict = text ? text : "";
+            verdict = verdict.substr(0, verdict.find('\n'));  // the first finding says enough
+        }
+        sqlite3_finalize(check);
+        if (code != SQLITE_ROW) return Abandon(code);
+        if (verdict != "ok") {
+            Close();
+            return OpenFailure{SQLITE_CORRUPT, "integrity check: " + verdict};
+        }
+        return std::nullopt;
+    }
+
+    int Exec(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+            if (code == SQLITE_DONE) code = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+        return code;
+    }
+
+    OpenFailure Abandon(int code) {
+        OpenFailure failure{code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
+        if (failure.message.empty() || failure.message == "not an error") failure.message = sqlite3_errstr(code);
+        Close();
+        return failure;
+    }
+
+    void Close() {
+        for (Statement* statement : {&m_select, &m_upsertText, &m_upsertInteger, &m_delete, &m_deleteAll}) {
+            statement->Finalize();
+        }
+        if (m_db) sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    Statement m_select;
+    Statement m_upsertText;
+    Statement m_upsertInteger;
+    Statement m_delete;
+    Statement m_deleteAll;
+};
+
+}  // namespace
+
+std::unique_ptr<IPreferencesStore> MakeSqlitePreferencesStore(const std::string& path) {
+    return std::make_unique<SqlitePreferencesStore>(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Where frames are drawn: an SDL window, or an offscreen surface that can be saved as PNG.
+// Coordinates are screen pixels, origin top-left, y down. SDL types stay in the .cpp.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+struct ScreenPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class RenderDevice {
+public:
+    // A window of the given size (needs a video driver).
+    static std::unique_ptr<RenderDevice> CreateWindow(int width, int height, const std::string& title);
+    // A software-rendered surface; works without any display.
+    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    int Width() const;
+    int Height() const;
+    bool IsOffscreen() const;
+
+    void Clear(Rgba8 colour);
+    // Convex polygon (a triangle fan from the first point).
+    void FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 colour);
+    void FillCircle(ScreenPoint centre, float radius, Rgba8 colour);
+    void FillRect(ScreenPoint topLeft, float width, float height, Rgba8 colour);
+    // A polyline drawn as quads of the given width.
+    void DrawPolyline(const std::vector<ScreenPoint>& points, float width, Rgba8 colour);
+    // Text in the default font at a pixel size; `anchor` is the top of the line at the alignment point.
+    void DrawText(const std::string& text, ScreenPoint anchor, int pixelSize, Rgba8 colour,
+                  TextAlign align = TextAlign::Left);
+    // Size of a text line in pixels (width, height).
+    ScreenPoint MeasureText(const std::string& text, int pixelSize);
+    // An image file (any format SDL_image reads), stretched into the rectangle, tinted by colour.
+    // A file that cannot be loaded is logged once and drawn as nothing.
+    void DrawImage(const std::string& path, ScreenPoint topLeft, float width, float height, Rgba8 tint);
+
+    // Limits drawing to a rectangle until ClearClip (scroll strips).
+    void SetClip(ScreenPoint topLeft, float width, float height);
+    void ClearClip();
+
+    // Shows the frame (windows only; offscreen frames stay readable).
+    void Present();
+    Rgba8 ReadPixel(int x, int y) const;
+    // Writes the current frame as PNG; throws std::runtime_error with SDL's reason on failure.
+    void SavePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    explicit RenderDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Path of the default text font (DejaVu Sans through fontconfig; the SIEGE_FONT environment
+// setting wins when set). Empty when none is found.
+std::string DefaultFontPath();
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/core/SceneObject.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Image::Draw(RenderDevice& device, const ScreenRect& rect) {
+    const Rgba8 colour = ToRgba8(GetColor());
+    if (!m_imagePath.empty()) {
+        device.DrawImage(m_imagePath, {rect.x, rect.y}, rect.width, rect.height, colour);
+        return;
+    }
+    if (colour.a == 0) return;
+    device.FillRect({rect.x, rect.y}, rect.width, rect.height, colour);
+}
+
+void Label::Draw(RenderDevice& device, const ScreenRect& rect) {
+    if (m_text.empty()) return;
+    const Vec3 scale = Owner().LossyScale();
+    const int size = static_cast<int>(static_cast<float>(m_fontSize) * std::abs(scale.y) + 0.5f);
+    if (size <= 0) return;
+    const ScreenPoint extent = device.MeasureText(m_text, size);
+    float x = rect.x;
+    if (m_align == TextAlign::Center) x = rect.x + rect.width * 0.5f;
+    if (m_align == TextAlign::Right) x = rect.x + rect.width;
+    device.DrawText(m_text, {x, rect.y + (rect.height - extent.y) * 0.5f}, size, ToRgba8(GetColor()), m_align);
+}
+
+}  // namespace engine

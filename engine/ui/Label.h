@@ -1,0 +1,31 @@
+#pragma once
+// A line of text in the default font, vertically centred in its rectangle. Not a raycast target
+// unless made one.
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Label : public Graphic {
+public:
+    explicit Label(std::string text = {}, int fontSize = 32, TextAlign align = TextAlign::Center)
+        : Graphic(false), m_text(std::move(text)), m_fontSize(fontSize), m_align(align) {}
+
+    const std::string& Text() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    int FontSize() const { return m_fontSize; }
+    void SetFontSize(int size) { m_fontSize = size; }
+    TextAlign Alignment() const { return m_align; }
+    void SetAlignment(TextAlign align) { m_align = align; }
+
+    void Draw(RenderDevice& device, const ScreenRect& rect) override;
+
+private:
+    std::string m_text;
+    int m_fontSize;
+    TextAlign m_align;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// The order of one frame, and the loop's run helpers.
+#include <gmock/gmock.h>
+
+#include "CoreFixture.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/MainThread.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class PhaseProbe : public Behaviour {
+public:
+    explicit PhaseProbe(Journal& journal) : m_journal(&journal) {}
+    void FixedUpdate() override { m_journal->push_back("FixedUpdate"); }
+    void Update() override { m_journal->push_back("Update"); }
+    // The first frame queues a delayed call, a routine and posted work, all due in the next frame.
+    void LateUpdate() override {
+        m_journal->push_back("LateUpdate");
+        if (m_queued) return;
+        m_queued = true;
+        RegisterMethod("Delayed", [this] { m_journal->push_back("delayed call"); });
+        Invoke("Delayed", 0.0);
+        StartRoutine(Resume());
+        MainThread::Post([this] { m_journal->push_back("posted work"); });
+    }
+    void OnDestroy() override { m_journal->push_back("OnDestroy"); }
+
+private:
+    Routine Resume() {
+        co_await NextFrame();
+        m_journal->push_back("routine");
+    }
+    Journal* m_journal;
+    bool m_queued = false;
+};
+
+TEST_F(CoreTest, OneFrameRunsItsPhasesInOrder) {
+    m_loop.AddHook(FrameLoop::Phase::PhysicsStep, [&] { m_journal.push_back("physics step"); });
+    m_loop.AddHook(FrameLoop::Phase::ContactDelivery, [&] { m_journal.push_back("contacts"); });
+    m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("input"); });
+    m_loop.AddHook(FrameLoop::Phase::Render, [&] { m_journal.push_back("render"); });
+    SceneObject& object = m_scene.CreateObject("Probe");
+    object.AddBehaviour<PhaseProbe>(m_journal);
+
+    m_loop.RunFrame(0.04);
+    m_journal.clear();
+    m_scene.Destroy(object);
+    m_loop.RunFrame(0.02);
+    EXPECT_THAT(m_journal, ElementsAre("FixedUpdate", "physics step", "contacts", "input", "Update", "delayed call",
+                                       "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
+}
+
+TEST_F(CoreTest, FixedStepsComeBeforeInputAndEachStepRunsItsHooks) {
+    m_loop.AddHook(FrameLoop::Phase::PhysicsStep, [&] { m_journal.push_back("step"); });
+    m_loop.AddHook(FrameLoop::Phase::ContactDelivery, [&] { m_journal.push_back("contacts"); });
+    m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("input"); });
+    m_loop.RunFrame(0.06);
+    EXPECT_THAT(m_journal, ElementsAre("step", "contacts", "step", "contacts", "step", "contacts", "input"));
+}
+
+TEST_F(CoreTest, HooksCanBeRemovedAndAFailingHookIsLogged) {
+    int calls = 0;
+    auto id = m_loop.AddHook(FrameLoop::Phase::Render, [&] { ++calls; });
+    m_loop.AddHook(FrameLoop::Phase::Render, [] { throw std::runtime_error("no canvas"); });
+    m_loop.RunFrame(0.02);
+    EXPECT_TRUE(m_loop.RemoveHook(id));
+    EXPECT_FALSE(m_loop.RemoveHook(id));
+    m_loop.RunFrame(0.02);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(m_log.Has(LogLevel::Exception, "no canvas"));
+}
+
+TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {
+    m_time.SetVirtualFrameStep(0.05);
+    m_loop.RunFor(1.0);
+    EXPECT_NEAR(m_time.GameTime(), 1.0, 1e-9);
+    EXPECT_EQ(m_time.FrameCount(), 20);
+
+    int frames = 0;
+    m_loop.AddHook(FrameLoop::Phase::Render, [&] {
+        if (++frames == 3) m_loop.RequestQuit();
+    });
+    m_loop.RunFrames(10);
+    EXPECT_EQ(frames, 3);
+
+    m_loop.ClearQuit();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return frames >= 6; }));
+    EXPECT_EQ(frames, 6);
+    EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
+}
+
+}  // namespace
+}  // namespace engine::testing

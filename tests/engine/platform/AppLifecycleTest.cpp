@@ -1,0 +1,44 @@
+#include "engine/platform/AppLifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+class AppLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppLifecycle::ResetForTesting(); }
+    void TearDown() override { AppLifecycle::ResetForTesting(); }
+};
+
+TEST_F(AppLifecycleTest, PauseIsRaisedOnlyOnChange) {
+    std::vector<bool> raised;
+    const Subscription subscription = AppLifecycle::Paused().Add([&](bool paused) { raised.push_back(paused); });
+    for (const bool paused : {false, true, true, false, false, true}) AppLifecycle::NotifyPaused(paused);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(AppLifecycle::IsPaused());
+}
+
+TEST_F(AppLifecycleTest, QuittingIsRaisedOnce) {
+    int quits = 0;
+    const Subscription subscription = AppLifecycle::Quitting().Add([&] { ++quits; });
+    AppLifecycle::NotifyQuitting();
+    AppLifecycle::NotifyQuitting();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(AppLifecycle::HasQuit());
+}
+
+TEST_F(AppLifecycleTest, DroppedSubscriptionNoLongerHears) {
+    int raised = 0;
+    {
+        const Subscription subscription = AppLifecycle::Paused().Add([&](bool) { ++raised; });
+        AppLifecycle::NotifyPaused(true);
+    }
+    AppLifecycle::NotifyPaused(false);
+    EXPECT_EQ(raised, 1);
+}
+
+}  // namespace
+}  // namespace engine

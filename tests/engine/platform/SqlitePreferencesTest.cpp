@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqlitePreferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::path(::testing::TempDir()) /
+                ("prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = (m_dir / "prefs.db").string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::vector<fs::path> FilesMovedAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal")) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    void WriteBytes(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
+
+    fs::path m_dir;
+    std::string m_path;
+};
+
+TEST_F(SqlitePreferences, ValuesSurviveAReopen) {
+    {
+        auto store = MakeSqlitePreferencesStore(m_path);
+        store->SetString("text", "kept");
+        store->SetInt("number", 41);
+        store->SetInt("number", 42);
+        store->SetString("gone", "x");
+        store->DeleteKey("gone");
+    }
+    auto reopened = MakeSqlitePreferencesStore(m_path);
+    EXPECT_EQ(reopened->GetString("text"), "kept");
+    EXPECT_EQ(reopened->GetInt("number"), 42);
+    EXPECT_FALSE(reopened->HasKey("gone"));
+}
+
+TEST_F(SqlitePreferences, CreatesMissingFolders) {
+    const std::string nested = (m_dir / "a" / "b" / "prefs.db").string();
+    MakeSqlitePreferencesStore(nested)->SetInt("k", 1);
+    EXPECT_EQ(MakeSqlitePreferencesStore(nested)->GetInt("k"), 1);
+}
+
+// A writer that dies without closing the store (killed, or leaving without destructors) has still
+// committed every set.
+TEST_F(SqlitePreferences, EverySetSurvivesAnAbruptEndOfTheWriter) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "SIGKILL" : "_exit");
+        fs::remove(m_path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = MakeSqlitePreferencesStore(m_path).release();
+            for (int i = 0; i < 50; ++i) store->SetInt("counter", i);
+            store->SetString("last words", "written");
+            if (killed) raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+        }
+        EXPECT_TRUE(fs::exists(m_path + "-wal")) << "the writer did not get to close the store";
+
+        auto reopened = MakeSqlitePreferencesStore(m_path);
+        EXPECT_EQ(reopened->GetInt("counter", -1), 49);
+        EXPECT_EQ(reopened->GetString("last words"), "written");
+    }
+}
+
+// After Save the database file alone holds everything, without its write-ahead journal.
+TEST_F(SqlitePreferences, SaveMovesEverythingIntoTheDatabaseFile) {
+    auto store = MakeSqlitePreferencesStore(m_path);
+    store->SetString("saved", "yes");
+    store->SetInt("level", 9);
+    store->Save();
+    const fs::path copy = m_dir / "copy.db";
+    fs::copy_file(m_path, copy);
+    store->SetString("after save", "still committed");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM preferences", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 2);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    EXPECT_EQ(store->GetString("after save"), "still committed");
+}
+
+std::string ValidDatabaseBytes(const fs::path& scratch) {
+    {
+        auto store = MakeSqlitePreferencesStore(scratch.string());
+        for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(60, 'v'));
+        store->Save();
+    }
+    std::ifstream in(scratch, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ForeignDatabaseBytes(const fs::path& scratch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, payload BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::ifstream in(scratch, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
+    std::string pagesOverwritten = ValidDatabaseBytes(m_dir / "valid.db");
+    ASSERT_GT(pagesOverwritten.size(), 3 * 4096u);
+    for (std::size_t i = 4096; i < pagesOverwritten.size(); ++i) pagesOverwritten[i] = static_cast<char>(i * 7);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"not a database", std::string(5000, 'x')},
+        {"header intact, pages overwritten", pagesOverwritten},
+        {"truncated header", pagesOverwritten.substr(0, 40)},
+        {"a table of another shape", ForeignDatabaseBytes(m_dir / "foreign.db")},
+    };
+    for (const auto& fixture : damaged) {
+        SCOPED_TRACE(fixture.name);
+        for (const auto& old : FilesMovedAside()) fs::remove(old);
+        WriteBytes(fixture.bytes);
+        LogCapture capture;
+        {
+            auto store = MakeSqlitePreferencesStore(m_path);
+            EXPECT_TRUE(capture.HasFragment("is damaged"));
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+            EXPECT_FALSE(store->HasKey("key 1"));
+            store->SetString("fresh", "start");
+        }
+        const auto aside = FilesMovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), fixture.bytes.size()) << "the damaged file is kept as it was";
+        EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetString("fresh"), "start");
+    }
+}
+
+TEST_F(SqlitePreferences, AnEmptyFileIsAnEmptyStoreNotDamage) {
+    WriteBytes("");
+    LogCapture capture;
+    auto store = MakeSqlitePreferencesStore(m_path);
+    store->SetInt("k", 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(FilesMovedAside().empty());
+    EXPECT_EQ(store->GetInt("k"), 1);
+}
+
+TEST_F(SqlitePreferences, AnUnusablePathKeepsPreferencesInMemory) {
+    fs::create_directories(m_path);  // a folder where the file should be
+    LogCapture capture;
+    auto store = MakeSqlitePreferencesStore(m_path);
+    EXPECT_TRUE(capture.HasFragment("kept in memory"));
+    store->SetString("k", "v");
+    store->Save();
+    EXPECT_EQ(store->GetString("k"), "v");
+    EXPECT_TRUE(fs::is_directory(m_path)) << "nothing is moved aside when the file is not damaged";
+}
+
+}  // namespace
+}  // namespace engine

@@ -42,9 +42,12 @@ void DelayedCalls::RunDue(double now) {
     // Pick the due entries first (by order number: entries added meanwhile are not among them), then
     // run them earliest first. Each is looked up again before it runs, since an earlier call may
     // cancel it.
+    // Game time is a sum of frame deltas; the slack keeps a call due at 0.8 from slipping a frame
+    // when eight frames of 0.1 add up to 0.7999999.
+    constexpr double kSlack = 1e-9;
     std::vector<std::pair<double, std::uint64_t>> due;
     for (const auto& entry : m_entries) {
-        if (!entry.cancelled && entry.dueTime <= now) due.emplace_back(entry.dueTime, entry.order);
+        if (!entry.cancelled && entry.dueTime <= now + kSlack) due.emplace_back(entry.dueTime, entry.order);
     }
     std::sort(due.begin(), due.end());
     ++m_running;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/Sha256.h"
+#include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -13,13 +14,6 @@ namespace fs = std::filesystem;
 
 class DeviceIdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("device_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path WriteMachineId(const std::string& text) {
         const fs::path file = m_dir / "machine-id";
@@ -27,7 +21,8 @@ protected:
         return file;
     }
 
-    fs::path m_dir;
+    testing::ScratchDir m_scratch;
+    const fs::path& m_dir = m_scratch.Path();
 };
 
 bool IsLowerHexId(const std::string& id) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/platform/Preferences.h"
+#include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -18,18 +19,10 @@ struct StoreKind {
 
 class PreferencesContract : public ::testing::TestWithParam<StoreKind> {
 protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) / ("prefs_contract_" + std::string(GetParam().name));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_store = GetParam().make(m_dir);
-    }
-    void TearDown() override {
-        m_store.reset();
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { m_store = GetParam().make(m_scratch.Path()); }
+    void TearDown() override { m_store.reset(); }
 
-    fs::path m_dir;
+    testing::ScratchDir m_scratch;
     std::unique_ptr<IPreferencesStore> m_store;
 };
 

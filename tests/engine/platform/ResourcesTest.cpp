@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -20,9 +21,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_base = fs::path(::testing::TempDir()) /
-                 ("resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_base);
         m_root = m_base / "resources";
         WriteFile(m_root / "Configs" / "Game.json", "{\"a\":1}");
         WriteFile(m_root / "Configs" / "Game.txt", "text form");
@@ -32,12 +30,10 @@ protected:
         m_previousRoot = Resources::Root();
         Resources::SetRoot(m_root);
     }
-    void TearDown() override {
-        Resources::SetRoot(m_previousRoot);
-        fs::remove_all(m_base);
-    }
+    void TearDown() override { Resources::SetRoot(m_previousRoot); }
 
-    fs::path m_base;
+    testing::ScratchDir m_scratch;
+    const fs::path& m_base = m_scratch.Path();
     fs::path m_root;
     fs::path m_previousRoot;
 };

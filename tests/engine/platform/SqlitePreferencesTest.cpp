@@ -9,6 +9,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 class SqlitePreferences : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "prefs.db").string();
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::vector<fs::path> FilesMovedAside() const {
         std::vector<fs::path> found;
@@ -37,8 +30,9 @@ protected:
 
     void WriteBytes(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
 
-    fs::path m_dir;
-    std::string m_path;
+    testing::ScratchDir m_scratch;
+    const fs::path& m_dir = m_scratch.Path();
+    const std::string m_path = (m_dir / "prefs.db").string();
 };
 
 TEST_F(SqlitePreferences, ValuesSurviveAReopen) {

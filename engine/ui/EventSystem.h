@@ -1,0 +1,63 @@
+#pragma once
+// Turns the frame's pointer input into interface events: press, release, click, drag begin / drag /
+// drag end, sent to the handlers found from the topmost raycast target under the pointer up through
+// its ancestors. A drag starts once the pointer has moved DragThreshold() pixels from the press;
+// after that the press is no longer a click. Runs in the loop's input phase, after input is read.
+#include <cstdint>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+
+class FrameLoop;
+class Behaviour;
+
+class EventSystem {
+public:
+    EventSystem();
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // The event system made last (nullptr when none).
+    static EventSystem* Current();
+
+    float DragThreshold() const { return m_dragThreshold; }
+    void SetDragThreshold(float pixels) { m_dragThreshold = pixels; }
+
+    // Reads engine::Input and sends the events of this frame.
+    void Process();
+    // Processes in the loop's input phase, for this system's lifetime (add it after the input system).
+    void AttachTo(FrameLoop& loop);
+
+    // The topmost raycast target under a screen point, over every enabled canvas; nullptr if none.
+    static SceneObject* RaycastTarget(Vec2 screenPoint);
+    // Whether the primary pointer is over an interface element.
+    bool IsPointerOverInterface() const;
+    // Whether the touch with this finger id is over an interface element (false when no such touch).
+    bool IsPointerOverInterface(int fingerId) const;
+
+private:
+    template <typename Handler>
+    static Handler* FindHandler(SceneObject* from, Behaviour** owner);
+
+    float m_dragThreshold = 10.0f;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_clickEligible = false;
+    PointerEventData m_event;
+    Ref<SceneObject> m_pressedObject;
+    Ref<Behaviour> m_clickTarget;
+    Ref<Behaviour> m_dragTarget;
+    Vec2 m_lastPosition;
+    FrameLoop* m_loop = nullptr;
+    std::uint64_t m_hook = 0;
+    EventSystem* m_previous = nullptr;
+};
+
+// Shortcut on the current event system (false without one).
+bool IsPointerOverInterface();
+bool IsPointerOverInterface(int fingerId);
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A horizontal scroll strip: its object's rectangle is the window, Content() the row that slides
+// sideways under the pointer. The row keeps moving after a fling and slows down; it never leaves a
+// gap at either end (a row narrower than the window stays at its left edge). What lies outside the
+// window is neither drawn nor hit.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ScrollStrip : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    SceneObject* Content() const { return m_content.Get(); }
+    // The row: a child with a RectTransform whose pivot is at its left edge is simplest.
+    void SetContent(SceneObject* content) { m_content = content; }
+    // Fraction of the speed kept after one second of gliding.
+    float DecelerationRate() const { return m_decelerationRate; }
+    void SetDecelerationRate(float rate) { m_decelerationRate = rate; }
+    float Velocity() const { return m_velocity; }
+    bool IsDragging() const { return m_dragging; }
+
+    void OnBeginDrag(const PointerEventData& event) override;
+    void OnDrag(const PointerEventData& event) override;
+    void OnEndDrag(const PointerEventData& event) override;
+    void Update() override;
+
+private:
+    // Moves the row by dx pixels, stopping at the ends; returns the distance moved.
+    float MoveBy(float dx);
+
+    Ref<SceneObject> m_content;
+    float m_decelerationRate = 0.135f;
+    float m_velocity = 0.0f;  // pixels per second
+    bool m_dragging = false;
+    double m_lastDragTime = 0.0;
+};
+
+}  // namespace engine

@@ -23,7 +23,7 @@ void BM_EmptyFrameWith1000Behaviours(benchmark::State& state) {
     engine::FrameLoop loop(scene, time);
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) scene.CreateObject("Idle").AddBehaviour<Idle>();
-    loop.RunFrame(0.02);  // every Start runs before timing
+    loop.RunFrame(0.02);                       // every Start runs before timing
     for (auto _ : state) loop.RunFrame(0.02);  // one fixed step per frame
     state.SetItemsProcessed(state.iterations() * count);
 }

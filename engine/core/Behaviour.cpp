@@ -13,12 +13,11 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-Scene& Behaviour::GetScene() const {
-    return m_owner->GetScene();
-}
+Scene& Behaviour::GetScene() const { return m_owner->GetScene(); }
 
 std::string Behaviour::Describe() const {
-    return di::ReadableTypeName(typeid(*this)) + " on '" + (m_owner ? m_owner->Name() : std::string("?")) + "'";
+    return di::ReadableTypeName(typeid(*this)) + " on '" + (m_owner ? m_owner->Name() : std::string("?")) +
+           "'";
 }
 
 void Behaviour::CallHook(void (Behaviour::*hook)(), const char* hookName) {
@@ -50,7 +49,8 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::RefreshState() {
-    const bool live = m_injected && !m_destroyed && !m_owner->m_underConstruction && m_owner->m_activeInHierarchy;
+    const bool live =
+        m_injected && !m_destroyed && !m_owner->m_underConstruction && m_owner->m_activeInHierarchy;
     if (live && !m_awake) {
         m_awake = true;
         CallHook(&Behaviour::Awake, "Awake");
@@ -79,21 +79,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return m_routines.Start(std::move(routine));
 }
 
-bool Behaviour::StopRoutine(RoutineHandle handle) {
-    return m_routines.Stop(handle);
-}
+bool Behaviour::StopRoutine(RoutineHandle handle) { return m_routines.Stop(handle); }
 
-void Behaviour::StopAllRoutines() {
-    m_routines.StopAll();
-}
+void Behaviour::StopAllRoutines() { m_routines.StopAll(); }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
     m_methods[std::move(name)] = std::move(method);
 }
 
-void Behaviour::Invoke(std::string_view name, double seconds) {
-    InvokeRepeating(name, seconds, 0.0);
-}
+void Behaviour::Invoke(std::string_view name, double seconds) { InvokeRepeating(name, seconds, 0.0); }
 
 void Behaviour::InvokeRepeating(std::string_view name, double seconds, double repeatSeconds) {
     if (!m_owner) throw std::logic_error("Invoke: the behaviour is not on a scene object");
@@ -120,9 +114,7 @@ void Behaviour::CancelInvoke(std::string_view name) {
     if (m_owner) GetScene().GetDelayedCalls().Cancel(this, name);
 }
 
-bool Behaviour::IsInvoking() const {
-    return m_owner && GetScene().GetDelayedCalls().Has(this);
-}
+bool Behaviour::IsInvoking() const { return m_owner && GetScene().GetDelayedCalls().Has(this); }
 
 bool Behaviour::IsInvoking(std::string_view name) const {
     return m_owner && GetScene().GetDelayedCalls().Has(this, name);

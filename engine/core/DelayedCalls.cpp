@@ -8,7 +8,8 @@ namespace engine {
 
 void DelayedCalls::Add(const Behaviour* owner, std::string name, double dueTime, double repeatSeconds,
                        std::function<void()> call) {
-    m_entries.push_back(Entry{owner, std::move(name), dueTime, repeatSeconds, m_nextOrder++, std::move(call)});
+    m_entries.push_back(
+        Entry{owner, std::move(name), dueTime, repeatSeconds, m_nextOrder++, std::move(call)});
 }
 
 void DelayedCalls::Cancel(const Behaviour* owner) {
@@ -52,7 +53,8 @@ void DelayedCalls::RunDue(double now) {
     std::sort(due.begin(), due.end());
     ++m_running;
     for (const auto& [dueTime, order] : due) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [order = order](const Entry& e) { return e.order == order; });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [order = order](const Entry& e) { return e.order == order; });
         if (it == m_entries.end() || it->cancelled) continue;
         std::function<void()> call = it->call;
         if (it->repeatSeconds > 0.0) {

@@ -36,9 +36,7 @@ void FrameLoop::RunHooks(Phase phase) {
     }
 }
 
-void FrameLoop::RunFrame() {
-    RunFrame(m_time.NextFrameDelta());
-}
+void FrameLoop::RunFrame() { RunFrame(m_time.NextFrameDelta()); }
 
 void FrameLoop::RunFrame(double delta) {
     const int steps = m_time.BeginFrame(delta);

@@ -34,12 +34,8 @@ RandomGenerator& SharedGenerator() {
 }
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) {
-    SharedGenerator().Seed(seed);
-}
+void Random::Seed(std::uint32_t seed) { SharedGenerator().Seed(seed); }
 
-RandomGenerator& Random::Shared() {
-    return SharedGenerator();
-}
+RandomGenerator& Random::Shared() { return SharedGenerator(); }
 
 }  // namespace engine

@@ -24,14 +24,13 @@ template <typename T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}               // NOLINT
     Ref(T* target) : m_target(target) {  // NOLINT: a pointer is a handle by design
         if (target) m_alive = static_cast<const Tracked*>(target)->AliveToken();
     }
     Ref(T& target) : Ref(&target) {}  // NOLINT
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
     // nullptr once the target is gone.
     T* Get() const { return m_target && !m_alive.expired() ? m_target : nullptr; }

@@ -96,7 +96,8 @@ SceneObject& Scene::Instantiate(const Template& recipe, SceneObject* parent) {
     return *root;
 }
 
-SceneObject& Scene::Instantiate(const Template& recipe, Vec3 position, float rotationDegrees, SceneObject* parent) {
+SceneObject& Scene::Instantiate(const Template& recipe, Vec3 position, float rotationDegrees,
+                                SceneObject* parent) {
     if (recipe.IsEmpty()) throw std::invalid_argument("Scene: Instantiate was given an empty template");
     SceneObject* root = nullptr;
     Build([&] {
@@ -108,9 +109,7 @@ SceneObject& Scene::Instantiate(const Template& recipe, Vec3 position, float rot
     return *root;
 }
 
-void Scene::Destroy(SceneObject& object) {
-    MarkSubtree(object);
-}
+void Scene::Destroy(SceneObject& object) { MarkSubtree(object); }
 
 void Scene::Destroy(Behaviour& behaviour) {
     if (behaviour.m_destroyPending) return;
@@ -136,7 +135,8 @@ std::vector<SceneObject*> Scene::Roots() const {
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
     for (const auto& object : m_objects) {
         if (object->m_swept || object->m_destroyPending || object->m_name != name) continue;
-        if (includeInactive || (object->m_activeInHierarchy && !object->m_underConstruction)) return object.get();
+        if (includeInactive || (object->m_activeInHierarchy && !object->m_underConstruction))
+            return object.get();
     }
     return nullptr;
 }
@@ -151,9 +151,7 @@ void Scene::ForEachBehaviour(bool includeInactive, const std::function<bool(Beha
     }
 }
 
-void Scene::Register(Behaviour& behaviour) {
-    m_behaviours.push_back(&behaviour);
-}
+void Scene::Register(Behaviour& behaviour) { m_behaviours.push_back(&behaviour); }
 
 void Scene::QueueStart(Behaviour& behaviour) {
     behaviour.m_startQueued = true;

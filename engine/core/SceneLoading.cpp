@@ -73,7 +73,8 @@ bool Scene::SweepPass() {
     std::erase_if(m_pendingStarts, [](const Behaviour* b) { return b->m_destroyed; });
     for (const auto& object : m_objects) {
         if (!object->m_swept) {
-            std::erase_if(object->m_behaviours, [](const std::unique_ptr<Behaviour>& b) { return b->m_destroyed; });
+            std::erase_if(object->m_behaviours,
+                          [](const std::unique_ptr<Behaviour>& b) { return b->m_destroyed; });
         }
     }
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& object) { return object->m_swept; });
@@ -89,7 +90,8 @@ void Scene::Unload(bool keepAppWide) {
 }
 
 void Scene::RegisterScene(int index, Builder builder) {
-    if (!builder) throw std::invalid_argument("Scene: the builder of scene " + std::to_string(index) + " is empty");
+    if (!builder)
+        throw std::invalid_argument("Scene: the builder of scene " + std::to_string(index) + " is empty");
     m_builders[index] = std::move(builder);
 }
 

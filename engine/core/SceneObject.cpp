@@ -17,9 +17,7 @@ Vec3 Rotate(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-float SafeDivide(float value, float by) {
-    return std::fabs(by) > 1e-12f ? value / by : 0.0f;
-}
+float SafeDivide(float value, float by) { return std::fabs(by) > 1e-12f ? value / by : 0.0f; }
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
@@ -60,9 +58,7 @@ SceneObject& SceneObject::Root() {
     return *object;
 }
 
-bool SceneObject::IsAppWide() const {
-    return Root().m_appWide;
-}
+bool SceneObject::IsAppWide() const { return Root().m_appWide; }
 
 void SceneObject::SetAppWide(bool appWide) {
     if (m_parent) {
@@ -72,9 +68,7 @@ void SceneObject::SetAppWide(bool appWide) {
     m_appWide = appWide;
 }
 
-std::string SceneObject::LayerName() const {
-    return Layers::NameOf(m_layer);
-}
+std::string SceneObject::LayerName() const { return Layers::NameOf(m_layer); }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= Layers::kLayerCount) {
@@ -195,13 +189,9 @@ Vec3 SceneObject::LossyScale() const {
     return m_parent ? Vec3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
 }
 
-Vec3 SceneObject::Right() const {
-    return Rotate({1, 0, 0}, Rotation());
-}
+Vec3 SceneObject::Right() const { return Rotate({1, 0, 0}, Rotation()); }
 
-Vec3 SceneObject::Up() const {
-    return Rotate({0, 1, 0}, Rotation());
-}
+Vec3 SceneObject::Up() const { return Rotate({0, 1, 0}, Rotation()); }
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     if (m_destroyPending) {

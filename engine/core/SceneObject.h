@@ -61,7 +61,9 @@ public:
     SceneObject* Parent() const { return m_parent; }
     const std::vector<SceneObject*>& Children() const { return m_children; }
     std::size_t ChildCount() const { return m_children.size(); }
-    SceneObject* Child(std::size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+    SceneObject* Child(std::size_t index) const {
+        return index < m_children.size() ? m_children[index] : nullptr;
+    }
     SceneObject& Root();
     const SceneObject& Root() const;
     // Moves this object under parent (nullptr: to the root level), as its last child. With keepWorld the
@@ -124,7 +126,8 @@ public:
     template <typename T>
     T* GetBehaviourInParent() const;
 
-    // Runs Inject on every behaviour of the subtree that has not been injected yet (di::Container::InjectInto).
+    // Runs Inject on every behaviour of the subtree that has not been injected yet
+    // (di::Container::InjectInto).
     void InjectSubtree(di::Container& container);
 
 private:

@@ -11,8 +11,8 @@ Time* s_current = nullptr;
 
 void RequirePositive(double seconds, const char* what) {
     if (!(seconds > 0.0) || !std::isfinite(seconds)) {
-        throw std::invalid_argument(std::string("Time: ") + what + " must be a positive number of seconds, not " +
-                                    std::to_string(seconds));
+        throw std::invalid_argument(std::string("Time: ") + what +
+                                    " must be a positive number of seconds, not " + std::to_string(seconds));
     }
 }
 }  // namespace
@@ -38,9 +38,7 @@ Time& Time::Current() {
     return *s_current;
 }
 
-Time* Time::TryCurrent() {
-    return s_current;
-}
+Time* Time::TryCurrent() { return s_current; }
 
 void Time::SetFixedDeltaTime(double seconds) {
     RequirePositive(seconds, "the fixed step");
@@ -75,8 +73,8 @@ double Time::RealTimeSinceStartup() const {
 
 UtcTime Time::UtcNow() const {
     if (m_mode == Mode::Wall) return std::chrono::system_clock::now();
-    return m_utcStart +
-           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(m_virtualRealTime));
+    return m_utcStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                            std::chrono::duration<double>(m_virtualRealTime));
 }
 
 double Time::NextFrameDelta() {
@@ -119,8 +117,6 @@ void Time::BeginFixedStep() {
     m_inFixedStep = true;
 }
 
-void Time::EndFixedStep() {
-    m_inFixedStep = false;
-}
+void Time::EndFixedStep() { m_inFixedStep = false; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // not run anymore, not even later in the same Invoke.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,9 +48,9 @@ public:
         try {
             for (std::size_t i = 0; i < count; ++i) {
                 if (m_listeners[i].removed) continue;
-                // Copied so a handler that removes itself does not destroy the callable it runs in.
+                // Held so a handler that removes itself does not destroy the callable it runs in.
                 auto handler = m_listeners[i].handler;
-                handler(args...);
+                (*handler)(args...);
             }
         } catch (...) {
             --m_invoking;
@@ -70,13 +71,14 @@ private:
     struct Listener {
         ListenerId id;
         std::optional<di::HandlerKey> key;
-        std::function<void(Args...)> handler;
+        std::shared_ptr<const std::function<void(Args...)>> handler;
         bool removed = false;
     };
 
     ListenerId Add(std::optional<di::HandlerKey> key, std::function<void(Args...)> handler) {
         ListenerId id = m_nextId++;
-        m_listeners.push_back(Listener{id, std::move(key), std::move(handler)});
+        m_listeners.push_back(Listener{
+            id, std::move(key), std::make_shared<const std::function<void(Args...)>>(std::move(handler))});
         return id;
     }
     template <typename Match>

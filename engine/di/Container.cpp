@@ -16,7 +16,8 @@ Container::~Container() {
 void Container::Add(const std::type_info& type, const std::string& typeName, std::string id, void* instance,
                     std::shared_ptr<void> owned) {
     if (!instance) {
-        throw std::invalid_argument("Container: cannot bind " + Describe(typeName, id) + " to a null instance");
+        throw std::invalid_argument("Container: cannot bind " + Describe(typeName, id) +
+                                    " to a null instance");
     }
     if (FindLocal(type, id)) {
         throw std::logic_error("Container: " + Describe(typeName, id) +

@@ -21,9 +21,7 @@ void SignalConnection::Reset() {
     m_id = 0;
 }
 
-bool SignalConnection::Connected() const {
-    return m_id != 0 && !m_bus.expired();
-}
+bool SignalConnection::Connected() const { return m_id != 0 && !m_bus.expired(); }
 
 SignalBus::SignalBus() : m_self(std::make_shared<SignalBus*>(this)) {}
 
@@ -45,17 +43,19 @@ SignalBus::Channel& SignalBus::ChannelFor(const std::type_info& type, const std:
     return it->second;
 }
 
-std::uint64_t SignalBus::Add(Channel& channel, std::optional<HandlerKey> key, std::function<void(const void*)> call) {
+std::uint64_t SignalBus::Add(Channel& channel, std::optional<HandlerKey> key,
+                             std::function<void(const void*)> call) {
     if (key) {
         for (const auto& subscriber : channel.subscribers) {
             if (!subscriber.removed && subscriber.key && *subscriber.key == *key) {
-                throw std::logic_error("SignalBus: this handler is already subscribed to " + channel.typeName +
-                                       "; unsubscribe it before subscribing it again");
+                throw std::logic_error("SignalBus: this handler is already subscribed to " +
+                                       channel.typeName + "; unsubscribe it before subscribing it again");
             }
         }
     }
     std::uint64_t id = m_nextId++;
-    channel.subscribers.push_back(Subscriber{id, std::move(key), std::move(call)});
+    channel.subscribers.push_back(Subscriber{
+        id, std::move(key), std::make_shared<const std::function<void(const void*)>>(std::move(call))});
     return id;
 }
 
@@ -87,14 +87,14 @@ void SignalBus::Compact(Channel& channel) {
 
 void SignalBus::Deliver(Channel& channel, const void* signal) {
     // Subscribers added during this delivery sit past `count`; the vector may grow (and move) while
-    // handlers run, so entries are reached by index and the callable is copied before the call.
+    // handlers run, so entries are reached by index and the callable is held by a shared handle.
     const std::size_t count = channel.subscribers.size();
     ++channel.delivering;
     try {
         for (std::size_t i = 0; i < count; ++i) {
             if (channel.subscribers[i].removed) continue;
             auto call = channel.subscribers[i].call;
-            call(signal);
+            (*call)(signal);
         }
     } catch (...) {
         --channel.delivering;

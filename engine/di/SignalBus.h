@@ -85,7 +85,8 @@ public:
     }
     template <typename S, typename T>
     void Subscribe(T* object, void (T::*member)()) {
-        AddSubscriber<S>(HandlerKey::Of(object, member), [object, member](const void*) { (object->*member)(); });
+        AddSubscriber<S>(HandlerKey::Of(object, member),
+                         [object, member](const void*) { (object->*member)(); });
     }
     template <typename S, typename T>
     void Unsubscribe(T* object, void (T::*member)(const S&)) {
@@ -113,7 +114,8 @@ private:
     struct Subscriber {
         std::uint64_t id;
         std::optional<HandlerKey> key;
-        std::function<void(const void*)> call;
+        // Shared, so a delivery holds the callable cheaply while the list may grow under it.
+        std::shared_ptr<const std::function<void(const void*)>> call;
         bool removed = false;
     };
     struct Channel {

@@ -78,7 +78,8 @@ std::string StoredOrNewId(const std::string& dataDir) {
     }
     const std::filesystem::path file = std::filesystem::path(dataDir) / kDeviceIdFileName;
     std::string id = ReadFirstLine(file);
-    std::ranges::transform(id, id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(id, id.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (IsHexId(id)) return id;
     id = GenerateId();
     if (!WriteIdFile(file, id)) {

@@ -111,8 +111,8 @@ bool LogCapture::Has(std::string_view text) const {
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
     std::lock_guard lock(Registry().mutex);
-    return std::ranges::any_of(m_state->entries,
-                               [&](const LogEntry& entry) { return entry.level == level && entry.text == text; });
+    return std::ranges::any_of(
+        m_state->entries, [&](const LogEntry& entry) { return entry.level == level && entry.text == text; });
 }
 
 bool LogCapture::HasFragment(std::string_view fragment) const {

@@ -65,7 +65,8 @@ Digest256 Sha256(std::string_view data) {
     const std::uint64_t bitLength = static_cast<std::uint64_t>(data.size()) * 8;
     message.push_back(0x80);
     while (message.size() % 64 != 56) message.push_back(0);
-    for (int shift = 56; shift >= 0; shift -= 8) message.push_back(static_cast<std::uint8_t>(bitLength >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+        message.push_back(static_cast<std::uint8_t>(bitLength >> shift));
     for (std::size_t offset = 0; offset < message.size(); offset += 64) Compress(h, message.data() + offset);
 
     Digest256 digest{};

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
-#include <limits>
 #include <system_error>
 
 #include "engine/platform/Log.h"
@@ -188,7 +188,8 @@ private:
                 use.BindText(1, key);
                 const int code = use.Step();
                 if (code == SQLITE_ROW) onRow(use.Get());
-                return StepResult{code, code == SQLITE_ROW || code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
+                return StepResult{code,
+                                  code == SQLITE_ROW || code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
             }();
             if (result.code == SQLITE_ROW || result.code == SQLITE_DONE) return;
             if (!const_cast<SqlitePreferencesStore*>(this)->Failed("read preference", key, result)) return;
@@ -214,7 +215,7 @@ private:
         std::string subject = what;
         if (key) subject += " \"" + std::string(*key) + "\"";
         Log::Error("Could not " + subject + " in " + m_path + ": " + result.message);
-        if (!IsDamage(result.code)) return false;
+        if (!IsDamage(result.code) || m_inMemory) return false;
         Recover(result.message);
         return true;
     }
@@ -243,6 +244,7 @@ private:
     void FallBackToMemory(const std::string& reason) {
         Log::Error("Could not open preferences database " + m_path + " (" + reason +
                    "); preferences are kept in memory for this run");
+        m_inMemory = true;
         if (auto failure = Open(":memory:")) {
             Log::Error("Could not open an in-memory preferences database: " + failure->message);
         }
@@ -274,9 +276,11 @@ private:
         }
         if (auto damage = QuickCheck()) return damage;
 
-        const std::pair<Statement*, const char*> statements[] = {
-            {&m_select, kSelect},     {&m_upsertText, kUpsertText}, {&m_upsertInteger, kUpsertInteger},
-            {&m_delete, kDelete},     {&m_deleteAll, kDeleteAll}};
+        const std::pair<Statement*, const char*> statements[] = {{&m_select, kSelect},
+                                                                 {&m_upsertText, kUpsertText},
+                                                                 {&m_upsertInteger, kUpsertInteger},
+                                                                 {&m_delete, kDelete},
+                                                                 {&m_deleteAll, kDeleteAll}};
         for (const auto& [statement, sql] : statements) {
             // A file whose table has another shape is not a store this code can use: treat as damage.
             if (const int code = statement->Prepare(m_db, sql); code != SQLITE_OK) {
@@ -319,7 +323,8 @@ private:
 
     OpenFailure Abandon(int code) {
         OpenFailure failure{code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
-        if (failure.message.empty() || failure.message == "not an error") failure.message = sqlite3_errstr(code);
+        if (failure.message.empty() || failure.message == "not an error")
+            failure.message = sqlite3_errstr(code);
         Close();
         return failure;
     }
@@ -333,6 +338,7 @@ private:
     }
 
     std::string m_path;
+    bool m_inMemory = false;  // the file could not be used; nothing is ever moved aside then
     sqlite3* m_db = nullptr;
     Statement m_select;
     Statement m_upsertText;

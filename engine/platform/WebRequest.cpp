@@ -39,6 +39,10 @@ public:
     void Abort(WebRequest& request);
     void Poll();
     std::size_t InFlight() const { return m_transfers.size() + m_failedStarts.size(); }
+    bool IsInFlight(const WebRequest& request) const {
+        return request.m_handle != nullptr ||
+               std::ranges::any_of(m_failedStarts, [&](const auto& failed) { return failed.get() == &request; });
+    }
 
 private:
     WebTransfers() {
@@ -216,7 +220,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string formBo
 }
 
 void WebRequest::Send(std::function<void(const WebRequest&)> onDone) {
-    if (m_handle) {
+    if (WebTransfers::Instance().IsInFlight(*this)) {
         Log::Warning("Web request to " + m_url + " is already in flight; Send ignored");
         return;
     }

@@ -21,6 +21,8 @@ void View::Awake() {
     m_visible = Owner().ActiveInHierarchy() || m_visible;
 }
 
+bool View::IsVisible() const { return m_visible && Owner().ActiveInHierarchy(); }
+
 void View::Show(bool animated) {
     SceneObject& object = Owner();
     if (!m_knowsScale) {
@@ -48,6 +50,7 @@ void View::Hide(bool animated) {
     m_animation.Kill();
     m_visible = false;
     if (!animated || !object.ActiveInHierarchy()) {
+        if (IsInvoking("FinishHide")) CancelInvoke("FinishHide");
         object.SetActive(false);
         object.SetLocalScale(m_restingScale);
         return;

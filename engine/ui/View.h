@@ -11,7 +11,8 @@ class View : public Behaviour {
 public:
     static constexpr float kAnimationSeconds = 0.2f;
 
-    bool IsVisible() const { return m_visible; }
+    // Shown and not deactivated since (by this view or by anyone else).
+    bool IsVisible() const;
     // Activates the object and grows it in from slightly smaller (at once without animation).
     void Show(bool animated = true);
     // Shrinks it a little, then deactivates it (at once without animation).

@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/MainThread.h"
+#include "engine/core/Random.h"
 
 namespace engine::testing {
 namespace {
@@ -48,8 +49,9 @@ TEST_F(CoreTest, OneFrameRunsItsPhasesInOrder) {
     m_journal.clear();
     m_scene.Destroy(object);
     m_loop.RunFrame(0.02);
-    EXPECT_THAT(m_journal, ElementsAre("FixedUpdate", "physics step", "contacts", "input", "Update", "delayed call",
-                                       "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("FixedUpdate", "physics step", "contacts", "input", "Update", "delayed call",
+                            "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
 }
 
 TEST_F(CoreTest, FixedStepsComeBeforeInputAndEachStepRunsItsHooks) {
@@ -89,6 +91,38 @@ TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {
     EXPECT_TRUE(m_loop.RunUntil([&] { return frames >= 6; }));
     EXPECT_EQ(frames, 6);
     EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
+}
+
+// Wanders by random steps and sometimes spawns a follower, so the outcome depends on every draw and
+// on the order the loop runs things in.
+class Wanderer : public Behaviour {
+public:
+    void FixedUpdate() override {
+        Owner().SetPosition(Owner().Position() +
+                            Vec3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), 0});
+    }
+    void Update() override {
+        if (Random::Range(0, 10) == 0) GetScene().CreateObject("Follower").AddBehaviour<Wanderer>();
+    }
+};
+
+std::vector<Vec3> PlayWithSeed(std::uint32_t seed) {
+    Random::Seed(seed);
+    Time time;
+    Scene scene;
+    FrameLoop loop(scene, time);
+    scene.CreateObject("Leader").AddBehaviour<Wanderer>();
+    for (int frame = 0; frame < 120; ++frame) loop.RunFrame(frame % 3 == 0 ? 0.035 : 0.012);
+    std::vector<Vec3> positions;
+    for (const SceneObject* root : scene.Roots()) positions.push_back(root->Position());
+    return positions;
+}
+
+TEST(FrameLoopDeterminismTest, TwoRunsWithTheSameSeedEndInTheSameState) {
+    const auto first = PlayWithSeed(2024);
+    EXPECT_GT(first.size(), 3u);
+    EXPECT_EQ(first, PlayWithSeed(2024));
+    EXPECT_NE(first, PlayWithSeed(2025));
 }
 
 }  // namespace

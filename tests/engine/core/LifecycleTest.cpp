@@ -14,7 +14,8 @@ using ::testing::IsEmpty;
 
 TEST_F(CoreTest, HooksRunInLifecycleOrderAcrossFrames) {
     Recorder* recorder = nullptr;
-    Template recipe("Unit", [&](SceneObject& root) { recorder = &root.AddBehaviour<Recorder>(m_journal, "u"); });
+    Template recipe("Unit",
+                    [&](SceneObject& root) { recorder = &root.AddBehaviour<Recorder>(m_journal, "u"); });
     SceneObject& unit = m_scene.Instantiate(recipe);
     EXPECT_THAT(m_journal, ElementsAre("u.Inject", "u.Awake", "u.OnEnable"));
 
@@ -51,8 +52,9 @@ TEST_F(CoreTest, StartRunsOnceBeforeTheFirstFixedUpdateAndWaitsWhileDisabled) {
     probe.SetEnabled(false);
     probe.SetEnabled(true);
     Frames(1);
-    EXPECT_THAT(m_journal, ElementsAre("p.OnEnable", "p.Start", "p.Update", "p.LateUpdate", "p.Update", "p.LateUpdate",
-                                       "p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("p.OnEnable", "p.Start", "p.Update", "p.LateUpdate", "p.Update", "p.LateUpdate",
+                            "p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"));
     EXPECT_EQ(probe.fixedUpdates, 3);
 }
 
@@ -70,7 +72,8 @@ public:
         m_journal->push_back(Owner().Name() + ".BaseUnit.Inject");
     }
     void OnEnable() override {
-        m_journal->push_back(Owner().Name() + ".OnEnable coins=" + std::to_string(m_wallet ? m_wallet->coins : -1));
+        m_journal->push_back(Owner().Name() +
+                             ".OnEnable coins=" + std::to_string(m_wallet ? m_wallet->coins : -1));
     }
 
 protected:
@@ -144,7 +147,8 @@ TEST_F(CoreTest, DeactivatingAParentDisablesTheSubtreeAndReactivatingEnablesIt) 
     EXPECT_FALSE(child.ActiveInHierarchy());
     EXPECT_TRUE(child.ActiveSelf());
     parent.SetActive(true);
-    EXPECT_THAT(m_journal, ElementsAre("parent.OnDisable", "child.OnDisable", "parent.OnEnable", "child.OnEnable"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("parent.OnDisable", "child.OnDisable", "parent.OnEnable", "child.OnEnable"));
 }
 
 TEST_F(CoreTest, DestructionIsDeferredAndRefsEmptyOnceSwept) {
@@ -179,8 +183,9 @@ TEST_F(CoreTest, DestroyingOneBehaviourKeepsItsObject) {
     Frames(1);
     EXPECT_FALSE(doomedRef);
     EXPECT_EQ(object.GetBehaviour<Recorder>(), &kept);
-    EXPECT_THAT(m_journal, ElementsAre("doomed.Start", "kept.Start", "doomed.Update", "kept.Update",
-                                       "doomed.LateUpdate", "kept.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("doomed.Start", "kept.Start", "doomed.Update", "kept.Update", "doomed.LateUpdate",
+                            "kept.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"));
 }
 
 TEST_F(CoreTest, BehavioursAddedDuringTheFrameWaitForTheirStart) {

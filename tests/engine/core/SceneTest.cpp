@@ -67,7 +67,8 @@ class SceneLoadTest : public CoreTest {
 protected:
     SceneLoadTest() {
         m_scene.RegisterScene(0, [this](Scene& scene) {
-            scene.CreateObject("Referee").AddBehaviour<Recorder>(m_journal, "scene" + std::to_string(scene.LoadCount()));
+            scene.CreateObject("Referee").AddBehaviour<Recorder>(m_journal,
+                                                                 "scene" + std::to_string(scene.LoadCount()));
             scene.FindObject("Referee", true)->AddBehaviour<Referee>();
             scene.CreateObject("Client").AddBehaviour<Client>();
             scene.Container().BindInstance(*scene.FindFirst<Referee>(true));
@@ -88,7 +89,8 @@ TEST_F(SceneLoadTest, LoadingDestroysTheOldSceneAtTheEndOfTheFrameAndKeepsAppWid
     Ref<SceneObject> firstReferee(m_scene.FindObject("Referee"));
     Client* firstClient = m_scene.FindFirst<Client>();
     ASSERT_NE(firstClient, nullptr);
-    EXPECT_EQ(firstClient->referee, m_scene.FindFirst<Referee>()) << "scene bindings are made before injection";
+    EXPECT_EQ(firstClient->referee, m_scene.FindFirst<Referee>())
+        << "scene bindings are made before injection";
     EXPECT_EQ(firstClient->settings, &m_settings) << "the scene container falls back to the app-wide one";
     Frames(1);
 
@@ -101,8 +103,8 @@ TEST_F(SceneLoadTest, LoadingDestroysTheOldSceneAtTheEndOfTheFrameAndKeepsAppWid
     EXPECT_EQ(m_scene.LoadCount(), 2);
     EXPECT_EQ(m_scene.FindAll<Client>().size(), 1u);
     EXPECT_THAT(m_journal, ElementsAre("app.Update", "scene1.Update", "app.LateUpdate", "scene1.LateUpdate",
-                                       "scene1.OnDisable", "scene1.OnDestroy", "scene2.Inject", "scene2.Awake",
-                                       "scene2.OnEnable"));
+                                       "scene1.OnDisable", "scene1.OnDestroy", "scene2.Inject",
+                                       "scene2.Awake", "scene2.OnEnable"));
     EXPECT_EQ(m_scene.FindFirst<Client>()->referee, m_scene.FindFirst<Referee>());
 }
 

@@ -24,7 +24,9 @@ TEST(TimeTest, FixedStepsAccumulateOverUnevenFrames) {
         {"one step per 0.02 frame", {0.02, 0.02, 0.02}, {1, 1, 1}},
         {"short frames add up", {0.01, 0.01, 0.005, 0.015}, {0, 1, 0, 1}},
         {"a long frame takes several", {0.05, 0.01, 0.03}, {2, 1, 1}},
-        {"sixtieths of a second", {1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0}, {0, 1, 1, 1, 1, 1}},
+        {"sixtieths of a second",
+         {1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0},
+         {0, 1, 1, 1, 1, 1}},
         {"a stall is capped at a third of a second of steps", {1.0, 0.02}, {16, 1}},
         {"zero and negative frames take none", {0.0, -1.0, 0.02}, {0, 0, 1}},
     };

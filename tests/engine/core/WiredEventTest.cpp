@@ -20,7 +20,8 @@ TEST(WiredEventTest, HandlersRunInOrderAndTheSamePairRemovesThem) {
     Listener b{&journal, "b"};
     WiredEvent<int> clicked;
     clicked.AddListener(&a, &Listener::OnClick);
-    auto lambdaId = clicked.AddListener([&](int count) { journal.push_back("lambda:" + std::to_string(count)); });
+    auto lambdaId =
+        clicked.AddListener([&](int count) { journal.push_back("lambda:" + std::to_string(count)); });
     clicked.AddListener(&b, &Listener::OnClick);
     clicked.Invoke(1);
     EXPECT_TRUE(clicked.RemoveListener(&a, &Listener::OnClick));

@@ -21,7 +21,9 @@ struct Watcher {
     Journal* journal;
     std::string name;
     void OnStarted() { journal->push_back(name + " started"); }
-    void OnDied(const SoldierDied& signal) { journal->push_back(name + " died " + std::to_string(signal.side)); }
+    void OnDied(const SoldierDied& signal) {
+        journal->push_back(name + " died " + std::to_string(signal.side));
+    }
     void OnDiedAgain(const SoldierDied&) { journal->push_back(name + " died again"); }
 };
 
@@ -64,8 +66,8 @@ TEST_F(SignalBusTest, HandlersMayFireFurtherSignalsWhichAreDeliveredNested) {
     bus.Subscribe<SoldierDied>(&referee, &Referee::OnDied);
     bus.Subscribe<SoldierDied>(&late, &Watcher::OnDied);
     bus.Fire(SoldierDied{1});
-    EXPECT_THAT(journal, ElementsAre("referee saw death 1", "referee saw death 2", "referee done 2", "late died 2",
-                                     "referee done 1", "late died 1"));
+    EXPECT_THAT(journal, ElementsAre("referee saw death 1", "referee saw death 2", "referee done 2",
+                                     "late died 2", "referee done 1", "late died 1"));
 }
 
 TEST_F(SignalBusTest, TheSameHandlerUnsubscribesAndOnlyThatOne) {
@@ -141,7 +143,8 @@ TEST_F(SignalBusTest, ConnectionsUnsubscribeWhenTheyGoOutOfScope) {
 
 TEST_F(SignalBusTest, AFailingHandlerStopsTheDeliveryAndLeavesTheBusUsable) {
     int calls = 0;
-    auto failing = bus.Connect<LevelStarted>([](const LevelStarted&) { throw std::runtime_error("handler broke"); });
+    auto failing =
+        bus.Connect<LevelStarted>([](const LevelStarted&) { throw std::runtime_error("handler broke"); });
     auto counting = bus.Connect<LevelStarted>([&](const LevelStarted&) { ++calls; });
     EXPECT_THROW(bus.Fire<LevelStarted>(), std::runtime_error);
     failing.Reset();

@@ -99,3 +99,31 @@ TEST(PhysicsWorldLifetime, BodiesOutlivingTheirWorldAreLeftInert) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(BodyTest, ABodyAddedLaterTakesOverTheCollidersBelowItAndChildMovesReshapeThem) {
+    SceneObject& ship = scene.CreateObject("Ship");
+    SceneObject& hull = ship.CreateChild("Hull");
+    auto& collider = hull.AddBehaviour<CircleCollider2D>(0.5f);
+    collider.SetIsTrigger(true);
+    EXPECT_EQ(collider.AttachedRigidbody(), nullptr) << "fixed in the world until a body comes";
+    auto& body = ship.AddBehaviour<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    EXPECT_EQ(collider.AttachedRigidbody(), &body);
+
+    SceneObject& buoy = Ball("Buoy", {3, 0}, RigidbodyType2D::Static, "Water");
+    loop.RunFrames(2);
+    EXPECT_TRUE(Recorder(buoy).contacts.empty());
+    hull.SetLocalPosition({2.5f, 0, 0});  // the hull reaches over the buoy now
+    loop.RunFrames(2);
+    ASSERT_EQ(Recorder(buoy).contacts.size(), 1u);
+    EXPECT_EQ(Recorder(buoy).contacts[0].otherBody, &body);
+
+    body.SetEnabled(false);
+    EXPECT_EQ(collider.AttachedRigidbody(), nullptr) << "back to a fixed collider";
+    EXPECT_TRUE(collider.IsInWorld());
+}
+
+}  // namespace
+}  // namespace engine::test

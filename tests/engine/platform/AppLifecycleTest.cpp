@@ -1,8 +1,8 @@
-#include "engine/platform/AppLifecycle.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/platform/AppLifecycle.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,8 @@ protected:
 
 TEST_F(AppLifecycleTest, PauseIsRaisedOnlyOnChange) {
     std::vector<bool> raised;
-    const Subscription subscription = AppLifecycle::Paused().Add([&](bool paused) { raised.push_back(paused); });
+    const Subscription subscription =
+        AppLifecycle::Paused().Add([&](bool paused) { raised.push_back(paused); });
     for (const bool paused : {false, true, true, false, false, true}) AppLifecycle::NotifyPaused(paused);
     EXPECT_EQ(raised, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(AppLifecycle::IsPaused());

@@ -1,6 +1,6 @@
-#include "engine/platform/Clock.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/platform/Clock.h"
 
 namespace engine {
 namespace {

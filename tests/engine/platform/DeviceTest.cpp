@@ -1,9 +1,9 @@
-#include "engine/platform/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Sha256.h"
 #include "tests/engine/platform/ScratchDir.h"
 
@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 class DeviceIdTest : public ::testing::Test {
 protected:
-
     fs::path WriteMachineId(const std::string& text) {
         const fs::path file = m_dir / "machine-id";
         std::ofstream(file) << text;
@@ -44,7 +43,8 @@ TEST_F(DeviceIdTest, DerivesAStableIdThatIsNotTheMachineId) {
 }
 
 TEST_F(DeviceIdTest, WithoutAUsableMachineIdAGeneratedIdIsKeptInTheDataDir) {
-    for (const std::string& machineText : {std::string("uninitialized\n"), std::string(""), std::string("abc")}) {
+    for (const std::string& machineText :
+         {std::string("uninitialized\n"), std::string(""), std::string("abc")}) {
         const fs::path file = WriteMachineId(machineText);
         const fs::path dataDir = m_dir / "data";
         fs::remove_all(dataDir);
@@ -65,6 +65,16 @@ TEST_F(DeviceIdTest, ADamagedStoredIdIsReplaced) {
     EXPECT_EQ(ReadMachineDeviceId(dataDir.string(), m_dir / "missing"), id);
 }
 
+TEST_F(DeviceIdTest, AnUnusableDataDirStillGivesAnIdAndSaysSo) {
+    const fs::path notAFolder = m_dir / "file";
+    std::ofstream(notAFolder) << "x";
+    LogCapture capture;
+    for (const std::string& dataDir : {notAFolder.string(), std::string()}) {
+        EXPECT_TRUE(IsLowerHexId(ReadMachineDeviceId(dataDir, m_dir / "missing"))) << dataDir;
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2u);
+}
+
 TEST(Device, SetDeviceReplacesTheFacts) {
     const DeviceInfo previous = Device();
     EXPECT_FALSE(previous.operatingSystem.empty());
@@ -78,7 +88,9 @@ TEST(Device, SetDeviceReplacesTheFacts) {
 }
 
 TEST(Sha256, MatchesPublishedVectors) {
-    const auto hex = [](const crypto::Digest256& digest) { return crypto::ToHex(digest.data(), digest.size()); };
+    const auto hex = [](const crypto::Digest256& digest) {
+        return crypto::ToHex(digest.data(), digest.size());
+    };
     EXPECT_EQ(hex(crypto::Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(hex(crypto::Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(hex(crypto::Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),

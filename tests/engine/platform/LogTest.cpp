@@ -1,9 +1,9 @@
-#include "engine/platform/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,9 @@
-#include "engine/platform/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Resources.h"
 #include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
@@ -52,8 +51,12 @@ TEST_F(ResourcesTest, FindsExactThenJsonThenTxt) {
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
     LogCapture capture;
     const std::string absoluteSecret = (m_base / "secret").string();
-    const std::vector<std::string> refused = {"../secret", "Configs/../../secret", absoluteSecret, "/etc/hostname",
-                                              std::string("Notes.txt\0.png", 14), ""};
+    const std::vector<std::string> refused = {"../secret",
+                                              "Configs/../../secret",
+                                              absoluteSecret,
+                                              "/etc/hostname",
+                                              std::string("Notes.txt\0.png", 14),
+                                              ""};
     for (const std::string& path : refused) {
         EXPECT_EQ(Resources::LoadText(path), std::nullopt) << path;
         EXPECT_FALSE(Resources::Exists(path)) << path;

@@ -12,8 +12,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "siege_platform_" + std::to_string(getpid()) + "_" + test->test_suite_name() + "_" +
-                           test->name();
+        std::string name =
+            "siege_platform_" + std::to_string(getpid()) + "_" + test->test_suite_name() + "_" + test->name();
         for (char& c : name) {
             if (c == '/') c = '_';
         }

@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 
 class SqlitePreferences : public ::testing::Test {
 protected:
-
     std::vector<fs::path> FilesMovedAside() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(m_dir)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal")) found.push_back(entry.path());
+            if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal"))
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -129,7 +129,8 @@ std::string ForeignDatabaseBytes(const fs::path& scratch) {
 TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
     std::string pagesOverwritten = ValidDatabaseBytes(m_dir / "valid.db");
     ASSERT_GT(pagesOverwritten.size(), 3 * 4096u);
-    for (std::size_t i = 4096; i < pagesOverwritten.size(); ++i) pagesOverwritten[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 4096; i < pagesOverwritten.size(); ++i)
+        pagesOverwritten[i] = static_cast<char>(i * 7);
 
     const struct {
         const char* name;
@@ -157,6 +158,34 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
         EXPECT_EQ(fs::file_size(aside[0]), fixture.bytes.size()) << "the damaged file is kept as it was";
         EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetString("fresh"), "start");
     }
+}
+
+// Damage found while running (another program overwrote the file) is handled like damage found at
+// opening: the read answers the default, the file is moved aside and the store goes on.
+TEST_F(SqlitePreferences, DamageFoundWhileRunningStartsAfresh) {
+    auto store = MakeSqlitePreferencesStore(m_path);
+    for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(60, 'v'));
+    store->Save();
+    {
+        std::fstream file(m_path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);  // every page after the first, which holds the schema
+        const std::string garbage(static_cast<std::size_t>(fs::file_size(m_path)) - 4096, '\x5a');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    // A write by another connection makes the store drop its cached pages and read the file again.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE unrelated (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    LogCapture capture;
+    EXPECT_EQ(store->GetString("key 1", "default"), "default");
+    EXPECT_TRUE(capture.HasFragment("is damaged"));
+    EXPECT_EQ(FilesMovedAside().size(), 1u);
+    store->SetInt("after", 1);
+    EXPECT_EQ(store->GetInt("after"), 1);
+    store.reset();
+    EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetInt("after"), 1);
 }
 
 TEST_F(SqlitePreferences, AnEmptyFileIsAnEmptyStoreNotDamage) {

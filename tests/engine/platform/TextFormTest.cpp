@@ -1,10 +1,13 @@
-#include "engine/platform/TextForm.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+
+#include "engine/platform/TextForm.h"
 
 namespace engine {
 namespace {
@@ -63,13 +66,40 @@ TEST(TextForm, DoublesInGeneralFormatWithFifteenDigits) {
     for (const auto& entry : cases) EXPECT_EQ(TextForm::Of(entry.value), entry.text) << entry.text;
 }
 
+// A C locale with a decimal comma: an installed one, or one compiled into a scratch folder when the
+// machine has the locale sources but no compiled locales (as minimal images do).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() {
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return;
+        m_compiled = std::filesystem::path(::testing::TempDir()) /
+                     ("siege_platform_locale_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_compiled);
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (m_compiled / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        setenv("LOCPATH", m_compiled.c_str(), 1);
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_NUMERIC, "C");
+        if (!m_compiled.empty()) {
+            unsetenv("LOCPATH");
+            std::filesystem::remove_all(m_compiled);
+        }
+    }
+    bool Active() const { return std::localeconv()->decimal_point[0] == ','; }
+
+private:
+    std::filesystem::path m_compiled;
+};
+
 TEST(TextForm, DecimalPointIgnoresTheCLocale) {
-    const char* changed = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!changed) changed = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    if (!changed) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const DecimalCommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma can be used here";
     EXPECT_EQ(TextForm::Of(2.5f), "2.5");
     EXPECT_EQ(TextForm::Of(0.125), "0.125");
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(TextForm::Of(1e-05f), "1e-05");
 }
 
 }  // namespace

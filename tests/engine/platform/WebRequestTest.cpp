@@ -1,5 +1,3 @@
-#include "engine/platform/WebRequest.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,6 +10,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/WebRequest.h"
 
 namespace engine {
 namespace {
@@ -47,15 +48,16 @@ public:
             response.set_content(std::string(5000, 'b'), "text/plain");
         });
         m_server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 5000) {
-                    sink.done();
-                } else {
-                    const std::string chunk(500, 'c');
-                    sink.write(chunk.data(), chunk.size());
-                }
-                return true;
-            });
+            response.set_chunked_content_provider("text/plain",
+                                                  [](std::size_t offset, httplib::DataSink& sink) {
+                                                      if (offset >= 5000) {
+                                                          sink.done();
+                                                      } else {
+                                                          const std::string chunk(500, 'c');
+                                                          sink.write(chunk.data(), chunk.size());
+                                                      }
+                                                      return true;
+                                                  });
         });
         m_server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname");
@@ -82,7 +84,9 @@ public:
         m_release.notify_all();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
 
 private:
     void Stall() {
@@ -244,6 +248,12 @@ TEST_F(WebRequestTest, AbortedRequestNeverCallsItsHandler) {
     bool called = false;
     request->Send([&](const WebRequest&) { called = true; });
     for (int i = 0; i < 20; ++i) WebRequests::Poll();
+    {
+        LogCapture capture;
+        request->Send();  // already in flight: ignored, the first handler stays
+        EXPECT_TRUE(capture.HasFragment("already in flight"));
+        EXPECT_EQ(WebRequests::InFlight(), 1u);
+    }
     request->Abort();
     EXPECT_EQ(WebRequests::InFlight(), 0u);
     WebRequests::Poll();

@@ -34,7 +34,8 @@ std::vector<Start> Starts() {
     std::uniform_real_distribution<float> speed(-3.0f, 3.0f);
     std::vector<Start> starts;
     for (int i = 0; i < kBodies; ++i) {
-        starts.push_back({static_cast<float>(i % 25) * 1.2f, static_cast<float>(i / 25) * 1.2f, speed(random), speed(random)});
+        starts.push_back({static_cast<float>(i % 25) * 1.2f, static_cast<float>(i / 25) * 1.2f, speed(random),
+                          speed(random)});
     }
     return starts;
 }
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     std::printf("%-12s %12s %12s\n", "", "median (us)", "p99 (us)");
     std::printf("%-12s %12.1f %12.1f\n", "our layer", layerMedian * 1e6, layerP99 * 1e6);
     std::printf("%-12s %12.1f %12.1f\n", "raw Box2D", rawMedian * 1e6, rawP99 * 1e6);
-    std::printf("%-12s %11.2fx %11.2fx   (aim: 1.30x / 1.50x)\n", "ratio", layerMedian / rawMedian, layerP99 / rawP99);
+    std::printf("%-12s %11.2fx %11.2fx   (aim: 1.30x / 1.50x)\n", "ratio", layerMedian / rawMedian,
+                layerP99 / rawP99);
     return 0;
 }

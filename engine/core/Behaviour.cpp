@@ -37,8 +37,10 @@ void Behaviour::RunInject(di::Container& container) {
     try {
         Inject(container);
     } catch (const std::exception& error) {
+        // Half-injected, its hooks would run on missing collaborators: it stays disabled instead.
+        m_enabled = false;
         Log::Exception(error);
-        Log::Error("Inject of " + Describe() + " failed: " + error.what());
+        Log::Error("Inject of " + Describe() + " failed, so it stays disabled: " + error.what());
     }
 }
 

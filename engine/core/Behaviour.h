@@ -4,7 +4,8 @@
 // Lifecycle, each hook with the tick it runs in (all on the main thread):
 //   Inject(container)  once, when the behaviour joins the scene: at AddBehaviour on a live object,
 //                      or when Scene::Build / Instantiate completes, before anything else. A derived
-//                      class calls its base's Inject first.
+//                      class calls its base's Inject first. A behaviour whose Inject throws
+//                      is logged and left disabled.
 //   Awake()            once, the first time its object is active in the hierarchy, after Inject.
 //   OnEnable()         each time it becomes enabled on an object active in the hierarchy.
 //   Start()            once, before its first FixedUpdate or Update: at the start of the next frame

@@ -1,6 +1,6 @@
 #pragma once
 // Random numbers from one seeded generator, identical on every standard library: the raw numbers come
-// from std::mt19937 (fully specified by the standard) and the mapping to ranges is our own.
+// from std::mt19937 (whose output the C++ standard fixes) and the mapping to ranges is our own.
 //
 // Random::Seed(n) makes a run reproducible; without it the generator is seeded once from
 // std::random_device.

@@ -3,11 +3,18 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 namespace {
-Time* s_current = nullptr;
+// Live Times, newest last; the newest is the current one. Kept as a list so that Times going away
+// out of order never leave a dangling current clock.
+std::vector<Time*>& LiveTimes() {
+    static std::vector<Time*> times;
+    return times;
+}
+IClock* s_clockBeforeFirstTime = nullptr;
 
 void RequirePositive(double seconds, const char* what) {
     if (!(seconds > 0.0) || !std::isfinite(seconds)) {
@@ -21,24 +28,28 @@ Time::Time(Mode mode, UtcTime utcStart)
     : m_mode(mode),
       m_utcStart(utcStart),
       m_wallStart(std::chrono::steady_clock::now()),
-      m_lastWallFrame(m_wallStart),
-      m_previousClock(&Clock()),
-      m_previousTime(s_current) {
+      m_lastWallFrame(m_wallStart) {
+    if (LiveTimes().empty()) s_clockBeforeFirstTime = &Clock();
+    LiveTimes().push_back(this);
     SetClock(this);
-    s_current = this;
 }
 
 Time::~Time() {
-    if (&Clock() == this) SetClock(m_previousClock);
-    if (s_current == this) s_current = m_previousTime;
+    auto& times = LiveTimes();
+    std::erase(times, this);
+    if (&Clock() == this) SetClock(times.empty() ? s_clockBeforeFirstTime : times.back());
 }
 
 Time& Time::Current() {
-    if (!s_current) throw std::logic_error("Time: no loop clock exists; create an engine::Time first");
-    return *s_current;
+    Time* current = TryCurrent();
+    if (!current) throw std::logic_error("Time: no loop clock exists; create an engine::Time first");
+    return *current;
 }
 
-Time* Time::TryCurrent() { return s_current; }
+Time* Time::TryCurrent() {
+    const auto& times = LiveTimes();
+    return times.empty() ? nullptr : times.back();
+}
 
 void Time::SetFixedDeltaTime(double seconds) {
     RequirePositive(seconds, "the fixed step");

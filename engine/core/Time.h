@@ -8,8 +8,8 @@
 // Virtual mode advances only when told (headless runs and tests): each frame by the given delta or by
 // VirtualFrameStep(), and UTC now is the start time plus the real time elapsed.
 //
-// A Time installs itself as engine::Clock() while it lives (the latest one wins; the previous clock
-// comes back when it goes). Time::Current() is that Time.
+// A Time installs itself as engine::Clock() while it lives (the newest live one wins; when it goes,
+// the next newest, or the clock from before the first Time, comes back). Time::Current() is that Time.
 #include <chrono>
 
 #include "engine/platform/Clock.h"
@@ -80,8 +80,6 @@ private:
     double m_accumulator = 0.0;
     long long m_frameCount = 0;
     bool m_inFixedStep = false;
-    IClock* m_previousClock = nullptr;
-    Time* m_previousTime = nullptr;
 };
 
 }  // namespace engine

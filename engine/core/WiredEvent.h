@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
         return Add(std::nullopt, std::move(handler));
     }
     template <typename T>
-    ListenerId AddListener(T* object, void (T::*member)(Args...)) {
+    ListenerId AddListener(std::type_identity_t<T>* object, void (T::*member)(Args...)) {
         return Add(di::HandlerKey::Of(object, member),
                    [object, member](Args... args) { (object->*member)(std::forward<Args>(args)...); });
     }
@@ -33,7 +34,7 @@ public:
         return RemoveWhere([id](const Listener& l) { return l.id == id; });
     }
     template <typename T>
-    bool RemoveListener(T* object, void (T::*member)(Args...)) {
+    bool RemoveListener(std::type_identity_t<T>* object, void (T::*member)(Args...)) {
         auto key = di::HandlerKey::Of(object, member);
         return RemoveWhere([&key](const Listener& l) { return l.key && *l.key == key; });
     }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -77,23 +78,23 @@ public:
         Fire(S{});
     }
 
-    // Handler forms: void (T::*)(const S&) or void (T::*)() on a T object.
+    // Handler forms: void (T::*)(const S&) or void (T::*)() on a T object (or one derived from T).
     template <typename S, typename T>
-    void Subscribe(T* object, void (T::*member)(const S&)) {
+    void Subscribe(std::type_identity_t<T>* object, void (T::*member)(const S&)) {
         AddSubscriber<S>(HandlerKey::Of(object, member),
                          [object, member](const void* s) { (object->*member)(*static_cast<const S*>(s)); });
     }
     template <typename S, typename T>
-    void Subscribe(T* object, void (T::*member)()) {
+    void Subscribe(std::type_identity_t<T>* object, void (T::*member)()) {
         AddSubscriber<S>(HandlerKey::Of(object, member),
                          [object, member](const void*) { (object->*member)(); });
     }
     template <typename S, typename T>
-    void Unsubscribe(T* object, void (T::*member)(const S&)) {
+    void Unsubscribe(std::type_identity_t<T>* object, void (T::*member)(const S&)) {
         Remove(typeid(S), HandlerKey::Of(object, member));
     }
     template <typename S, typename T>
-    void Unsubscribe(T* object, void (T::*member)()) {
+    void Unsubscribe(std::type_identity_t<T>* object, void (T::*member)()) {
         Remove(typeid(S), HandlerKey::Of(object, member));
     }
 

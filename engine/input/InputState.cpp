@@ -14,11 +14,14 @@ void InputState::BeginFrame() {
 }
 
 Touch* InputState::Find(int fingerId) {
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                           [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     return it == m_touches.end() ? nullptr : &*it;
 }
 
-const Touch* InputState::FindTouch(int fingerId) const { return const_cast<InputState*>(this)->Find(fingerId); }
+const Touch* InputState::FindTouch(int fingerId) const {
+    return const_cast<InputState*>(this)->Find(fingerId);
+}
 
 void InputState::PointerDown(int fingerId, Vec2 position) {
     if (fingerId == kPrimaryFinger) {

@@ -9,7 +9,6 @@ InputSystem::InputSystem(IInputBackend& backend) : m_backend(&backend), m_previo
 }
 
 InputSystem::~InputSystem() {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     if (&Input::Current() == &m_state) Input::SetCurrent(m_previous);
 }
 
@@ -21,7 +20,10 @@ void InputSystem::Poll() {
 void InputSystem::AttachTo(FrameLoop& loop) {
     if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this] { Poll(); });
+    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired()) return;
+        Poll();
+    });
 }
 
 }  // namespace engine

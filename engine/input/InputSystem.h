@@ -2,6 +2,7 @@
 // Owns the frame's input state and feeds it from a backend once a frame, in the loop's input phase
 // (before the behaviours' Update). While it lives, its state is engine::Input::Current().
 #include <cstdint>
+#include <memory>
 
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
@@ -31,6 +32,8 @@ private:
     IInputBackend* m_backend;
     FrameLoop* m_loop = nullptr;
     std::uint64_t m_hook = 0;
+    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
     InputState* m_previous = nullptr;
 };
 

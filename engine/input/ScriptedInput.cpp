@@ -10,8 +10,8 @@ ScriptedInput& ScriptedInput::Add(Action action) {
         throw std::invalid_argument("Scripted input added for frame " + std::to_string(action.frame) +
                                     ", which has already been played");
     }
-    auto at = std::upper_bound(m_actions.begin() + static_cast<std::ptrdiff_t>(m_next), m_actions.end(), action.frame,
-                               [](int frame, const Action& a) { return frame < a.frame; });
+    auto at = std::upper_bound(m_actions.begin() + static_cast<std::ptrdiff_t>(m_next), m_actions.end(),
+                               action.frame, [](int frame, const Action& a) { return frame < a.frame; });
     m_actions.insert(at, action);
     return *this;
 }
@@ -49,11 +49,21 @@ void ScriptedInput::Poll(InputState& state) {
     while (m_next < m_actions.size() && m_actions[m_next].frame <= m_frame) {
         const Action& a = m_actions[m_next++];
         switch (a.kind) {
-            case Kind::Press: state.PointerDown(a.fingerId, a.position); break;
-            case Kind::Move: state.PointerMove(a.fingerId, a.position); break;
-            case Kind::Release: state.PointerUp(a.fingerId, a.position); break;
-            case Kind::KeyDown: state.KeyDown(a.key); break;
-            case Kind::KeyUp: state.KeyUp(a.key); break;
+            case Kind::Press:
+                state.PointerDown(a.fingerId, a.position);
+                break;
+            case Kind::Move:
+                state.PointerMove(a.fingerId, a.position);
+                break;
+            case Kind::Release:
+                state.PointerUp(a.fingerId, a.position);
+                break;
+            case Kind::KeyDown:
+                state.KeyDown(a.key);
+                break;
+            case Kind::KeyUp:
+                state.KeyUp(a.key);
+                break;
         }
     }
     ++m_frame;

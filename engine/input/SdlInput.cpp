@@ -10,16 +10,26 @@ namespace {
 
 Key FromSdl(SDL_Keycode code) {
     switch (code) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::Other;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Other;
     }
 }
 
@@ -80,8 +90,11 @@ void SdlInput::Poll(InputState& state) {
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) state.KeyDown(FromSdl(event.key.keysym.sym));
                 break;
-            case SDL_KEYUP: state.KeyUp(FromSdl(event.key.keysym.sym)); break;
-            default: break;
+            case SDL_KEYUP:
+                state.KeyUp(FromSdl(event.key.keysym.sym));
+                break;
+            default:
+                break;
         }
     }
 }

@@ -26,7 +26,8 @@ Vec2 Rotate(Vec2 v, float radians) {
 }
 
 Vec2 ScaledOffset(const ShapePlacement& placement, Vec2 offset) {
-    return placement.position + Rotate({offset.x * placement.scale.x, offset.y * placement.scale.y}, placement.angle);
+    return placement.position +
+           Rotate({offset.x * placement.scale.x, offset.y * placement.scale.y}, placement.angle);
 }
 
 // The nearest simulated body on the object or an ancestor.

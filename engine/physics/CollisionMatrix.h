@@ -19,7 +19,8 @@ public:
         Set(layerB, layerA, collide);
     }
     bool Collides(int layerA, int layerB) const {
-        return Valid(layerA) && Valid(layerB) && ((m_rows[static_cast<std::size_t>(layerA)] >> layerB) & 1u) != 0;
+        return Valid(layerA) && Valid(layerB) &&
+               ((m_rows[static_cast<std::size_t>(layerA)] >> layerB) & 1u) != 0;
     }
 
 private:

@@ -23,7 +23,7 @@ struct Contact2D {
     // Velocity of the other side relative to this side at the first contact point, taken when the
     // contact began (before the step resolved it).
     Vec2 relativeVelocity;
-    Vec2 point;  // first contact point in world units (body centres midpoint for sensors)
+    Vec2 point;              // first contact point in world units (body centres midpoint for sensors)
     bool isTrigger = false;  // either collider is a sensor
 };
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Time.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,11 +19,15 @@
 
 namespace engine {
 
+static_assert(CollisionMatrix::kLayerCount == Layers::kLayerCount, "the matrix covers every scene layer");
+
 namespace {
 
 PhysicsWorld2D* s_current = nullptr;
 
-Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
 
 struct PendingContact {
     Collider2D* a;
@@ -57,8 +61,12 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         contact->GetWorldManifold(&manifold);
         if (contact->GetManifold()->pointCount > 0) point = manifold.points[0];
         // Taken now, before the solver resolves the impact.
-        const b2Vec2 relative = bb->GetLinearVelocityFromWorldPoint(point) - ba->GetLinearVelocityFromWorldPoint(point);
-        pending.push_back({ColliderOf(fa), ColliderOf(fb), {relative.x, relative.y}, {point.x, point.y},
+        const b2Vec2 relative =
+            bb->GetLinearVelocityFromWorldPoint(point) - ba->GetLinearVelocityFromWorldPoint(point);
+        pending.push_back({ColliderOf(fa),
+                           ColliderOf(fb),
+                           {relative.x, relative.y},
+                           {point.x, point.y},
                            fa->IsSensor() || fb->IsSensor()});
     }
 
@@ -70,14 +78,12 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     std::vector<PendingContact> delivering;
 };
 
-PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity) : m_impl(std::make_unique<Impl>(*this, gravity)), m_previous(s_current) {
+PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity)
+    : m_impl(std::make_unique<Impl>(*this, gravity)), m_previous(s_current) {
     s_current = this;
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    if (m_loop != nullptr) {
-        for (auto id : m_hooks) m_loop->RemoveHook(id);
-    }
     // Bodies and colliders that outlive the world forget their native parts.
     for (Collider2D* collider : std::vector<Collider2D*>(m_impl->colliders)) collider->Detach();
     for (Rigidbody2D* body : std::vector<Rigidbody2D*>(m_impl->bodies)) body->DetachFromWorld();
@@ -108,7 +114,8 @@ void PhysicsWorld2D::SetLayerCollision(std::string_view layerA, std::string_view
     const auto a = Layers::IndexOf(layerA);
     const auto b = Layers::IndexOf(layerB);
     if (!a || !b) {
-        Log::Error("Unknown physics layer " + std::string(!a ? layerA : layerB) + "; collision matrix unchanged");
+        Log::Error("Unknown physics layer " + std::string(!a ? layerA : layerB) +
+                   "; collision matrix unchanged");
         return;
     }
     SetLayerCollision(*a, *b, collide);
@@ -173,9 +180,16 @@ void PhysicsWorld2D::AttachTo(FrameLoop& loop) {
         m_hooks.clear();
     }
     m_loop = &loop;
-    m_hooks.push_back(loop.AddHook(FrameLoop::Phase::PhysicsStep,
-                                   [this] { Step(static_cast<float>(m_loop->GetTime().FixedDeltaTime())); }));
-    m_hooks.push_back(loop.AddHook(FrameLoop::Phase::ContactDelivery, [this] { DeliverContacts(); }));
+    m_hooks.push_back(
+        loop.AddHook(FrameLoop::Phase::PhysicsStep, [this, alive = std::weak_ptr<char>(m_alive)] {
+            if (alive.expired()) return;
+            Step(static_cast<float>(m_loop->GetTime().FixedDeltaTime()));
+        }));
+    m_hooks.push_back(
+        loop.AddHook(FrameLoop::Phase::ContactDelivery, [this, alive = std::weak_ptr<char>(m_alive)] {
+            if (alive.expired()) return;
+            DeliverContacts();
+        }));
 }
 
 std::size_t PhysicsWorld2D::BodyCount() const { return m_impl->bodies.size(); }

@@ -6,8 +6,8 @@
 //   3. writes the simulated placement of moving bodies back to their objects,
 // and contact-begin events found during the step are delivered afterwards by DeliverContacts(),
 // so handlers may change the world freely.
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +71,8 @@ private:
     PhysicsWorld2D* m_previous = nullptr;
     FrameLoop* m_loop = nullptr;
     std::vector<std::uint64_t> m_hooks;
+    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };
 
 }  // namespace engine

@@ -43,7 +43,9 @@ void Camera::SetPixelSize(int width, int height) {
     m_pixelHeight = std::max(height, 1);
 }
 
-float Camera::PixelsPerUnit() const { return static_cast<float>(m_pixelHeight) / (2.0f * m_orthographicSize); }
+float Camera::PixelsPerUnit() const {
+    return static_cast<float>(m_pixelHeight) / (2.0f * m_orthographicSize);
+}
 
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec3 centre = Owner().Position();

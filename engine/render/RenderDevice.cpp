@@ -166,7 +166,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
                                     height, SDL_WINDOW_SHOWN);
     if (impl->window == nullptr) ThrowSdl("Cannot open a window");
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->renderer == nullptr)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) ThrowSdl("Cannot create a renderer");
     impl->width = width;
     impl->height = height;
@@ -202,7 +203,8 @@ void RenderDevice::FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 col
         vertices.push_back(Vertex(points[i], colour));
         vertices.push_back(Vertex(points[i + 1], colour));
     }
-    SDL_RenderGeometry(m_impl->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(m_impl->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                       0);
 }
 
 void RenderDevice::FillCircle(ScreenPoint centre, float radius, Rgba8 colour) {
@@ -212,7 +214,8 @@ void RenderDevice::FillCircle(ScreenPoint centre, float radius, Rgba8 colour) {
     std::vector<ScreenPoint> outline;
     outline.reserve(static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
         outline.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
     }
     FillPolygon(outline, colour);
@@ -235,7 +238,8 @@ void RenderDevice::DrawPolyline(const std::vector<ScreenPoint>& points, float wi
         if (length <= 0.0f) continue;
         const float nx = -dy / length * half;
         const float ny = dx / length * half;
-        FillPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, colour);
+        FillPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+                    colour);
     }
     // Round joints so that a drawn stroke has no gaps at its bends.
     if (points.size() > 2) {
@@ -267,7 +271,8 @@ ScreenPoint RenderDevice::MeasureText(const std::string& text, int pixelSize) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void RenderDevice::DrawImage(const std::string& path, ScreenPoint topLeft, float width, float height, Rgba8 tint) {
+void RenderDevice::DrawImage(const std::string& path, ScreenPoint topLeft, float width, float height,
+                             Rgba8 tint) {
     SDL_Texture* texture = m_impl->Image(path);
     if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -278,7 +283,8 @@ void RenderDevice::DrawImage(const std::string& path, ScreenPoint topLeft, float
 
 void RenderDevice::SetClip(ScreenPoint topLeft, float width, float height) {
     const SDL_Rect clip{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
-                        std::max(0, static_cast<int>(std::ceil(width))), std::max(0, static_cast<int>(std::ceil(height)))};
+                        std::max(0, static_cast<int>(std::ceil(width))),
+                        std::max(0, static_cast<int>(std::ceil(height)))};
     SDL_RenderSetClipRect(m_impl->renderer, &clip);
 }
 

@@ -12,9 +12,7 @@
 
 namespace engine {
 
-RenderSystem::~RenderSystem() {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
-}
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::RenderFrame(const Scene& scene) {
     const Camera* camera = Camera::Main();
@@ -40,7 +38,8 @@ void RenderSystem::RenderFrame(const Scene& scene) {
 void RenderSystem::AttachTo(FrameLoop& loop) {
     if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Render, [this] {
+    m_hook = loop.AddHook(FrameLoop::Phase::Render, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired()) return;
         RenderFrame(m_loop->GetScene());
         m_device.Present();
         AfterFrame(m_loop->GetTime().GameTime());

@@ -4,6 +4,7 @@
 // every frame, and can write one frame to a PNG once game time reaches a moment.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ private:
     RenderDevice& m_device;
     FrameLoop* m_loop = nullptr;
     std::uint64_t m_hook = 0;
+    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
     std::optional<Screenshot> m_screenshot;
 };
 

@@ -27,7 +27,8 @@ std::vector<Vec2> RoundedOutline(Vec2 half, float radius) {
     std::vector<Vec2> outline;
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= kCornerSegments; ++i) {
-            const float angle = (static_cast<float>(c) + static_cast<float>(i) / kCornerSegments) * std::numbers::pi_v<float> * 0.5f;
+            const float angle = (static_cast<float>(c) + static_cast<float>(i) / kCornerSegments) *
+                                std::numbers::pi_v<float> * 0.5f;
             outline.push_back(corners[c] + Vec2{std::cos(angle), std::sin(angle)} * radius);
         }
     }
@@ -36,7 +37,9 @@ std::vector<Vec2> RoundedOutline(Vec2 half, float radius) {
 
 }  // namespace
 
-Rgba8 ToRgba8(Color colour) { return {Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a)}; }
+Rgba8 ToRgba8(Color colour) {
+    return {Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a)};
+}
 
 ScreenPoint RenderContext::ToScreen(Vec3 world) const {
     const Vec2 p = camera->WorldToScreen(world);
@@ -52,25 +55,28 @@ void ShapeRenderer::Draw(const RenderContext& context) {
     const Vec3 centre = object.Position();
     const Rgba8 colour = ToRgba8(GetColor());
     if (m_shape == Shape::Circle) {
-        context.device.FillCircle(context.ToScreen(centre), context.ToPixels(std::max(half.x, half.y)), colour);
+        context.device.FillCircle(context.ToScreen(centre), context.ToPixels(std::max(half.x, half.y)),
+                                  colour);
         return;
     }
     if (m_shape == Shape::Image && !m_imagePath.empty()) {
         const ScreenPoint topLeft = context.ToScreen({centre.x - half.x, centre.y + half.y, 0.0f});
-        context.device.DrawImage(m_imagePath, topLeft, context.ToPixels(half.x * 2.0f), context.ToPixels(half.y * 2.0f),
-                                 colour);
+        context.device.DrawImage(m_imagePath, topLeft, context.ToPixels(half.x * 2.0f),
+                                 context.ToPixels(half.y * 2.0f), colour);
         return;
     }
-    const std::vector<Vec2> outline = m_shape == Shape::RoundedRectangle
-                                          ? RoundedOutline(half, std::min(half.x, half.y) * 0.35f)
-                                          : std::vector<Vec2>{{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
+    const std::vector<Vec2> outline =
+        m_shape == Shape::RoundedRectangle
+            ? RoundedOutline(half, std::min(half.x, half.y) * 0.35f)
+            : std::vector<Vec2>{{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
     const float angle = object.Rotation() * kDegToRad;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     std::vector<ScreenPoint> points;
     points.reserve(outline.size());
     for (const Vec2 corner : outline) {
-        points.push_back(context.ToScreen({centre.x + corner.x * c - corner.y * s, centre.y + corner.x * s + corner.y * c, 0.0f}));
+        points.push_back(context.ToScreen(
+            {centre.x + corner.x * c - corner.y * s, centre.y + corner.x * s + corner.y * c, 0.0f}));
     }
     context.device.FillPolygon(points, colour);
 }
@@ -95,7 +101,8 @@ void LineRenderer::Draw(const RenderContext& context) {
     if (m_positions.size() < 2) return;
     std::vector<ScreenPoint> points;
     points.reserve(m_positions.size());
-    for (const Vec3& p : m_positions) points.push_back(context.ToScreen(m_useWorldSpace ? p : Owner().TransformPoint(p)));
+    for (const Vec3& p : m_positions)
+        points.push_back(context.ToScreen(m_useWorldSpace ? p : Owner().TransformPoint(p)));
     context.device.DrawPolyline(points, context.ToPixels(m_width), ToRgba8(GetColor()));
 }
 

@@ -11,7 +11,8 @@ enum class Shape { Circle, Rectangle, RoundedRectangle, Image };
 
 class ShapeRenderer : public Renderer2D {
 public:
-    explicit ShapeRenderer(Shape shape = Shape::Rectangle, Vec2 size = {1.0f, 1.0f}, Color colour = Color::White())
+    explicit ShapeRenderer(Shape shape = Shape::Rectangle, Vec2 size = {1.0f, 1.0f},
+                           Color colour = Color::White())
         : m_shape(shape), m_size(size) {
         SetColor(colour);
     }

@@ -59,7 +59,8 @@ public:
         if (t >= 1.0f) return m_points.back();
         const float distance = std::max(t, 0.0f) * total;
         auto it = std::upper_bound(m_lengths.begin(), m_lengths.end(), distance);
-        const std::size_t segment = std::min<std::size_t>(static_cast<std::size_t>(it - m_lengths.begin()), m_points.size() - 1);
+        const std::size_t segment =
+            std::min<std::size_t>(static_cast<std::size_t>(it - m_lengths.begin()), m_points.size() - 1);
         const float start = m_lengths[segment - 1];
         const float length = m_lengths[segment] - start;
         const float local = length > 0.0f ? (distance - start) / length : 1.0f;
@@ -116,7 +117,6 @@ float Tween::Elapsed() const { return m_state ? m_state->elapsed : 0.0f; }
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     if (s_current == this) s_current = m_previous;
 }
 
@@ -140,12 +140,14 @@ Tween TweenManager::Start(SceneObject& object, float duration, std::function<voi
     return Tween(state);
 }
 
-Tween TweenManager::MoveAlong(SceneObject& object, std::vector<Vec3> waypoints, float duration, TweenSpace space) {
+Tween TweenManager::MoveAlong(SceneObject& object, std::vector<Vec3> waypoints, float duration,
+                              TweenSpace space) {
     if (waypoints.empty()) return {};
     waypoints.insert(waypoints.begin(), PositionIn(object, space));
     auto path = std::make_shared<Polyline>(std::move(waypoints));
     SceneObject* target = &object;
-    return Start(object, duration, [target, path, space](float t) { SetPositionIn(*target, space, path->At(t)); });
+    return Start(object, duration,
+                 [target, path, space](float t) { SetPositionIn(*target, space, path->At(t)); });
 }
 
 Tween TweenManager::MoveTo(SceneObject& object, Vec3 target, float duration, TweenSpace space) {
@@ -155,7 +157,8 @@ Tween TweenManager::MoveTo(SceneObject& object, Vec3 target, float duration, Twe
 Tween TweenManager::ScaleTo(SceneObject& object, Vec3 scale, float duration) {
     const Vec3 from = object.LocalScale();
     SceneObject* target = &object;
-    return Start(object, duration, [target, from, scale](float t) { target->SetLocalScale(Vec3::Lerp(from, scale, t)); });
+    return Start(object, duration,
+                 [target, from, scale](float t) { target->SetLocalScale(Vec3::Lerp(from, scale, t)); });
 }
 
 Tween TweenManager::Custom(SceneObject& object, float duration, std::function<void(float)> apply) {
@@ -208,7 +211,8 @@ void TweenManager::Update(float dt) {
 void TweenManager::AttachTo(FrameLoop& loop) {
     if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this] {
+    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired()) return;
         Update(static_cast<float>(m_loop->GetTime().DeltaTime()));
     });
 }

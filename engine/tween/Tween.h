@@ -84,6 +84,8 @@ private:
     bool m_updating = false;
     FrameLoop* m_loop = nullptr;
     std::uint64_t m_hook = 0;
+    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
     TweenManager* m_previous = nullptr;
 };
 

@@ -36,7 +36,8 @@ void Walk(SceneObject& object, std::optional<ScreenRect> clip, Visit& visit) {
             if (graphic->IsActiveAndEnabled()) visit(*graphic, rect->Rect(), clip ? &*clip : nullptr);
         }
     }
-    if (auto* strip = object.GetBehaviour<ScrollStrip>(); strip != nullptr && rect != nullptr && strip->IsActiveAndEnabled()) {
+    if (auto* strip = object.GetBehaviour<ScrollStrip>();
+        strip != nullptr && rect != nullptr && strip->IsActiveAndEnabled()) {
         clip = Intersect(clip, rect->Rect());
     }
     // Children may be added by handlers while walking; go by index.
@@ -62,12 +63,14 @@ void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
 void Canvas::SetPixelSize(int width, int height) {
     m_pixelWidth = std::max(width, 1);
     m_pixelHeight = std::max(height, 1);
-    if (m_rect != nullptr) m_rect->SetSize({static_cast<float>(m_pixelWidth), static_cast<float>(m_pixelHeight)});
+    if (m_rect != nullptr)
+        m_rect->SetSize({static_cast<float>(m_pixelWidth), static_cast<float>(m_pixelHeight)});
 }
 
 std::vector<Canvas*> Canvas::AllByOrder() {
     std::vector<Canvas*> canvases = EnabledCanvases();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     return canvases;
 }
 
@@ -76,7 +79,8 @@ void Canvas::Layout() {
     Walk(Owner(), std::nullopt, ignore);
 }
 
-void Canvas::ForEachGraphic(const std::function<void(Graphic&, const ScreenRect&, const ScreenRect*)>& visit) {
+void Canvas::ForEachGraphic(
+    const std::function<void(Graphic&, const ScreenRect&, const ScreenRect*)>& visit) {
     Walk(Owner(), std::nullopt, visit);
 }
 

@@ -16,7 +16,8 @@ struct ScreenRect;
 
 class Canvas : public Renderer2D {
 public:
-    explicit Canvas(int pixelWidth = 540, int pixelHeight = 960) : m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight) {}
+    explicit Canvas(int pixelWidth = 540, int pixelHeight = 960)
+        : m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight) {}
 
     int SortOrder() const { return SortingLayer(); }
     void SetSortOrder(int order) { SetSortingLayer(order); }
@@ -32,7 +33,8 @@ public:
     // Applies pending anchors through the subtree.
     void Layout();
     // Visits the active, enabled graphics in draw order with the clip rectangle in force (if any).
-    void ForEachGraphic(const std::function<void(Graphic&, const ScreenRect& rect, const ScreenRect* clip)>& visit);
+    void ForEachGraphic(
+        const std::function<void(Graphic&, const ScreenRect& rect, const ScreenRect* clip)>& visit);
 
 protected:
     void Awake() override;

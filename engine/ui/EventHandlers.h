@@ -10,9 +10,9 @@ class Camera;
 
 struct PointerEventData {
     int fingerId = 0;
-    Vec2 position;       // screen pixels, y down
-    Vec2 delta;          // movement since the last event of this press
-    Vec2 pressPosition;  // where the press began
+    Vec2 position;                              // screen pixels, y down
+    Vec2 delta;                                 // movement since the last event of this press
+    Vec2 pressPosition;                         // where the press began
     SceneObject* objectUnderPointer = nullptr;  // the topmost raycast target, or nullptr
     SceneObject* pressedObject = nullptr;       // the raycast target the press began on
     const Camera* pressEventCamera = nullptr;   // the main camera when the press began

@@ -33,7 +33,6 @@ void Send(Call&& call) {
 EventSystem::EventSystem() : m_previous(s_current) { s_current = this; }
 
 EventSystem::~EventSystem() {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     if (s_current == this) s_current = m_previous;
 }
 
@@ -93,7 +92,8 @@ void EventSystem::Process() {
         m_clickTarget = owner;
         if (FindHandler<IDragHandler>(hit, &owner) == nullptr) FindHandler<IBeginDragHandler>(hit, &owner);
         m_dragTarget = owner;
-        if (auto* down = FindHandler<IPointerDownHandler>(hit, &owner)) Send([&] { down->OnPointerDown(m_event); });
+        if (auto* down = FindHandler<IPointerDownHandler>(hit, &owner))
+            Send([&] { down->OnPointerDown(m_event); });
     }
     if (!m_pressed) return;
 
@@ -107,23 +107,28 @@ void EventSystem::Process() {
         began = true;
         m_clickEligible = false;
         m_event.dragging = true;
-        if (auto* begin = dynamic_cast<IBeginDragHandler*>(m_dragTarget.Get())) Send([&] { begin->OnBeginDrag(m_event); });
+        if (auto* begin = dynamic_cast<IBeginDragHandler*>(m_dragTarget.Get()))
+            Send([&] { begin->OnBeginDrag(m_event); });
     }
     // The move that starts a drag is also its first drag step.
     if (m_dragging && (began || m_event.delta.SquaredLength() > 0.0f) && m_dragTarget) {
-        if (auto* drag = dynamic_cast<IDragHandler*>(m_dragTarget.Get())) Send([&] { drag->OnDrag(m_event); });
+        if (auto* drag = dynamic_cast<IDragHandler*>(m_dragTarget.Get()))
+            Send([&] { drag->OnDrag(m_event); });
     }
     if (!released) return;
     m_pressed = false;
     Behaviour* owner = nullptr;
-    if (auto* up = FindHandler<IPointerUpHandler>(m_pressedObject.Get(), &owner)) Send([&] { up->OnPointerUp(m_event); });
+    if (auto* up = FindHandler<IPointerUpHandler>(m_pressedObject.Get(), &owner))
+        Send([&] { up->OnPointerUp(m_event); });
     if (m_dragging) {
-        if (auto* end = dynamic_cast<IEndDragHandler*>(m_dragTarget.Get())) Send([&] { end->OnEndDrag(m_event); });
+        if (auto* end = dynamic_cast<IEndDragHandler*>(m_dragTarget.Get()))
+            Send([&] { end->OnEndDrag(m_event); });
     } else if (m_clickEligible && m_clickTarget) {
         // A click needs the release over the same handler the press began on.
         FindHandler<IPointerClickHandler>(m_event.objectUnderPointer, &owner);
         if (owner == m_clickTarget.Get()) {
-            if (auto* click = dynamic_cast<IPointerClickHandler*>(owner)) Send([&] { click->OnPointerClick(m_event); });
+            if (auto* click = dynamic_cast<IPointerClickHandler*>(owner))
+                Send([&] { click->OnPointerClick(m_event); });
         }
     }
     m_dragging = false;
@@ -136,7 +141,10 @@ void EventSystem::Process() {
 void EventSystem::AttachTo(FrameLoop& loop) {
     if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
     m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this] { Process(); });
+    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
+        if (alive.expired()) return;
+        Process();
+    });
 }
 
 bool EventSystem::IsPointerOverInterface() const {
@@ -148,7 +156,9 @@ bool EventSystem::IsPointerOverInterface(int fingerId) const {
     return touch != nullptr && RaycastTarget(touch->position) != nullptr;
 }
 
-bool IsPointerOverInterface() { return EventSystem::Current() != nullptr && EventSystem::Current()->IsPointerOverInterface(); }
+bool IsPointerOverInterface() {
+    return EventSystem::Current() != nullptr && EventSystem::Current()->IsPointerOverInterface();
+}
 
 bool IsPointerOverInterface(int fingerId) {
     return EventSystem::Current() != nullptr && EventSystem::Current()->IsPointerOverInterface(fingerId);

@@ -4,6 +4,7 @@
 // its ancestors. A drag starts once the pointer has moved DragThreshold() pixels from the press;
 // after that the press is no longer a click. Runs in the loop's input phase, after input is read.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
@@ -53,6 +54,8 @@ private:
     Vec2 m_lastPosition;
     FrameLoop* m_loop = nullptr;
     std::uint64_t m_hook = 0;
+    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
     EventSystem* m_previous = nullptr;
 };
 

@@ -25,7 +25,8 @@ void Label::Draw(RenderDevice& device, const ScreenRect& rect) {
     float x = rect.x;
     if (m_align == TextAlign::Center) x = rect.x + rect.width * 0.5f;
     if (m_align == TextAlign::Right) x = rect.x + rect.width;
-    device.DrawText(m_text, {x, rect.y + (rect.height - extent.y) * 0.5f}, size, ToRgba8(GetColor()), m_align);
+    device.DrawText(m_text, {x, rect.y + (rect.height - extent.y) * 0.5f}, size, ToRgba8(GetColor()),
+                    m_align);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 class Image : public Graphic {
 public:
-    explicit Image(Color colour = Color::White(), std::string imagePath = {}) : m_imagePath(std::move(imagePath)) {
+    explicit Image(Color colour = Color::White(), std::string imagePath = {})
+        : m_imagePath(std::move(imagePath)) {
         SetColor(colour);
     }
     const std::string& ImagePath() const { return m_imagePath; }

@@ -30,7 +30,8 @@ struct ScreenRect {
 
 class RectTransform : public Behaviour {
 public:
-    explicit RectTransform(Vec2 size = {100.0f, 100.0f}, Vec2 pivot = {0.5f, 0.5f}) : m_size(size), m_pivot(pivot) {}
+    explicit RectTransform(Vec2 size = {100.0f, 100.0f}, Vec2 pivot = {0.5f, 0.5f})
+        : m_size(size), m_pivot(pivot) {}
 
     Vec2 Size() const { return m_size; }
     void SetSize(Vec2 size) { m_size = size; }
@@ -39,7 +40,9 @@ public:
 
     void SetAnchors(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta = {0.0f, 0.0f});
     // Anchored at one point of the parent (anchorMin == anchorMax), keeping Size().
-    void SetAnchor(Vec2 anchor, Vec2 anchoredPosition) { SetAnchors(anchor, anchor, anchoredPosition, m_size); }
+    void SetAnchor(Vec2 anchor, Vec2 anchoredPosition) {
+        SetAnchors(anchor, anchor, anchoredPosition, m_size);
+    }
     bool HasAnchors() const { return m_anchors.has_value(); }
 
     // The rectangle on screen now.

@@ -66,7 +66,9 @@ void ScrollStrip::Update() {
     const float dt = time != nullptr ? static_cast<float>(time->DeltaTime()) : 0.0f;
     if (dt <= 0.0f) return;
     const float moved = MoveBy(m_velocity * dt);
-    m_velocity = std::abs(moved) < std::abs(m_velocity * dt) * 0.5f ? 0.0f : m_velocity * std::pow(m_decelerationRate, dt);
+    m_velocity = std::abs(moved) < std::abs(m_velocity * dt) * 0.5f
+                     ? 0.0f
+                     : m_velocity * std::pow(m_decelerationRate, dt);
     if (std::abs(m_velocity) < kRestingSpeed) m_velocity = 0.0f;
 }
 

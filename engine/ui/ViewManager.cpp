@@ -76,7 +76,8 @@ SceneObject* ViewManager::ShowPopup(std::string_view name) {
         Log::Error("No popup registered as " + std::string(name));
         return nullptr;
     }
-    if (SceneObject* shown = popup->instance.Get(); shown != nullptr && !shown->IsDestroyPending()) return shown;
+    if (SceneObject* shown = popup->instance.Get(); shown != nullptr && !shown->IsDestroyPending())
+        return shown;
     SceneObject& instance = GetScene().Instantiate(popup->recipe, &Owner());
     popup = FindPopup(name);  // the popup's own start-up may have registered more popups
     popup->instance = Ref<SceneObject>(instance);

@@ -93,17 +93,22 @@ TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {
     EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
 }
 
-// Wanders by random steps and sometimes spawns a follower, so the outcome depends on every draw and
-// on the order the loop runs things in.
+// Wanders by random steps; the leader sometimes spawns a follower, so the outcome depends on every
+// draw and on the order the loop runs things in.
 class Wanderer : public Behaviour {
 public:
+    explicit Wanderer(bool leads) : m_leads(leads) {}
     void FixedUpdate() override {
         Owner().SetPosition(Owner().Position() +
                             Vec3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), 0});
     }
     void Update() override {
-        if (Random::Range(0, 10) == 0) GetScene().CreateObject("Follower").AddBehaviour<Wanderer>();
+        if (m_leads && Random::Range(0, 10) == 0)
+            GetScene().CreateObject("Follower").AddBehaviour<Wanderer>(false);
     }
+
+private:
+    bool m_leads;
 };
 
 std::vector<Vec3> PlayWithSeed(std::uint32_t seed) {
@@ -111,7 +116,7 @@ std::vector<Vec3> PlayWithSeed(std::uint32_t seed) {
     Time time;
     Scene scene;
     FrameLoop loop(scene, time);
-    scene.CreateObject("Leader").AddBehaviour<Wanderer>();
+    scene.CreateObject("Leader").AddBehaviour<Wanderer>(true);
     for (int frame = 0; frame < 120; ++frame) loop.RunFrame(frame % 3 == 0 ? 0.035 : 0.012);
     std::vector<Vec3> positions;
     for (const SceneObject* root : scene.Roots()) positions.push_back(root->Position());

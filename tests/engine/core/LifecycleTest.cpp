@@ -102,6 +102,18 @@ TEST_F(CoreTest, TemplateObjectsAreInjectedBaseFirstBeforeAnyIsEnabled) {
                                        "Squad.OnEnable coins=7", "Bow.OnEnable coins=7"));
 }
 
+TEST_F(CoreTest, ABehaviourWhoseInjectionFailsIsLoggedAndLeftDisabled) {
+    Template squad("Squad", [&](SceneObject& root) { root.AddBehaviour<Archer>(m_journal); });
+    SceneObject& object = m_scene.Instantiate(squad);  // nothing binds a Wallet
+    auto* archer = object.GetBehaviour<Archer>();
+    EXPECT_FALSE(archer->Enabled());
+    EXPECT_FALSE(archer->IsActiveAndEnabled());
+    EXPECT_TRUE(m_log.HasFragment("Wallet"));
+    EXPECT_TRUE(m_log.HasFragment("stays disabled"));
+    Frames(1);
+    EXPECT_FALSE(archer->HasStarted());
+}
+
 TEST_F(CoreTest, InstantiateKeepsTheLocalPlacementOrPlacesTheRootInTheWorld) {
     SceneObject& holder = m_scene.CreateObject("Holder");
     holder.SetPosition({10, 0, 0});

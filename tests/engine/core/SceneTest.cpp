@@ -119,6 +119,21 @@ TEST_F(SceneLoadTest, EachLoadHasItsOwnContainerUnderTheAppWideOne) {
     EXPECT_EQ(m_scene.ActiveSceneIndex(), 0);
 }
 
+TEST_F(SceneLoadTest, AppWideBehavioursAreInjectedFromTheAppWideContainer) {
+    struct SettingsReader : Behaviour {
+        Settings* settings = nullptr;
+        void Inject(di::Container& container) override { settings = &container.Resolve<Settings>(); }
+    };
+    m_scene.LoadSceneNow(0);
+    Settings sceneSettings{2};
+    m_scene.Container().BindInstance(sceneSettings);  // shadows the app-wide one for scene objects
+    SceneObject& app = *m_scene.FindObject("App");
+    auto& appReader = app.CreateChild("Reader").AddBehaviour<SettingsReader>();
+    auto& sceneReader = m_scene.CreateObject("Reader").AddBehaviour<SettingsReader>();
+    EXPECT_EQ(appReader.settings, &m_settings);
+    EXPECT_EQ(sceneReader.settings, &sceneSettings);
+}
+
 TEST_F(SceneLoadTest, LoadingIsRefusedOrDeferredWhereItWouldBreakTheFrame) {
     struct EagerLoader : Behaviour {
         std::string error;

@@ -1,6 +1,7 @@
 // The loop clock: fixed-step accumulation, the catch-up limit, virtual time and the installed clock.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -82,6 +83,13 @@ TEST(TimeTest, InstallsItselfAsTheEngineClockWhileItLives) {
             Time inner;
             EXPECT_EQ(&Clock(), &inner);
         }
+        EXPECT_EQ(&Clock(), &outer);
+
+        auto first = std::make_unique<Time>();
+        auto second = std::make_unique<Time>();
+        first.reset();  // out of order
+        EXPECT_EQ(&Time::Current(), second.get());
+        second.reset();
         EXPECT_EQ(&Clock(), &outer);
     }
     EXPECT_EQ(Time::TryCurrent(), nullptr);

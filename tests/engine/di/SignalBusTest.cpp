@@ -80,6 +80,14 @@ TEST_F(SignalBusTest, TheSameHandlerUnsubscribesAndOnlyThatOne) {
     bus.Unsubscribe<SoldierDied>(&a, &Watcher::OnDied);  // a second time does nothing
     bus.Fire(SoldierDied{0});
     EXPECT_THAT(journal, ElementsAre("a died again", "b died 0"));
+
+    struct Veteran : Watcher {};  // a derived object with its base's handler
+    Veteran veteran{{&journal, "veteran"}};
+    bus.Subscribe<SoldierDied>(&veteran, &Watcher::OnDied);
+    bus.Unsubscribe<SoldierDied>(static_cast<Watcher*>(&veteran), &Watcher::OnDied);
+    journal.clear();
+    bus.Fire(SoldierDied{3});
+    EXPECT_THAT(journal, ElementsAre("a died again", "b died 3"));
     EXPECT_THROW(bus.Subscribe<SoldierDied>(&b, &Watcher::OnDied), std::logic_error)
         << "subscribing the same handler twice";
 }

@@ -39,11 +39,11 @@ TEST(ScriptedInput, PressMoveAndReleaseLandOnTheirFrames) {
         int touches;
     };
     const Expected expected[] = {
-        {false, false, false, {5, 5}, 0},    // hovering moves the pointer only
+        {false, false, false, {5, 5}, 0},  // hovering moves the pointer only
         {true, true, false, {10, 20}, 1},
         {false, true, false, {30, 40}, 1},
         {false, true, false, {30, 40}, 1},
-        {false, false, true, {50, 60}, 1},   // an ended touch is still seen in its last frame
+        {false, false, true, {50, 60}, 1},  // an ended touch is still seen in its last frame
         {false, false, false, {50, 60}, 0},
     };
     for (int i = 0; i < 6; ++i) {

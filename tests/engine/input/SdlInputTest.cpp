@@ -1,10 +1,9 @@
-#include "engine/input/SdlInput.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/input/SdlInput.h"
 #include "engine/platform/AppLifecycle.h"
 
 namespace engine {

@@ -82,11 +82,14 @@ TEST(PhysicsWithoutWorld, BodiesAndCollidersAreInertAndLogged) {
     EXPECT_TRUE(log.HasFragment("has no physics world"));
 }
 
-TEST(PhysicsWorldLifetime, BodiesOutlivingTheirWorldAreLeftInert) {
+TEST(PhysicsWorldLifetime, BodiesAndTheLoopOutlivingTheirWorldAreLeftInert) {
     Scene scene;
+    Time time(Time::Mode::Virtual);
+    FrameLoop loop(scene, time);
     SceneObject* object = nullptr;
     {
         PhysicsWorld2D world;
+        world.AttachTo(loop);
         object = &scene.CreateObject("Ball");
         object->AddBehaviour<Rigidbody2D>();
         object->AddBehaviour<CircleCollider2D>();
@@ -94,6 +97,7 @@ TEST(PhysicsWorldLifetime, BodiesOutlivingTheirWorldAreLeftInert) {
     }
     EXPECT_FALSE(object->GetBehaviour<Rigidbody2D>()->IsSimulated());
     object->SetActive(false);  // must not touch the gone world
+    loop.RunFrames(3);         // nor must the loop's fixed steps
     EXPECT_EQ(PhysicsWorld2D::Current(), nullptr);
 }
 

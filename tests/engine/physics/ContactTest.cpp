@@ -41,8 +41,7 @@ TEST_F(ContactTest, TheCollisionMatrixDecidesWhichLayersTouch) {
         bool touches;
     };
     const Case cases[] = {
-        {"Red", "Blue", false, true},
-        {"Red", "Blue", true, false},
+        {"Red", "Blue", false, true},     {"Red", "Blue", true, false},
         {"Blue", "Red", true, false},  // the matrix is symmetric
         {"Red", "Red", true, true},    // other pairs are untouched
         {"Default", "Water", true, true},
@@ -169,7 +168,9 @@ TEST_F(ContactTest, DeactivatedCollidersTouchNothingUntilActiveAgain) {
 // Deactivates the other side when it hears of the contact.
 class DeactivateOther : public Behaviour {
 public:
-    void OnContactBegin2D(const Contact2D& contact) override { contact.otherColliderObject->SetActive(false); }
+    void OnContactBegin2D(const Contact2D& contact) override {
+        contact.otherColliderObject->SetActive(false);
+    }
 };
 
 TEST_F(ContactTest, AHandlerThatDeactivatesTheOtherSideKeepsItFromHearing) {

@@ -35,7 +35,8 @@ protected:
     ~PhysicsScene() override { Layers::ResetNames(); }
 
     // A body with a circle collider and a recorder on one object.
-    SceneObject& Ball(const char* name, Vec2 at, RigidbodyType2D type, const char* layer, float radius = 0.5f) {
+    SceneObject& Ball(const char* name, Vec2 at, RigidbodyType2D type, const char* layer,
+                      float radius = 0.5f) {
         SceneObject& object = scene.CreateObject(name);
         object.SetPosition({at.x, at.y, 0.0f});
         object.SetLayer(layer);

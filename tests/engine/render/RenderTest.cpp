@@ -8,6 +8,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -21,9 +22,7 @@ constexpr Rgba8 kBlue{0, 0, 255, 255};
 
 class RenderTest : public ::testing::Test {
 protected:
-    RenderTest() {
-        camera.SetBackgroundColor({0, 0, 0, 1});
-    }
+    RenderTest() { camera.SetBackgroundColor({0, 0, 0, 1}); }
     SceneObject& Shape(const char* name, Vec3 at, Shape shape, Vec2 size, Color colour, int order = 0) {
         SceneObject& object = scene.CreateObject(name);
         object.SetPosition(at);
@@ -151,11 +150,34 @@ TEST(RenderDeviceText, TextIsDrawnInTheDefaultFont) {
     EXPECT_EQ(litLeftHalfOfScreen, 0) << "centred on the anchor";
 }
 
+TEST(RenderDeviceImage, AnImageFileIsStretchedIntoItsRectangleAndTinted) {
+    const std::string path = (std::filesystem::temp_directory_path() / "render_test_image.png").string();
+    {
+        auto source = RenderDevice::CreateOffscreen(4, 4);
+        source->Clear({255, 255, 255, 255});
+        source->FillRect({0, 0}, 2, 4, {0, 0, 255, 255});
+        source->SavePng(path);
+    }
+    auto device = RenderDevice::CreateOffscreen(40, 40);
+    device->Clear({0, 0, 0, 255});
+    device->DrawImage(path, {0, 0}, 40, 20, {255, 255, 255, 255});
+    EXPECT_EQ(device->ReadPixel(5, 10), kBlue);
+    EXPECT_EQ(device->ReadPixel(35, 10), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(device->ReadPixel(35, 30), (Rgba8{0, 0, 0, 255}));
+    device->DrawImage(path, {0, 20}, 40, 20, {255, 0, 0, 255});
+    EXPECT_EQ(device->ReadPixel(35, 30), kRed) << "white tinted red";
+    std::filesystem::remove(path);
+}
+
 TEST(RenderDeviceImage, AMissingImageIsLoggedAndDrawsNothing) {
     auto device = RenderDevice::CreateOffscreen(10, 10);
     device->Clear({1, 2, 3, 255});
+    LogCapture log;
+    device->DrawImage("/nonexistent/picture.png", {0, 0}, 10, 10, {255, 255, 255, 255});
     device->DrawImage("/nonexistent/picture.png", {0, 0}, 10, 10, {255, 255, 255, 255});
     EXPECT_EQ(device->ReadPixel(5, 5), (Rgba8{1, 2, 3, 255}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "logged once, not every frame";
+    EXPECT_TRUE(log.HasFragment("Cannot load image /nonexistent/picture.png"));
     EXPECT_THROW(device->SavePng("/nonexistent/dir/out.png"), std::runtime_error);
 }
 

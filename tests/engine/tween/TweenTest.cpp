@@ -1,5 +1,3 @@
-#include "engine/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 namespace {
@@ -28,7 +27,9 @@ protected:
 TEST_F(TweenTest, MoveAlongWalksThePathAtAnEvenPaceAndArrivesExactly) {
     // From (0,0) to (3,0) to (3,1): 4 units in all.
     int completed = 0;
-    tweens.MoveAlong(object, {{3, 0, 0}, {3, 1, 0}}, 2.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    tweens.MoveAlong(object, {{3, 0, 0}, {3, 1, 0}}, 2.0f).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+    });
     tweens.Update(0.5f);  // a quarter: 1 unit along the first segment
     ExpectNear(object.Position(), {1, 0, 0});
     tweens.Update(1.25f);  // seven eighths: 3.5 units, half way up the second segment
@@ -48,7 +49,8 @@ TEST_F(TweenTest, TheDefaultEaseStartsFastAndEndsOnTheTarget) {
     object.SetParent(&parent, false);
     tweens.MoveTo(object, {0, 4, 0}, 1.0f, TweenSpace::Local);
     tweens.Update(0.5f);
-    EXPECT_NEAR(object.LocalPosition().y, 4.0f * 0.75f, 1e-4f) << "out-quad is three quarters there at half time";
+    EXPECT_NEAR(object.LocalPosition().y, 4.0f * 0.75f, 1e-4f)
+        << "out-quad is three quarters there at half time";
     tweens.Update(0.6f);
     ExpectNear(object.LocalPosition(), {0, 4, 0});
     ExpectNear(object.Position(), {10, 4, 0});

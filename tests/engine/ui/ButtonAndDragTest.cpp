@@ -77,7 +77,11 @@ TEST_F(ButtonTest, PointerOverInterfaceKnowsButtonsFromTheBattlefield) {
     scene.FindObject("Caption")->GetBehaviour<Image>()->SetRaycastTarget(false);
     (void)label;
 
-    script.Move(0, {100, 100}).Move(1, {400, 400}).Press(2, {400, 400}, 3).Press(3, {90, 90}, 4).Release(4, {90, 90}, 4);
+    script.Move(0, {100, 100})
+        .Move(1, {400, 400})
+        .Press(2, {400, 400}, 3)
+        .Press(3, {90, 90}, 4)
+        .Release(4, {90, 90}, 4);
     loop.RunFrames(1);
     EXPECT_TRUE(IsPointerOverInterface()) << "the mouse hovers over the button";
     loop.RunFrames(1);
@@ -100,7 +104,8 @@ public:
         endedOver = e.objectUnderPointer;
     }
     static std::string At(const PointerEventData& e) {
-        return std::to_string(static_cast<int>(e.position.x)) + "," + std::to_string(static_cast<int>(e.position.y));
+        return std::to_string(static_cast<int>(e.position.x)) + "," +
+               std::to_string(static_cast<int>(e.position.y));
     }
     std::vector<std::string> events;
     SceneObject* endedOver = nullptr;
@@ -109,9 +114,15 @@ public:
 TEST_F(ButtonTest, DragsBeginPastTheThresholdAndEndOnRelease) {
     auto& recorder = Panel("Icon", {100, 800}, {80, 80}).AddBehaviour<DragRecorder>();
     SceneObject& drop = Panel("Drop", {400, 300}, {100, 100});
-    script.Press(1, {100, 800}).Move(2, {105, 800}).Move(3, {130, 780}).Move(4, {130, 780}).Move(5, {400, 300}).Release(6, {400, 300});
+    script.Press(1, {100, 800})
+        .Move(2, {105, 800})
+        .Move(3, {130, 780})
+        .Move(4, {130, 780})
+        .Move(5, {400, 300})
+        .Release(6, {400, 300});
     loop.RunFrames(8);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin 130,780", "drag 130,780", "drag 400,300", "end 400,300"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"begin 130,780", "drag 130,780", "drag 400,300", "end 400,300"}));
     EXPECT_EQ(recorder.endedOver, &drop);
 }
 
@@ -127,7 +138,11 @@ TEST_F(ButtonTest, TheScrollStripSlidesItsRowWithinItsEndsAndADragIsNoClick) {
     icon.OnClick().AddListener([&] { ++clicks; });
 
     // A slow drag that rests before letting go: the row stays where it was left.
-    script.Press(1, {60, 880}).Move(2, {10, 880}).Move(3, {-40, 880}).Move(4, {-90, 880}).Move(5, {-140, 880});
+    script.Press(1, {60, 880})
+        .Move(2, {10, 880})
+        .Move(3, {-40, 880})
+        .Move(4, {-90, 880})
+        .Move(5, {-140, 880});
     script.Release(12, {-140, 880});
     loop.RunFrames(14);
     EXPECT_FLOAT_EQ(row.Position().x, -200.0f);
@@ -155,10 +170,10 @@ TEST_F(ButtonTest, AnchorsPlaceRectanglesInTheirParent) {
         ScreenRect expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}, {60, 30}, {100, 40}, {10, 10, 100, 40}},         // pivot offset from the top-left corner
-        {{1, 1}, {1, 1}, {-60, -30}, {100, 40}, {430, 910, 100, 40}},     // from the bottom-right corner
+        {{0, 0}, {0, 0}, {60, 30}, {100, 40}, {10, 10, 100, 40}},  // pivot offset from the top-left corner
+        {{1, 1}, {1, 1}, {-60, -30}, {100, 40}, {430, 910, 100, 40}},  // from the bottom-right corner
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80}, {170, 440, 200, 80}},
-        {{0, 1}, {1, 1}, {0, -50}, {-20, 100}, {10, 860, 520, 100}},      // stretched along the bottom
+        {{0, 1}, {1, 1}, {0, -50}, {-20, 100}, {10, 860, 520, 100}},  // stretched along the bottom
     };
     for (const Case& c : cases) {
         SceneObject& object = scene.CreateObject("Anchored", &canvasObject);

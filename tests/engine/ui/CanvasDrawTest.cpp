@@ -15,7 +15,8 @@ using CanvasDrawTest = UiScene;
 TEST_F(CanvasDrawTest, TheInterfaceIsDrawnOverTheWorldAndClippedByItsScrollStrip) {
     auto& camera = scene.CreateObject("Camera").AddBehaviour<Camera>();
     camera.SetBackgroundColor(Color::Black());
-    auto& ground = scene.CreateObject("Ground").AddBehaviour<ShapeRenderer>(Shape::Rectangle, Vec2{10, 20}, Color::Green());
+    auto& ground = scene.CreateObject("Ground").AddBehaviour<ShapeRenderer>(Shape::Rectangle, Vec2{10, 20},
+                                                                            Color::Green());
     ground.SetSortingLayer(100);  // any world layer lies under every canvas
     Panel("Banner", {270, 100}, {540, 100}).GetBehaviour<Image>()->SetColor(Color::Red());
     SceneObject& window = Panel("Strip", {270, 880}, {200, 100});
@@ -35,7 +36,8 @@ TEST_F(CanvasDrawTest, TheInterfaceIsDrawnOverTheWorldAndClippedByItsScrollStrip
     EXPECT_EQ(device->ReadPixel(270, 880), (Rgba8{0, 0, 255, 255}));
     EXPECT_EQ(device->ReadPixel(100, 880), (Rgba8{0, 255, 0, 255})) << "outside the strip's window";
     int lit = 0;
-    for (int x = 120; x < 420; ++x) lit += device->ReadPixel(x, 480).r > 200 && device->ReadPixel(x, 480).g > 200 ? 1 : 0;
+    for (int x = 120; x < 420; ++x)
+        lit += device->ReadPixel(x, 480).r > 200 && device->ReadPixel(x, 480).g > 200 ? 1 : 0;
     EXPECT_GT(lit, 5) << "the label's text crosses its middle line";
 }
 

@@ -24,16 +24,16 @@ protected:
         PopupProbe::s_started = 0;
         PopupProbe::s_destroyed = 0;
         manager.RegisterPopup("CountDownPopup", Template("CountDownPopup", [](SceneObject& root) {
-            root.AddBehaviour<RectTransform>(Vec2{300, 200});
-            root.SetLocalPosition({270, 480, 0});
-            root.AddBehaviour<Image>(Color::Black());
-            root.AddBehaviour<PopupProbe>();
-            root.CreateChild("Count").AddBehaviour<Label>("3");
-        }));
+                                  root.AddBehaviour<RectTransform>(Vec2{300, 200});
+                                  root.SetLocalPosition({270, 480, 0});
+                                  root.AddBehaviour<Image>(Color::Black());
+                                  root.AddBehaviour<PopupProbe>();
+                                  root.CreateChild("Count").AddBehaviour<Label>("3");
+                              }));
         manager.RegisterPopup("ExitPopup", Template("ExitPopup", [](SceneObject& root) {
-            root.AddBehaviour<RectTransform>(Vec2{300, 200});
-            root.AddBehaviour<PopupProbe>();
-        }));
+                                  root.AddBehaviour<RectTransform>(Vec2{300, 200});
+                                  root.AddBehaviour<PopupProbe>();
+                              }));
     }
     ViewManager& manager = canvasObject.AddBehaviour<ViewManager>();
 };

@@ -1,6 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/async/Scheduler.h"
 #include "engine/core/Scene.h"
@@ -18,13 +19,28 @@ FrameLoop::HookId FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
 }
 
 bool FrameLoop::RemoveHook(HookId id) {
-    return std::erase_if(m_hooks, [id](const Hook& hook) { return hook.id == id; }) > 0;
+    auto it = std::find_if(m_hooks.begin(), m_hooks.end(),
+                           [id](const Hook& hook) { return hook.id == id && !hook.removed; });
+    if (it == m_hooks.end()) return false;
+    // Erasing while RunHooks walks the list would shift the hooks after it and skip one.
+    if (m_runningHooks > 0) {
+        it->removed = true;
+    } else {
+        m_hooks.erase(it);
+    }
+    return true;
+}
+
+FrameLoop::ScopedHook FrameLoop::AddScopedHook(Phase phase, std::function<void()> hook) {
+    return ScopedHook(m_self, AddHook(phase, std::move(hook)));
 }
 
 void FrameLoop::RunHooks(Phase phase) {
-    // By index, on a copy of each callable: a hook may add or remove hooks.
+    // By index, on a copy of each callable: a hook may add hooks (the vector may grow; they run in
+    // this pass) or remove them (they are only marked until the walk ends).
+    ++m_runningHooks;
     for (std::size_t i = 0; i < m_hooks.size(); ++i) {
-        if (m_hooks[i].phase != phase) continue;
+        if (m_hooks[i].phase != phase || m_hooks[i].removed) continue;
         auto run = m_hooks[i].run;
         try {
             run();
@@ -34,6 +50,33 @@ void FrameLoop::RunHooks(Phase phase) {
             Log::Exception(std::current_exception());
         }
     }
+    if (--m_runningHooks == 0) std::erase_if(m_hooks, [](const Hook& hook) { return hook.removed; });
+}
+
+FrameLoop::ScopedHook::ScopedHook(ScopedHook&& other) noexcept
+    : m_loop(std::move(other.m_loop)), m_id(std::exchange(other.m_id, 0)) {}
+
+FrameLoop::ScopedHook& FrameLoop::ScopedHook::operator=(ScopedHook&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_loop = std::move(other.m_loop);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void FrameLoop::ScopedHook::Reset() {
+    if (auto loop = m_loop.lock(); loop && m_id != 0) (*loop)->RemoveHook(m_id);
+    m_loop.reset();
+    m_id = 0;
+}
+
+bool FrameLoop::ScopedHook::IsAttached() const {
+    auto loop = m_loop.lock();
+    if (!loop || m_id == 0) return false;
+    const auto& hooks = (*loop)->m_hooks;
+    return std::any_of(hooks.begin(), hooks.end(),
+                       [this](const Hook& hook) { return hook.id == m_id && !hook.removed; });
 }
 
 void FrameLoop::RunFrame() { RunFrame(m_time.NextFrameDelta()); }
@@ -50,6 +93,7 @@ void FrameLoop::RunFrame(double delta) {
     }
     RunHooks(Phase::Input);
     m_scene.RunPendingStarts();
+    RunHooks(Phase::Update);
     m_scene.Update();
     m_scene.RunDelayedCalls(m_time.GameTime());
     async::RunMainThreadWork();

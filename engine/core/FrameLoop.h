@@ -3,16 +3,19 @@
 //   1. Start for behaviours enabled since the last frame
 //   2. fixed steps, each: FixedUpdate, then the PhysicsStep hooks, then the ContactDelivery hooks
 //   3. Input hooks
-//   4. Start for behaviours enabled during the fixed steps, then Update
+//   4. Start for behaviours enabled during the fixed steps, then the Update hooks (engine systems
+//      such as tweens, so behaviours read this frame's values), then the behaviours' Update
 //   5. delayed calls that are due, then engine::async::RunMainThreadWork() (routines, task
 //      continuations, posted work)
 //   6. LateUpdate
 //   7. end of frame: destroyed objects are swept, a requested scene load is carried out
 //   8. Render hooks
 // Physics, input and rendering register hooks, so the core depends on none of them. Hooks of one
-// phase run in the order they were added.
+// phase run in the order they were added. A hook may add or remove hooks (itself included) while
+// it runs: a removed hook does not run again, one added to the running phase runs in this pass.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -22,8 +25,31 @@ class Time;
 
 class FrameLoop {
 public:
-    enum class Phase { PhysicsStep, ContactDelivery, Input, Render };
+    enum class Phase { PhysicsStep, ContactDelivery, Input, Render, Update };
     using HookId = std::uint64_t;
+
+    // Owns one hook: removes it when destroyed or reset. Safe in either order of destruction: once
+    // the loop is gone the handle does nothing. Move-only.
+    class ScopedHook {
+    public:
+        ScopedHook() = default;
+        ScopedHook(ScopedHook&& other) noexcept;
+        ScopedHook& operator=(ScopedHook&& other) noexcept;
+        ScopedHook(const ScopedHook&) = delete;
+        ScopedHook& operator=(const ScopedHook&) = delete;
+        ~ScopedHook() { Reset(); }
+
+        // Removes the hook now (if the loop still exists); the handle becomes empty.
+        void Reset();
+        // Whether the hook is still in a living loop.
+        bool IsAttached() const;
+
+    private:
+        friend class FrameLoop;
+        ScopedHook(std::weak_ptr<FrameLoop*> loop, HookId id) : m_loop(std::move(loop)), m_id(id) {}
+        std::weak_ptr<FrameLoop*> m_loop;
+        HookId m_id = 0;
+    };
 
     FrameLoop(Scene& scene, Time& time);
     FrameLoop(const FrameLoop&) = delete;
@@ -33,7 +59,10 @@ public:
     Time& GetTime() const { return m_time; }
 
     HookId AddHook(Phase phase, std::function<void()> hook);
+    // Returns whether the hook was there (false for an unknown or already removed id).
     bool RemoveHook(HookId id);
+    // AddHook whose hook leaves the loop with the returned handle.
+    [[nodiscard]] ScopedHook AddScopedHook(Phase phase, std::function<void()> hook);
 
     // One frame of the delta the clock gives (wall: measured; virtual: its frame step).
     void RunFrame();
@@ -58,6 +87,7 @@ private:
         HookId id;
         Phase phase;
         std::function<void()> run;
+        bool removed = false;
     };
     void RunHooks(Phase phase);
 
@@ -65,7 +95,10 @@ private:
     Time& m_time;
     std::vector<Hook> m_hooks;
     HookId m_nextHookId = 1;
+    int m_runningHooks = 0;  // > 0 while hooks run: removal only marks, the sweep follows
     bool m_quitRequested = false;
+    // Scoped handles watch this to know whether the loop still exists.
+    std::shared_ptr<FrameLoop*> m_self = std::make_shared<FrameLoop*>(this);
 };
 
 }  // namespace engine

@@ -18,12 +18,7 @@ void InputSystem::Poll() {
 }
 
 void InputSystem::AttachTo(FrameLoop& loop) {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
-    m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
-        if (alive.expired()) return;
-        Poll();
-    });
+    m_hook = loop.AddScopedHook(FrameLoop::Phase::Input, [this] { Poll(); });
 }
 
 }  // namespace engine

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
 
-class FrameLoop;
 
 class InputSystem {
 public:
@@ -24,16 +24,14 @@ public:
 
     // Starts a new frame and feeds the backend's events.
     void Poll();
-    // Polls in the loop's input phase, for this system's lifetime (the loop must outlive it).
+    // Polls in the loop's input phase until this system goes or attaches to another loop.
     void AttachTo(FrameLoop& loop);
 
 private:
     InputState m_state;
     IInputBackend* m_backend;
-    FrameLoop* m_loop = nullptr;
-    std::uint64_t m_hook = 0;
-    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    // Leaves the loop with this object; either may be destroyed first.
+    FrameLoop::ScopedHook m_hook;
     InputState* m_previous = nullptr;
 };
 

@@ -175,21 +175,10 @@ void PhysicsWorld2D::DeliverContacts() {
 }
 
 void PhysicsWorld2D::AttachTo(FrameLoop& loop) {
-    if (m_loop != nullptr) {
-        for (auto id : m_hooks) m_loop->RemoveHook(id);
-        m_hooks.clear();
-    }
-    m_loop = &loop;
-    m_hooks.push_back(
-        loop.AddHook(FrameLoop::Phase::PhysicsStep, [this, alive = std::weak_ptr<char>(m_alive)] {
-            if (alive.expired()) return;
-            Step(static_cast<float>(m_loop->GetTime().FixedDeltaTime()));
-        }));
-    m_hooks.push_back(
-        loop.AddHook(FrameLoop::Phase::ContactDelivery, [this, alive = std::weak_ptr<char>(m_alive)] {
-            if (alive.expired()) return;
-            DeliverContacts();
-        }));
+    m_stepHook = loop.AddScopedHook(FrameLoop::Phase::PhysicsStep, [this, &loop] {
+        Step(static_cast<float>(loop.GetTime().FixedDeltaTime()));
+    });
+    m_contactHook = loop.AddScopedHook(FrameLoop::Phase::ContactDelivery, [this] { DeliverContacts(); });
 }
 
 std::size_t PhysicsWorld2D::BodyCount() const { return m_impl->bodies.size(); }

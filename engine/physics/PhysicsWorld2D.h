@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionMatrix.h"
 
@@ -20,7 +21,6 @@ namespace engine {
 
 class Rigidbody2D;
 class Collider2D;
-class FrameLoop;
 
 class PhysicsWorld2D {
 public:
@@ -44,8 +44,8 @@ public:
     void Step(float dt);
     // Hands every contact that began since the last call to the behaviours of both sides.
     void DeliverContacts();
-    // Runs Step and DeliverContacts in every fixed step of the loop until this world goes (the loop
-    // must outlive the world, as it does when both belong to the app).
+    // Runs Step and DeliverContacts in every fixed step of the loop until this world goes or
+    // attaches to another loop (either of the two may be destroyed first).
     void AttachTo(FrameLoop& loop);
 
     int VelocityIterations() const { return m_velocityIterations; }
@@ -69,10 +69,9 @@ private:
     int m_velocityIterations = 8;
     int m_positionIterations = 3;
     PhysicsWorld2D* m_previous = nullptr;
-    FrameLoop* m_loop = nullptr;
-    std::vector<std::uint64_t> m_hooks;
-    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    // Leave the loop with this object; either may be destroyed first.
+    FrameLoop::ScopedHook m_stepHook;
+    FrameLoop::ScopedHook m_contactHook;
 };
 
 }  // namespace engine

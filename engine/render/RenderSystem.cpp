@@ -36,13 +36,10 @@ void RenderSystem::RenderFrame(const Scene& scene) {
 }
 
 void RenderSystem::AttachTo(FrameLoop& loop) {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
-    m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Render, [this, alive = std::weak_ptr<char>(m_alive)] {
-        if (alive.expired()) return;
-        RenderFrame(m_loop->GetScene());
+    m_hook = loop.AddScopedHook(FrameLoop::Phase::Render, [this, &loop] {
+        RenderFrame(loop.GetScene());
         m_device.Present();
-        AfterFrame(m_loop->GetTime().GameTime());
+        AfterFrame(loop.GetTime().GameTime());
     });
 }
 

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
 class Scene;
-class FrameLoop;
 
 class RenderSystem {
 public:
@@ -25,7 +25,7 @@ public:
     RenderDevice& Device() const { return m_device; }
 
     void RenderFrame(const Scene& scene);
-    // Draws in the loop's render phase, for this system's lifetime (the loop must outlive it).
+    // Draws in the loop's render phase until this system goes or attaches to another loop.
     void AttachTo(FrameLoop& loop);
 
     // Writes the first frame drawn at or after `atGameTime` seconds to `path`, then calls done with
@@ -42,10 +42,8 @@ private:
     void AfterFrame(double gameTime);
 
     RenderDevice& m_device;
-    FrameLoop* m_loop = nullptr;
-    std::uint64_t m_hook = 0;
-    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    // Leaves the loop with this object; either may be destroyed first.
+    FrameLoop::ScopedHook m_hook;
     std::optional<Screenshot> m_screenshot;
 };
 

@@ -209,11 +209,8 @@ void TweenManager::Update(float dt) {
 }
 
 void TweenManager::AttachTo(FrameLoop& loop) {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
-    m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
-        if (alive.expired()) return;
-        Update(static_cast<float>(m_loop->GetTime().DeltaTime()));
+    m_hook = loop.AddScopedHook(FrameLoop::Phase::Update, [this, &loop] {
+        Update(static_cast<float>(loop.GetTime().DeltaTime()));
     });
 }
 

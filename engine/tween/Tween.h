@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -18,7 +19,6 @@
 namespace engine {
 
 class SceneObject;
-class FrameLoop;
 class TweenManager;
 
 enum class TweenSpace { World, Local };
@@ -73,7 +73,8 @@ public:
 
     // Advances every tween by dt seconds.
     void Update(float dt);
-    // Updates in the loop's input phase (before the behaviours' Update) with the frame time.
+    // Updates in the loop's update phase (just before the behaviours' Update) with the frame time.
+    // Attaching again moves the manager to the new loop; it leaves the loop when destroyed.
     void AttachTo(FrameLoop& loop);
 
 private:
@@ -82,10 +83,8 @@ private:
     std::vector<std::shared_ptr<detail::TweenState>> m_tweens;
     std::vector<std::shared_ptr<detail::TweenState>> m_started;  // begun during Update
     bool m_updating = false;
-    FrameLoop* m_loop = nullptr;
-    std::uint64_t m_hook = 0;
-    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    // Leaves the loop with this object; either may be destroyed first.
+    FrameLoop::ScopedHook m_hook;
     TweenManager* m_previous = nullptr;
 };
 

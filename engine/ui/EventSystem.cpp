@@ -139,12 +139,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::AttachTo(FrameLoop& loop) {
-    if (m_loop != nullptr) m_loop->RemoveHook(m_hook);
-    m_loop = &loop;
-    m_hook = loop.AddHook(FrameLoop::Phase::Input, [this, alive = std::weak_ptr<char>(m_alive)] {
-        if (alive.expired()) return;
-        Process();
-    });
+    m_hook = loop.AddScopedHook(FrameLoop::Phase::Input, [this] { Process(); });
 }
 
 bool EventSystem::IsPointerOverInterface() const {

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
 
-class FrameLoop;
 class Behaviour;
 
 class EventSystem {
@@ -29,7 +29,8 @@ public:
 
     // Reads engine::Input and sends the events of this frame.
     void Process();
-    // Processes in the loop's input phase, for this system's lifetime (add it after the input system).
+    // Processes in the loop's input phase until this system goes or attaches to another loop (attach
+    // it after the input system).
     void AttachTo(FrameLoop& loop);
 
     // The topmost raycast target under a screen point, over every enabled canvas; nullptr if none.
@@ -52,10 +53,8 @@ private:
     Ref<Behaviour> m_clickTarget;
     Ref<Behaviour> m_dragTarget;
     Vec2 m_lastPosition;
-    FrameLoop* m_loop = nullptr;
-    std::uint64_t m_hook = 0;
-    // Hooks left in the loop check this, so the loop may outlive this object (or die before it).
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    // Leaves the loop with this object; either may be destroyed first.
+    FrameLoop::ScopedHook m_hook;
     EventSystem* m_previous = nullptr;
 };
 

@@ -41,6 +41,7 @@ TEST_F(CoreTest, OneFrameRunsItsPhasesInOrder) {
     m_loop.AddHook(FrameLoop::Phase::PhysicsStep, [&] { m_journal.push_back("physics step"); });
     m_loop.AddHook(FrameLoop::Phase::ContactDelivery, [&] { m_journal.push_back("contacts"); });
     m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("input"); });
+    m_loop.AddHook(FrameLoop::Phase::Update, [&] { m_journal.push_back("update hook"); });
     m_loop.AddHook(FrameLoop::Phase::Render, [&] { m_journal.push_back("render"); });
     SceneObject& object = m_scene.CreateObject("Probe");
     object.AddBehaviour<PhaseProbe>(m_journal);
@@ -50,7 +51,8 @@ TEST_F(CoreTest, OneFrameRunsItsPhasesInOrder) {
     m_scene.Destroy(object);
     m_loop.RunFrame(0.02);
     EXPECT_THAT(m_journal,
-                ElementsAre("FixedUpdate", "physics step", "contacts", "input", "Update", "delayed call",
+                ElementsAre("FixedUpdate", "physics step", "contacts", "input", "update hook", "Update",
+                            "delayed call",
                             "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
 }
 
@@ -72,6 +74,54 @@ TEST_F(CoreTest, HooksCanBeRemovedAndAFailingHookIsLogged) {
     m_loop.RunFrame(0.02);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(m_log.Has(LogLevel::Exception, "no canvas"));
+}
+
+TEST_F(CoreTest, HooksRemovedWhileTheirPhaseRunsNeitherRunNorMakeOthersBeSkipped) {
+    std::vector<FrameLoop::HookId> ids;
+    ids.push_back(m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("first"); }));
+    ids.push_back(m_loop.AddHook(FrameLoop::Phase::Input, [&] {
+        m_journal.push_back("second removes itself and the first");
+        m_loop.RemoveHook(ids[1]);
+        m_loop.RemoveHook(ids[0]);
+    }));
+    ids.push_back(m_loop.AddHook(FrameLoop::Phase::Input, [&] {
+        m_journal.push_back("third removes the fourth");
+        m_loop.RemoveHook(ids[3]);
+    }));
+    ids.push_back(m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("fourth"); }));
+    m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("fifth"); });
+    m_loop.RunFrame(0.02);
+    m_loop.RunFrame(0.02);
+    EXPECT_THAT(m_journal, ElementsAre("first", "second removes itself and the first",
+                                       "third removes the fourth", "fifth", "third removes the fourth",
+                                       "fifth"));
+}
+
+TEST_F(CoreTest, AScopedHookLeavesTheLoopWithItsHandleAndMayOutliveTheLoop) {
+    int calls = 0;
+    {
+        FrameLoop::ScopedHook hook = m_loop.AddScopedHook(FrameLoop::Phase::Update, [&] { ++calls; });
+        EXPECT_TRUE(hook.IsAttached());
+        m_loop.RunFrame(0.02);
+        FrameLoop::ScopedHook moved = std::move(hook);
+        EXPECT_FALSE(hook.IsAttached());
+        EXPECT_TRUE(moved.IsAttached());
+        m_loop.RunFrame(0.02);
+    }
+    m_loop.RunFrame(0.02);
+    EXPECT_EQ(calls, 2) << "the hook left with the handle";
+
+    FrameLoop::ScopedHook survivor;
+    {
+        Time time;
+        Scene scene;
+        FrameLoop shortLived(scene, time);
+        survivor = shortLived.AddScopedHook(FrameLoop::Phase::Render, [&] { ++calls; });
+        shortLived.RunFrame(0.02);
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(survivor.IsAttached());
+    survivor.Reset();  // the loop is gone: nothing to remove, no dangling access
 }
 
 TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {

@@ -1,0 +1,149 @@
+#include "modules/analytics/InstallParameters.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/async/Awaitables.h"
+#include "engine/platform/Preferences.h"
+#include "modules/analytics/AnalyticsConstants.h"
+#include "modules/analytics/NetworkNameSimplifier.h"
+#include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/framework/RecordJson.h"
+
+namespace MirelModules::Analytics {
+
+namespace {
+
+ParameterValue TextValue(const std::optional<std::string>& text) {
+    return text ? ParameterValue(*text) : ParameterValue{};
+}
+
+}  // namespace
+
+void FromAdjust::UpdateWithAdjustAttribution(const AdjustAttribution& attribution) {
+    adid = attribution.adid;
+    network = attribution.network;
+    adgroup = attribution.adgroup;
+    campaign = attribution.campaign;
+    creative = attribution.creative;
+    clickLabel = attribution.clickLabel;
+    trackerName = attribution.trackerName;
+    trackerToken = attribution.trackerToken;
+    costType = attribution.costType;
+    costAmount = attribution.costAmount.value_or(0.0);
+    costCurrency = attribution.costCurrency;
+    m_haveCost = attribution.costAmount.has_value();
+}
+
+std::string FromAdjust::GetName(const std::string& parameter) const { return "adjust_" + parameter + "_" + m_suffix; }
+
+void FromAdjust::Populate(ParameterMap& dictionary) const {
+    dictionary[GetName("adid")] = TextValue(adid);
+    dictionary[GetName("network")] = TextValue(network);
+    dictionary[GetName("adgroup")] = TextValue(adgroup);
+    dictionary[GetName("campaign")] = TextValue(campaign);
+    dictionary[GetName("creative")] = TextValue(creative);
+    dictionary[GetName("clickLabel")] = TextValue(clickLabel);
+    dictionary[GetName("trackerName")] = TextValue(trackerName);
+    dictionary[GetName("trackerToken")] = TextValue(trackerToken);
+    if (m_haveCost) {
+        dictionary[GetName("costType")] = TextValue(costType);
+        dictionary[GetName("costAmount")] = costAmount;
+        dictionary[GetName("costCurrency")] = TextValue(costCurrency);
+    }
+}
+
+void FromAdjust::PopulateSimulatedAppsFlyerConversionData(ParameterMap& dictionary) const {
+    dictionary["media_source"] = TextValue(NetworkNameSimplifier::Simplify(network));
+    dictionary["campaign"] = TextValue(campaign);
+    dictionary["af_siteid"] = TextValue(adgroup);
+    dictionary["adset"] = TextValue(adgroup);
+    dictionary["af_ad"] = TextValue(creative);
+}
+
+void FromAdjust::VisitFields(FieldVisitor& fields) {
+    fields.Field("adid", adid);
+    fields.Field("network", network);
+    fields.Field("adgroup", adgroup);
+    fields.Field("campaign", campaign);
+    fields.Field("creative", creative);
+    fields.Field("clickLabel", clickLabel);
+    fields.Field("trackerName", trackerName);
+    fields.Field("trackerToken", trackerToken);
+    fields.Field("costType", costType);
+    fields.Field("costAmount", costAmount);
+    fields.Field("costCurrency", costCurrency);
+    fields.Field("m_suffix", m_suffix);
+    fields.Field("m_haveCost", m_haveCost);
+}
+
+AppsFlyerConversionData AppsFlyerConversionData::Load() {
+    AppsFlyerConversionData data;
+    const std::string text = engine::Preferences().GetString(PREFS_KEY, "");
+    data.exists = !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    if (data.exists && !RecordJson::Read(text, data)) {
+        // Unreadable data must not stop the install parameters from being made: treat it as absent.
+        AnalyticsDebug::LogError("Stored conversion data could not be read; it is ignored.");
+        data = AppsFlyerConversionData();
+    }
+    return data;
+}
+
+void AppsFlyerConversionData::Populate(ParameterMap& dictionary) const {
+    if (m_keys.size() != m_values.size()) return;
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        dictionary[m_keys[i]] = m_values[i] == STRING_NULL_VALUE ? ParameterValue{} : ParameterValue(m_values[i]);
+    }
+}
+
+void AppsFlyerConversionData::VisitFields(FieldVisitor& fields) {
+    static constexpr std::string_view kOlderKeys[] = {"cachedConversionDataKeys", "m_cachedConversionDataKeys"};
+    static constexpr std::string_view kOlderValues[] = {"cachedConversionDataValues", "m_cachedConversionDataValues"};
+    fields.Field({"m_keys", kOlderKeys}, m_keys);
+    fields.Field({"m_values", kOlderValues}, m_values);
+    fields.Field("exists", exists);
+}
+
+void InstallParameters::InitializeUserData() {
+    m_adjustInit = FromAdjust("init");
+    m_adjustAct = FromAdjust("act");
+    m_appsFlyerConversionData = AppsFlyerConversionData::Load();
+}
+
+void InstallParameters::Populate(ParameterMap& dictionary) const {
+    if (!m_haveBeenReceived) return;
+    m_adjustInit.Populate(dictionary);
+    m_adjustAct.Populate(dictionary);
+    if (m_appsFlyerConversionData.exists) m_appsFlyerConversionData.Populate(dictionary);
+    else m_adjustInit.PopulateSimulatedAppsFlyerConversionData(dictionary);
+}
+
+void InstallParameters::VisitFields(FieldVisitor& fields) {
+    AUserData::VisitFields(fields);
+    fields.Field("m_adjustInit", m_adjustInit);
+    fields.Field("m_adjustAct", m_adjustAct);
+    fields.Field("m_appsFlyerConversionData", m_appsFlyerConversionData);
+    fields.Field("m_haveBeenReceived", m_haveBeenReceived);
+    fields.Field("m_hasTimedOut", m_hasTimedOut);
+}
+
+void InstallParameters::UpdateWithAdjustAttribution(const AdjustAttribution& attribution) {
+    if (!m_haveBeenReceived) {
+        m_adjustInit.UpdateWithAdjustAttribution(attribution);
+        m_haveBeenReceived = true;
+    }
+    m_adjustAct.UpdateWithAdjustAttribution(attribution);
+    Save();
+}
+
+engine::Task<> InstallParameters::WaitUntilCanBeSent(float maxWaitTime) {
+    const float limit = maxWaitTime * 1000.0f;
+    std::int32_t waited = 0;
+    while (limit > static_cast<float>(waited) && !m_haveBeenReceived) {
+        waited += 1000;
+        co_await engine::WaitMilliseconds(1000);
+    }
+    m_hasTimedOut = true;
+}
+
+}  // namespace MirelModules::Analytics

@@ -1,0 +1,166 @@
+#include "modules/analytics/TrackEventCacheDataQueue.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+#include "engine/platform/Preferences.h"
+#include "modules/analytics/JsonText.h"
+#include "modules/analytics/framework/LogChannels.h"
+
+namespace MirelModules::Analytics {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The current list name first, then the name of the older stored form.
+const Json* FindList(const Json& entry, const char* name, const char* olderName) {
+    if (auto it = entry.find(name); it != entry.end()) return &*it;
+    if (auto it = entry.find(olderName); it != entry.end()) return &*it;
+    return nullptr;
+}
+
+void ReadList(const Json& entry, const char* name, const char* olderName, std::vector<std::string>& list) {
+    list.clear();
+    const Json* found = FindList(entry, name, olderName);
+    if (!found || found->is_null()) return;
+    if (!found->is_array()) throw Unreadable(name);
+    list.reserve(found->size());
+    for (const Json& item : *found) {
+        if (item.is_null()) list.emplace_back();
+        else if (item.is_string()) list.push_back(item.get<std::string>());
+        else throw Unreadable(name);
+    }
+}
+
+void ReadEntry(const Json& entry, TrackEventCacheData& data) {
+    if (!entry.is_object()) throw Unreadable("entry");
+    if (auto it = entry.find("eventName"); it != entry.end()) {
+        if (it->is_string()) data.eventName = it->get<std::string>();
+        else if (!it->is_null()) throw Unreadable("eventName");
+    }
+    ReadList(entry, "m_eventDataKeys", "eventDataKeys", data.m_eventDataKeys);
+    ReadList(entry, "m_eventDataValues", "eventDataValues", data.m_eventDataValues);
+    ReadList(entry, "m_userDataKeys", "userDataKeys", data.m_userDataKeys);
+    ReadList(entry, "m_userDataValues", "userDataValues", data.m_userDataValues);
+    if (auto it = entry.find("endPoint"); it != entry.end()) {
+        if (!it->is_number_integer()) throw Unreadable("endPoint");
+        data.endPoint = static_cast<ETrackingEndpoint>(it->get<std::int32_t>());
+    }
+}
+
+bool HasRepeats(const std::vector<std::string>& keys) {
+    std::set<std::string_view> seen;
+    for (const auto& key : keys) {
+        if (!seen.insert(key).second) return true;
+    }
+    return false;
+}
+
+// An entry whose lists cannot be turned back into maps; the reason, or nullptr when it is sound.
+const char* Defect(const TrackEventCacheData& data) {
+    if (data.m_eventDataKeys.size() != data.m_eventDataValues.size() ||
+        data.m_userDataKeys.size() != data.m_userDataValues.size()) {
+        return "its key and value lists differ in length";
+    }
+    if (HasRepeats(data.m_eventDataKeys) || HasRepeats(data.m_userDataKeys)) return "a key repeats";
+    return nullptr;
+}
+
+// ,"name":["a","b"]
+void AppendList(std::string& text, std::string_view name, const std::vector<std::string>& list) {
+    text.append(",\"").append(name).append("\":[");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text.push_back(',');
+        JsonText::AppendString(text, list[i]);
+    }
+    text.push_back(']');
+}
+
+}  // namespace
+
+bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDataQueue& queue) {
+    const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) return false;
+    TrackEventCacheDataQueue loaded;
+    try {
+        if (auto it = root.find("m_data"); it != root.end() && !it->is_null()) {
+            if (!it->is_array()) return false;
+            for (const Json& entry : *it) {
+                auto data = std::make_unique<TrackEventCacheData>();
+                ReadEntry(entry, *data);
+                if (const char* defect = Defect(*data)) {
+                    AnalyticsDebug::LogError("Dropping the queued event '" + data->eventName + "': " + defect);
+                    continue;
+                }
+                loaded.m_data.push_back(std::move(data));
+            }
+        }
+    } catch (const Unreadable&) {
+        return false;
+    }
+    queue = std::move(loaded);
+    return true;
+}
+
+TrackEventCacheDataQueue TrackEventCacheDataQueue::Load() {
+    TrackEventCacheDataQueue queue;
+    const std::string text = engine::Preferences().GetString(PREFS_KEY, "");
+    if (!text.empty() && !FromJson(text, queue)) {
+        AnalyticsDebug::LogError("Saved data is corrupted, creating new Queue");
+    }
+    return queue;
+}
+
+void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const ParameterMap* eventData,
+                                       const ParameterMap* userDataDict, ETrackingEndpoint endPoint) {
+    std::unique_ptr<TrackEventCacheData> entry;
+    if (!m_pool.empty()) {
+        entry = std::move(m_pool.back());
+        m_pool.pop_back();
+    } else {
+        entry = std::make_unique<TrackEventCacheData>();
+    }
+    entry->Fill(eventName, eventData, userDataDict, endPoint);
+    m_data.push_back(std::move(entry));
+}
+
+TrackEventCacheData& TrackEventCacheDataQueue::Dequeue() {
+    if (m_data.empty()) throw std::logic_error("Dequeue on an empty event queue");
+    m_pool.push_back(std::move(m_data.front()));
+    m_data.pop_front();
+    return *m_pool.back();
+}
+
+std::string TrackEventCacheDataQueue::ToJson() const {
+    // Written directly rather than through a JSON tree: the whole queue is rewritten at every Save.
+    std::string text;
+    text.reserve(64 + m_data.size() * 512);
+    text.append("{\"m_data\":[");
+    for (std::size_t i = 0; i < m_data.size(); ++i) {
+        const TrackEventCacheData& data = *m_data[i];
+        if (i > 0) text.push_back(',');
+        text.append("{\"eventName\":");
+        JsonText::AppendString(text, data.eventName);
+        AppendList(text, "m_eventDataKeys", data.m_eventDataKeys);
+        AppendList(text, "m_eventDataValues", data.m_eventDataValues);
+        AppendList(text, "m_userDataKeys", data.m_userDataKeys);
+        AppendList(text, "m_userDataValues", data.m_userDataValues);
+        text.append(",\"endPoint\":").append(std::to_string(static_cast<std::int32_t>(data.endPoint))).append("}");
+    }
+    text.append("]}");
+    return text;
+}
+
+void TrackEventCacheDataQueue::Save() const {
+    auto& store = engine::Preferences();
+    store.SetString(PREFS_KEY, ToJson());
+    store.Save();
+}
+
+}  // namespace MirelModules::Analytics

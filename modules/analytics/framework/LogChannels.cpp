@@ -1,0 +1,17 @@
+#include "modules/analytics/framework/LogChannels.h"
+
+namespace MirelModules::Analytics::detail {
+
+void WriteToChannel(std::string_view prefix, engine::LogLevel level, const std::string& text) {
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
+    switch (level) {
+        case engine::LogLevel::Warning: engine::Log::Warning(line); break;
+        case engine::LogLevel::Error:
+        case engine::LogLevel::Exception: engine::Log::Error(line); break;
+        case engine::LogLevel::Info: engine::Log::Info(line); break;
+    }
+}
+
+}  // namespace MirelModules::Analytics::detail

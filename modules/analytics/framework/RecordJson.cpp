@@ -1,0 +1,194 @@
+#include "modules/analytics/framework/RecordJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace MirelModules::Analytics::RecordJson {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A float is written with the fewest digits that read back as the same float ("0.1", not the
+// double expansion of the float's binary value).
+double ShortestDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double parsed = 0.0;
+    std::from_chars(buffer, result.ptr, parsed);
+    return parsed;
+}
+
+class JsonWriter final : public FieldVisitor {
+public:
+    explicit JsonWriter(Json& target) : m_target(target) {}
+
+    void Field(const FieldKey& key, std::string& value) override { Put(key, value); }
+    void Field(const FieldKey& key, std::optional<std::string>& value) override {
+        Put(key, value ? *value : std::string());
+    }
+    void Field(const FieldKey& key, bool& value) override { Put(key, value); }
+    void Field(const FieldKey& key, std::int32_t& value) override { Put(key, value); }
+    void Field(const FieldKey& key, std::int64_t& value) override { Put(key, value); }
+    void Field(const FieldKey& key, float& value) override { Put(key, ShortestDouble(value)); }
+    void Field(const FieldKey& key, double& value) override { Put(key, value); }
+    void Field(const FieldKey& key, std::vector<std::string>& value) override { Put(key, value); }
+    void Field(const FieldKey& key, ISerializableRecord& value) override {
+        Json nested = Json::object();
+        JsonWriter writer(nested);
+        value.VisitFields(writer);
+        m_target[std::string(key.name)] = std::move(nested);
+    }
+
+private:
+    template <typename T>
+    void Put(const FieldKey& key, const T& value) {
+        m_target[std::string(key.name)] = value;
+    }
+    Json& m_target;
+};
+
+struct KindMismatch : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class JsonReader final : public FieldVisitor {
+public:
+    explicit JsonReader(const Json& source) : m_source(source) {}
+
+    void Field(const FieldKey& key, std::string& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (found->is_null()) value.clear();  // a missing text is the empty text
+        else if (found->is_string()) value = found->get<std::string>();
+        else Mismatch(key, "a text");
+    }
+    void Field(const FieldKey& key, std::optional<std::string>& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (found->is_null()) value.reset();
+        else if (found->is_string()) value = found->get<std::string>();
+        else Mismatch(key, "a text");
+    }
+    void Field(const FieldKey& key, bool& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (!found->is_boolean()) Mismatch(key, "true or false");
+        value = found->get<bool>();
+    }
+    void Field(const FieldKey& key, std::int32_t& value) override { ReadInteger(key, value); }
+    void Field(const FieldKey& key, std::int64_t& value) override { ReadInteger(key, value); }
+    void Field(const FieldKey& key, float& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (!found->is_number()) Mismatch(key, "a number");
+        value = static_cast<float>(found->get<double>());
+    }
+    void Field(const FieldKey& key, double& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (!found->is_number()) Mismatch(key, "a number");
+        value = found->get<double>();
+    }
+    void Field(const FieldKey& key, std::vector<std::string>& value) override {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (found->is_null()) {
+            value.clear();
+            return;
+        }
+        if (!found->is_array()) Mismatch(key, "a list of texts");
+        std::vector<std::string> items;
+        items.reserve(found->size());
+        for (const Json& item : *found) {
+            if (item.is_null()) items.emplace_back();
+            else if (item.is_string()) items.push_back(item.get<std::string>());
+            else Mismatch(key, "a list of texts");
+        }
+        value = std::move(items);
+    }
+    void Field(const FieldKey& key, ISerializableRecord& value) override {
+        const Json* found = Find(key);
+        if (!found || found->is_null()) return;
+        if (!found->is_object()) Mismatch(key, "an object");
+        JsonReader reader(*found);
+        value.VisitFields(reader);
+    }
+
+private:
+    const Json* Find(const FieldKey& key) const {
+        if (auto it = m_source.find(key.name); it != m_source.end()) return &*it;
+        for (std::string_view older : key.olderNames) {
+            if (auto it = m_source.find(older); it != m_source.end()) return &*it;
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    void ReadInteger(const FieldKey& key, T& value) {
+        const Json* found = Find(key);
+        if (!found) return;
+        if (found->is_number_unsigned()) {
+            const auto number = found->get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Mismatch(key, "a whole number in range");
+            value = static_cast<T>(number);
+        } else if (found->is_number_integer()) {
+            const auto number = found->get<std::int64_t>();
+            if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
+                Mismatch(key, "a whole number in range");
+            }
+            value = static_cast<T>(number);
+        } else if (found->is_number_float()) {
+            // Readers of other stored forms write whole numbers as 3.0; take those, refuse fractions.
+            const double number = found->get<double>();
+            if (number != std::floor(number) || number < static_cast<double>(std::numeric_limits<T>::min()) ||
+                number > static_cast<double>(std::numeric_limits<T>::max())) {
+                Mismatch(key, "a whole number in range");
+            }
+            value = static_cast<T>(number);
+        } else {
+            Mismatch(key, "a whole number");
+        }
+    }
+
+    [[noreturn]] static void Mismatch(const FieldKey& key, const char* expected) {
+        throw KindMismatch("field \"" + std::string(key.name) + "\" is not " + expected);
+    }
+
+    const Json& m_source;
+};
+
+}  // namespace
+
+std::string Write(const ISerializableRecord& record) {
+    Json root = Json::object();
+    JsonWriter writer(root);
+    // Visiting is shared by reading and writing; the writer only reads the fields.
+    const_cast<ISerializableRecord&>(record).VisitFields(writer);
+    // Text that is not valid UTF-8 (a device name, say) is kept readable instead of failing the save.
+    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool Read(std::string_view text, ISerializableRecord& record, std::string* error) {
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) return fail("not JSON");
+    if (root.is_null()) return fail("no record");
+    if (!root.is_object()) return fail("not a JSON object");
+    try {
+        JsonReader reader(root);
+        record.VisitFields(reader);
+    } catch (const KindMismatch& mismatch) {
+        return fail(mismatch.what());
+    }
+    return true;
+}
+
+}  // namespace MirelModules::Analytics::RecordJson

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/platform/Resources.h"
+#include "modules/analytics/DesktopServiceClients.h"
+#include "modules/analytics/ServiceClients.h"
+
+namespace MirelModules::Analytics {
+namespace {
+
+using Json = nlohmann::json;
+
+class DesktopClientsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("analytics-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        SetDataDirectory(m_dir);
+    }
+    void TearDown() override {
+        SetDataDirectory({});
+        std::filesystem::remove_all(m_dir);
+    }
+    std::vector<Json> Lines() const {
+        std::vector<Json> lines;
+        std::ifstream file(m_dir / "analytics.jsonl");
+        for (std::string line; std::getline(file, line);) lines.push_back(Json::parse(line));
+        return lines;
+    }
+    std::string FileText() const {
+        std::ifstream file(m_dir / "analytics.jsonl");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
+    ServiceClients::Amplitude().Init("secret-amplitude-key");
+    const ParameterMap data{{"level", 3}, {"ratio", 0.5f}, {"name", std::string("castle")}, {"none", ParameterValue{}}};
+    ServiceClients::Amplitude().LogEvent("LEVEL_DONE", &data);
+    ServiceClients::Amplitude().LogRevenue("gems", 2, 1.5);
+    ServiceClients::Firebase().LogEvent("F", {{"a", 1.0}, {"b", std::string("x")}});
+    AdjustConfig config;
+    config.appToken = "secret-adjust-token";
+    ServiceClients::Adjust().Start(config);
+    AdjustEvent event;
+    event.eventToken = "purchase";
+    event.SetRevenue(0.99, std::string("EUR"));
+    ServiceClients::Adjust().TrackEvent(event);
+    FacebookInitOptions options;
+    options.appId = "secret-facebook-id";
+    ServiceClients::Facebook().Init(options);
+
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], Json::parse(R"({"service":"Amplitude","call":"Init","apiKeySet":true})"));
+    EXPECT_EQ(lines[1], Json::parse(R"({"service":"Amplitude","call":"LogEvent","eventName":"LEVEL_DONE",
+                                       "eventData":{"level":3,"name":"castle","none":null,"ratio":0.5}})"));
+    EXPECT_EQ(lines[2]["price"], 1.5);
+    EXPECT_EQ(lines[3]["parameters"], Json::parse(R"([{"name":"a","value":1.0},{"name":"b","value":"x"}])"));
+    EXPECT_EQ(lines[4]["appTokenSet"], true);
+    EXPECT_EQ(lines[5]["revenue"], 0.99);
+    EXPECT_EQ(lines[5]["currency"], "EUR");
+    EXPECT_EQ(lines[6]["appIdSet"], true);
+    EXPECT_EQ(FileText().find("secret"), std::string::npos);
+}
+
+TEST_F(DesktopClientsTest, NothingIsWrittenWithoutADataDirectory) {
+    SetDataDirectory({});
+    EXPECT_TRUE(AnalyticsLogPath().empty());
+    ServiceClients::Amplitude().UploadEvents();
+    EXPECT_FALSE(std::filesystem::exists(m_dir));
+}
+
+TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThread) {
+    engine::Resources::ScopedOverride settings(
+        "Analytics/Settings", R"({"desktopAttribution": {"network": "Organic", "campaign": "none", "costAmount": 0.1}})");
+    std::promise<std::pair<AdjustAttribution, std::thread::id>> reported;
+    AdjustConfig config;
+    config.attributionChangedDelegate = [&reported](const AdjustAttribution& attribution) {
+        reported.set_value({attribution, std::this_thread::get_id()});
+    };
+    ServiceClients::Adjust().Start(config);
+    auto future = reported.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto [attribution, thread] = future.get();
+    EXPECT_EQ(attribution.network, std::optional<std::string>("Organic"));
+    EXPECT_EQ(attribution.costAmount, std::optional<double>(0.1));
+    EXPECT_FALSE(attribution.adid.has_value());
+    EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+TEST_F(DesktopClientsTest, WithoutAnAttributionInTheSettingsNoneIsReported) {
+    engine::Resources::ScopedOverride settings("Analytics/Settings", R"({"desktopAttribution": null})");
+    bool called = false;
+    AdjustConfig config;
+    config.attributionChangedDelegate = [&called](const AdjustAttribution&) { called = true; };
+    ServiceClients::Adjust().Start(config);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace MirelModules::Analytics

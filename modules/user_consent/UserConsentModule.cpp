@@ -1,0 +1,57 @@
+#include "modules/user_consent/UserConsentModule.h"
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "modules/user_consent/GAID.h"
+
+namespace MirelModules::UserConsent {
+
+namespace {
+
+struct ModuleState {
+    std::shared_ptr<UserConsentSettings> settings;
+    std::unique_ptr<UserConsent::LegalTerms> legalTerms;
+    std::unique_ptr<UserConsent::PersonalizedAds> personalizedAds;
+    std::unique_ptr<AAdvertisingIdentifier> advertisingIdentifier;
+};
+
+std::mutex s_setUpMutex;
+std::unique_ptr<ModuleState> s_state;
+
+ModuleState& State() {
+    std::lock_guard lock(s_setUpMutex);
+    if (!s_state) {
+        auto state = std::make_unique<ModuleState>();
+        state->settings = UserConsentSettings::Load();
+        if (!state->settings) {
+            throw std::runtime_error("The user consent settings \"" + UserConsentSettings::ResourcePath() +
+                                     "\" are missing from the built-in resources.");
+        }
+        state->legalTerms = std::make_unique<UserConsent::LegalTerms>(state->settings);
+        state->personalizedAds = std::make_unique<UserConsent::PersonalizedAds>(state->settings);
+        state->advertisingIdentifier = std::make_unique<GAID>();
+        s_state = std::move(state);
+    }
+    return *s_state;
+}
+
+}  // namespace
+
+void UserConsentModule::Initialize() { State(); }
+
+LegalTerms& UserConsentModule::LegalTerms() { return *State().legalTerms; }
+
+PersonalizedAds& UserConsentModule::PersonalizedAds() { return *State().personalizedAds; }
+
+AAdvertisingIdentifier& UserConsentModule::AdvertisingIdentifier() { return *State().advertisingIdentifier; }
+
+const UserConsentSettings& UserConsentModule::Settings() { return *State().settings; }
+
+void UserConsentModule::Reset() {
+    std::lock_guard lock(s_setUpMutex);
+    s_state.reset();
+}
+
+}  // namespace MirelModules::UserConsent

@@ -1,0 +1,46 @@
+#include "modules/user_consent/popups/ConsentPopupTemplates.h"
+
+#include <string>
+
+#include "modules/user_consent/popups/ConsentPopup.h"
+
+namespace MirelModules::UserConsent {
+
+namespace {
+
+const ConsentPopupContent& LegalTermsContent() {
+    static const ConsentPopupContent content{
+        "Terms of Service",
+        {"To play, please accept our", "Terms of Service and", "Privacy Policy."},
+        {{"Accept", EConsent::ACCEPT}, {"Decline", EConsent::DENY}, {"Later", EConsent::CANCEL}},
+    };
+    return content;
+}
+
+const ConsentPopupContent& PersonalizedAdsContent() {
+    static const ConsentPopupContent content{
+        "Personalized Ads",
+        {"May we show you ads that match", "your interests?"},
+        {{"Allow", EConsent::ACCEPT}, {"Don't allow", EConsent::DENY}, {"Not now", EConsent::CANCEL}},
+    };
+    return content;
+}
+
+}  // namespace
+
+std::optional<engine::Template> BuiltInConsentTemplate(std::string_view name) {
+    if (name == USER_CONSENT_CANVAS_TEMPLATE) {
+        return engine::Template(std::string(name), [](engine::SceneObject& root) { BuildConsentCanvas(root); });
+    }
+    if (name == LEGAL_TERMS_POPUP_TEMPLATE) {
+        return engine::Template(std::string(name),
+                                [](engine::SceneObject& root) { BuildConsentPopup(root, LegalTermsContent()); });
+    }
+    if (name == PERSONALIZED_ADS_POPUP_TEMPLATE) {
+        return engine::Template(std::string(name),
+                                [](engine::SceneObject& root) { BuildConsentPopup(root, PersonalizedAdsContent()); });
+    }
+    return std::nullopt;
+}
+
+}  // namespace MirelModules::UserConsent

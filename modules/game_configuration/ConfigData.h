@@ -1,0 +1,54 @@
+#pragma once
+// The configuration of this game: the "settings" and "weapons" tabs, in file order, with id maps
+// built on the first lookup. A parsed configuration is never changed afterwards.
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modules/game_configuration/AConfigData.h"
+#include "modules/game_configuration/ConfigItems.h"
+
+namespace MirelModules::GameConfiguration {
+
+// A configuration text that does not read: malformed JSON, or a value of the wrong kind for its
+// field. The message is the reader's.
+class ConfigFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ConfigData final : public AConfigData {
+public:
+    std::vector<GameConfiguration::Settings> settings;
+    std::vector<GameConfiguration::Weapons> weapons;
+
+    // Reads a configuration text (see the JSON form in ConfigJson.cpp), runs the after-read steps of
+    // every item and makes the result the current configuration. Throws ConfigFormatError.
+    static std::shared_ptr<ConfigData> Parse(std::string_view json);
+
+    // The first item of each tab; nullptr when the tab is empty.
+    const GameConfiguration::Settings* Settings() const { return settings.empty() ? nullptr : &settings.front(); }
+    const GameConfiguration::Weapons* Weapons() const { return weapons.empty() ? nullptr : &weapons.front(); }
+
+    // The item with exactly this id (the last one when ids repeat); nullptr when none.
+    const GameConfiguration::Settings* GetSettings(std::string_view id) const;
+    const GameConfiguration::Weapons* GetWeapons(std::string_view id) const;
+
+protected:
+    const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id, bool& tabKnown) const override;
+
+private:
+    template <typename Item>
+    using IdMap = std::map<std::string, const Item*, std::less<>>;
+
+    template <typename Item>
+    static const Item* Lookup(const std::vector<Item>& items, std::unique_ptr<IdMap<Item>>& map, std::string_view id);
+
+    mutable std::unique_ptr<IdMap<GameConfiguration::Settings>> settingsMap;
+    mutable std::unique_ptr<IdMap<GameConfiguration::Weapons>> weaponsMap;
+};
+
+}  // namespace MirelModules::GameConfiguration

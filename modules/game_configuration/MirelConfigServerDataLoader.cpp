@@ -1,0 +1,177 @@
+#include "modules/game_configuration/MirelConfigServerDataLoader.h"
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "modules/analytics/framework/LogChannels.h"
+#include "modules/game_configuration/MirelConfigServerRequests.h"
+#include "modules/game_configuration/WebRequestHelper.h"
+
+namespace MirelModules::GameConfiguration {
+
+using MirelModules::Analytics::GameConfigDebug;
+namespace Requests = ConfigServerRequests;
+
+namespace {
+
+// Neither default names a live service: a build that ships must set its own.
+std::string s_developmentUrl = "https://config-dev.siegepath.invalid/configuration-feeder";
+std::string s_productionUrl = "https://config.siegepath.invalid/configuration-feeder";
+
+}  // namespace
+
+std::string MirelConfigServerDataLoader::GetServerUrl(EServerType serverType) {
+    return serverType == EServerType::PRODUCTION ? s_productionUrl : s_developmentUrl;
+}
+
+void MirelConfigServerDataLoader::SetServerUrl(EServerType serverType, std::string baseAddress) {
+    (serverType == EServerType::PRODUCTION ? s_productionUrl : s_developmentUrl) = std::move(baseAddress);
+}
+
+MirelConfigServerDataLoader::MirelConfigServerDataLoader(
+    std::shared_ptr<const MirelConfigServerSettings> configServerSettings,
+    std::shared_ptr<const GeneratedFileSettings> fileSettings, std::shared_ptr<GameConfigurationTracker> tracker)
+    : ADataLoader(std::move(tracker)),
+      m_configServerSettings(std::move(configServerSettings)),
+      m_fileSettings(std::move(fileSettings)),
+      m_self(std::make_shared<MirelConfigServerDataLoader*>(this)) {}
+
+MirelConfigServerDataLoader::~MirelConfigServerDataLoader() { *m_self = nullptr; }
+
+void MirelConfigServerDataLoader::SetUp(std::unique_ptr<IGenericServerDataParser> parser) {
+    m_cachedDataVersion = engine::Preferences().GetString(CACHED_DATA_VERSION_KEY, "");
+    m_dataParser = std::move(parser);
+}
+
+void MirelConfigServerDataLoader::LoginToMirelServer() {
+    m_loginController = std::make_shared<MirelConfigServerLoginController>();
+    std::weak_ptr<MirelConfigServerDataLoader*> self = m_self;
+    m_loginController->Initialize(
+        m_configServerSettings,
+        [self](const std::string& clientId, const std::string& dataVersion) {
+            if (auto loader = self.lock(); loader && *loader) (*loader)->OnLogin(clientId, dataVersion);
+        },
+        [self](std::int32_t code, const std::string& error) {
+            if (auto loader = self.lock(); loader && *loader) (*loader)->OnLoginError(code, error);
+        });
+}
+
+void MirelConfigServerDataLoader::OnLogin(const std::string& clientId, const std::string& dataVersion) {
+    m_clientId = clientId;
+    m_dataVersion = dataVersion;
+    if (m_cachedDataVersion != m_dataVersion || !TryLoadCachedConfig()) DownloadConfig();
+}
+
+void MirelConfigServerDataLoader::OnLoginError(std::int32_t code, const std::string& error) {
+    GameConfigDebug::LogError("Login Error: " + std::to_string(code) + " :: " + error);
+    FallBack();
+}
+
+void MirelConfigServerDataLoader::OnGameConfigError(std::int32_t code, const std::string& error) {
+    GameConfigDebug::LogError("Couldn't load game config from server: erroCorde = " + std::to_string(code) + " :: " +
+                              error);
+    FallBack();
+}
+
+void MirelConfigServerDataLoader::FallBack() {
+    if (!TryLoadCachedConfig() && OnConfigDataLoadError) OnConfigDataLoadError();
+}
+
+void MirelConfigServerDataLoader::DownloadConfig() {
+    GameConfigDebug::Log("DownloadConfig");
+    const auto type = m_configServerSettings ? m_configServerSettings->selectedServerType : EServerType::DEVELOPMENT;
+    const std::string appId = m_configServerSettings ? m_configServerSettings->selectedServerAppId : std::string();
+    auto request = Requests::Configuration(GetServerUrl(type), appId, engine::Device().appVersion, m_dataVersion,
+                                           m_clientId);
+    std::weak_ptr<MirelConfigServerDataLoader*> self = m_self;
+    WebRequestHelper::StartWebRequest(
+        std::move(request),
+        [self](const engine::WebRequest& done) {
+            auto loader = self.lock();
+            if (!loader || !*loader) return;
+            if (auto error = Requests::ClassifyError(done, true)) {
+                (*loader)->OnGameConfigError(Requests::ErrorCode(done), *error);
+            } else {
+                (*loader)->OnConfigDownloaded(done.Text());
+            }
+        },
+        true);
+}
+
+void MirelConfigServerDataLoader::OnConfigDownloaded(const std::string& text) {
+    // Parsed before it is cached: a text that never parses must not be served on every later start.
+    std::function<void()> report;
+    try {
+        report = m_dataParser->Parse(text);
+    } catch (const std::exception& failure) {
+        GameConfigDebug::LogException(failure);
+        FallBack();
+        return;
+    }
+    auto& prefs = engine::Preferences();
+    prefs.SetString(CACHED_GAME_CONFIG_KEY, text);
+    prefs.SetString(CACHED_DATA_VERSION_KEY, m_dataVersion);
+    prefs.Save();
+    GameConfigDebug::Log("Returning Mirel server config");
+    m_lastSource = EConfigSource::Server;
+    report();
+}
+
+bool MirelConfigServerDataLoader::TryParseAndReport(const std::string& text, EConfigSource source) {
+    std::function<void()> report;
+    try {
+        report = m_dataParser->Parse(text);
+    } catch (const std::exception& failure) {
+        GameConfigDebug::LogException(failure);
+        return false;
+    }
+    m_lastSource = source;
+    report();
+    return true;
+}
+
+bool MirelConfigServerDataLoader::TryLoadCachedConfig() {
+    auto& prefs = engine::Preferences();
+    if (prefs.HasKey(CACHED_GAME_CONFIG_KEY)) {
+        GameConfigDebug::Log("Returning Cached config");
+        if (TryParseAndReport(prefs.GetString(CACHED_GAME_CONFIG_KEY, ""), EConfigSource::Cache)) return true;
+    }
+    return TryLoadDefaultConfig();
+}
+
+bool MirelConfigServerDataLoader::TryLoadDefaultConfig() {
+    const GeneratedFileSettings defaults;
+    const std::string path = GeneratedFileSettings::GetResourcePath(m_fileSettings ? m_fileSettings->m_configName
+                                                                                   : defaults.m_configName);
+    const auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        GameConfigDebug::LogError("Couldn't find '" + path + "' file on a Resource folder");
+        return false;
+    }
+    GameConfigDebug::Log("Returning Default config");
+    return TryParseAndReport(*text, EConfigSource::Default);
+}
+
+void MirelConfigServerDataLoader::ClearConfigCache() {
+    auto& prefs = engine::Preferences();
+    prefs.DeleteKey(CACHED_GAME_CONFIG_KEY);
+    prefs.DeleteKey(CACHED_DATA_VERSION_KEY);
+    prefs.Save();
+}
+
+void MirelConfigServerDataLoader::ClearUserCache() {
+    if (!m_loginController) m_loginController = std::make_shared<MirelConfigServerLoginController>();
+    m_loginController->ClearUserCache();
+}
+
+bool MirelConfigServerDataLoader::IsValid(std::vector<std::string>& errors) const {
+    errors.clear();
+    std::vector<std::string> inner;
+    if (!m_configServerSettings || !m_configServerSettings->IsValid(inner)) {
+        errors.emplace_back("Invalid Config Server Settings");
+    }
+    if (!m_fileSettings || !m_fileSettings->IsValid(inner)) errors.emplace_back("Invalid File settings");
+    return errors.empty();
+}
+
+}  // namespace MirelModules::GameConfiguration

@@ -1,0 +1,92 @@
+#pragma once
+// Loads the configuration from the remote configuration service: a client-id handshake, the data
+// version, and a download only when the version differs from the cached copy's. Falls back to the
+// cached text, then to the default configuration among the built-in resources. Results arrive
+// only through the callbacks; the load operations return at once.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modules/game_configuration/ADataLoader.h"
+#include "modules/game_configuration/GeneratedFileSettings.h"
+#include "modules/game_configuration/MirelConfigServerLoginController.h"
+#include "modules/game_configuration/MirelConfigServerSettings.h"
+
+namespace MirelModules::GameConfiguration {
+
+// Where the configuration handed to the caller last came from.
+enum class EConfigSource { None, Server, Cache, Default };
+
+class MirelConfigServerDataLoader final : public ADataLoader {
+public:
+    static constexpr const char* CACHED_CLIENT_ID_KEY = "MIREL_CACHED_CLIENT_ID";
+    static constexpr const char* CACHED_GAME_CONFIG_KEY = "MIREL_CACHED_GAME_CONFIG ";
+    static constexpr const char* CACHED_DATA_VERSION_KEY = "MIREL_CACHED_DATA_VERSION";
+
+    // Called when no configuration at all could be provided.
+    std::function<void()> OnConfigDataLoadError;
+
+    MirelConfigServerDataLoader(std::shared_ptr<const MirelConfigServerSettings> configServerSettings,
+                                std::shared_ptr<const GeneratedFileSettings> fileSettings,
+                                std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance());
+    ~MirelConfigServerDataLoader() override;
+
+    template <typename T>
+    void LoadAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
+        SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker));
+        LoginToMirelServer();
+    }
+    template <typename T>
+    void LoadCachedDataAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
+        SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker));
+        TryLoadCachedConfig();
+    }
+    template <typename T>
+    void LoadDefaultDataAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
+        SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker));
+        TryLoadDefaultConfig();
+    }
+
+    void ClearConfigCache();
+    void ClearUserCache();
+
+    // The source of the configuration reported last by this loader (None before the first).
+    EConfigSource LastSource() const { return m_lastSource; }
+
+    // The endpoint base address (ending in "/configuration-feeder"): PRODUCTION selects the
+    // production one, anything else the development one. Both are settings.
+    static std::string GetServerUrl(EServerType serverType);
+    static void SetServerUrl(EServerType serverType, std::string baseAddress);
+
+    bool IsValid(std::vector<std::string>& errors) const override;
+
+private:
+
+    void SetUp(std::unique_ptr<IGenericServerDataParser> parser);
+    void LoginToMirelServer();
+    void OnLogin(const std::string& clientId, const std::string& dataVersion);
+    void OnLoginError(std::int32_t code, const std::string& error);
+    void OnGameConfigError(std::int32_t code, const std::string& error);
+    void DownloadConfig();
+    void OnConfigDownloaded(const std::string& text);
+    void FallBack();
+    bool TryLoadCachedConfig();
+    bool TryLoadDefaultConfig();
+    // Parses and reports; a text that does not parse is logged and gives false.
+    bool TryParseAndReport(const std::string& text, EConfigSource source);
+
+    std::shared_ptr<const MirelConfigServerSettings> m_configServerSettings;
+    std::shared_ptr<const GeneratedFileSettings> m_fileSettings;
+    std::unique_ptr<IGenericServerDataParser> m_dataParser;
+    std::string m_clientId;
+    std::string m_dataVersion;
+    std::string m_cachedDataVersion;
+    std::shared_ptr<MirelConfigServerLoginController> m_loginController;
+    EConfigSource m_lastSource = EConfigSource::None;
+    // Completions of requests that outlive the loader find it gone and do nothing.
+    std::shared_ptr<MirelConfigServerDataLoader*> m_self;
+};
+
+}  // namespace MirelModules::GameConfiguration

@@ -1,0 +1,67 @@
+#include "modules/game_configuration/MirelConfigServerLoginController.h"
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
+#include "modules/analytics/framework/LogChannels.h"
+#include "modules/game_configuration/MirelConfigServerDataLoader.h"
+#include "modules/game_configuration/MirelConfigServerRequests.h"
+#include "modules/game_configuration/WebRequestHelper.h"
+
+namespace MirelModules::GameConfiguration {
+
+using MirelModules::Analytics::GameConfigDebug;
+namespace Requests = ConfigServerRequests;
+
+void MirelConfigServerLoginController::Initialize(std::shared_ptr<const MirelConfigServerSettings> settings,
+                                                  OnLogin onLogin, OnLoginError onLoginError) {
+    m_settings = settings ? std::move(settings) : std::make_shared<MirelConfigServerSettings>();
+    m_onLogin = std::move(onLogin);
+    m_onLoginError = std::move(onLoginError);
+
+    m_clientId = engine::Preferences().GetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, "");
+    if (!m_clientId.empty()) {
+        GameConfigDebug::Log("Client id: " + m_clientId);
+        DownloadConfigVersion();
+        return;
+    }
+    GameConfigDebug::Log("CreateClientId");
+    auto request = Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
+                                      m_settings->selectedServerAppId, m_settings->requestTimeout);
+    WebRequestHelper::StartWebRequest(
+        std::move(request),
+        [self = shared_from_this()](const engine::WebRequest& done) {
+            if (auto error = Requests::ClassifyError(done, false)) {
+                if (self->m_onLoginError) self->m_onLoginError(Requests::ErrorCode(done), *error);
+                return;
+            }
+            self->m_clientId = done.Text();
+            engine::Preferences().SetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, self->m_clientId);
+            GameConfigDebug::Log("Client id: " + self->m_clientId);
+            self->DownloadConfigVersion();
+        },
+        true);
+}
+
+void MirelConfigServerLoginController::DownloadConfigVersion() {
+    GameConfigDebug::Log("DownloadConfigVersion");
+    auto request = Requests::DataVersion(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
+                                         m_settings->selectedServerAppId, engine::Device().appVersion,
+                                         m_settings->requestTimeout);
+    WebRequestHelper::StartWebRequest(
+        std::move(request),
+        [self = shared_from_this()](const engine::WebRequest& done) {
+            if (auto error = Requests::ClassifyError(done, false)) {
+                if (self->m_onLoginError) self->m_onLoginError(Requests::ErrorCode(done), *error);
+                return;
+            }
+            self->m_dataVersion = done.Text();
+            if (self->m_onLogin) self->m_onLogin(self->m_clientId, self->m_dataVersion);
+        },
+        true);
+}
+
+void MirelConfigServerLoginController::ClearUserCache() {
+    engine::Preferences().DeleteKey(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY);
+}
+
+}  // namespace MirelModules::GameConfiguration

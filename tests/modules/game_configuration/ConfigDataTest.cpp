@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "modules/game_configuration/Config.h"
+#include "tests/modules/game_configuration/ConfigTestSupport.h"
+
+namespace MirelModules::GameConfiguration {
+namespace {
+
+using testing::ConfigTest;
+using testing::kMirelPrefix;
+using testing::kTwoOfEach;
+
+class ConfigDataTest : public ConfigTest {};
+
+TEST_F(ConfigDataTest, ReadsFieldsFirstItemsAndLookupsById) {
+    auto config = Config::ReadConfig(kTwoOfEach, false);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->variant, "v1");
+    ASSERT_EQ(config->settings.size(), 2u);
+    const Settings& a = config->settings[0];
+    EXPECT_EQ(a.id, "a");
+    EXPECT_FLOAT_EQ(a.levelTime, 60.0f);
+    EXPECT_FLOAT_EQ(a.troopDurationPath, 12.5f);
+    EXPECT_EQ(a.obstaclesMin, 2);
+    EXPECT_EQ(a.obstaclesMax, 5);
+    EXPECT_TRUE(a.botAiDrawPath);
+    EXPECT_FALSE(a.canControlRedWeapons);
+
+    // Missing keys keep what construction made.
+    const Settings& b = config->settings[1];
+    EXPECT_FLOAT_EQ(b.levelTime, 30.0f);
+    EXPECT_EQ(b.obstaclesMax, 0);
+    EXPECT_FALSE(b.botAiDrawPath);
+
+    EXPECT_EQ(config->Settings(), &config->settings[0]);
+    EXPECT_EQ(config->GetSettings("b"), &config->settings[1]);
+    EXPECT_EQ(config->GetSettings("B"), nullptr);
+    EXPECT_EQ(config->GetSettings("nobody"), nullptr);
+
+    // Repeated ids: the map keeps the later item, the first-item property the earlier one.
+    ASSERT_NE(config->GetWeapons("w"), nullptr);
+    EXPECT_EQ(config->GetWeapons("w")->name, "second");
+    EXPECT_EQ(config->Weapons()->name, "first");
+}
+
+TEST_F(ConfigDataTest, DictHoldsEveryFieldButTheIdWithItsType) {
+    auto config = Config::ReadConfig(kTwoOfEach, false);
+    const ConfigDict& dict = config->settings[0].Dict();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dict) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"botAiDrawPath", "canControlRedWeapons", "levelTime", "obstaclesMax",
+                                              "obstaclesMin", "shipDamageRadius", "shipSpeed", "troopDurationPath",
+                                              "waitFinishedLevelPopup"}));
+    EXPECT_TRUE(std::holds_alternative<float>(dict.at("levelTime")));
+    EXPECT_TRUE(std::holds_alternative<std::int32_t>(dict.at("obstaclesMin")));
+    EXPECT_TRUE(std::holds_alternative<bool>(dict.at("botAiDrawPath")));
+    EXPECT_EQ(std::get<std::string>(config->weapons[0].Dict().at("name")), "first");
+    EXPECT_EQ(config->weapons[0].Dict().size(), 10u);
+}
+
+TEST_F(ConfigDataTest, ItemWithoutIdReadsButIsNeverFound) {
+    auto config = Config::ReadConfig(R"({"settings":[{"levelTime":5}], "unknown": 3})", false);
+    ASSERT_EQ(config->settings.size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<float>(config->settings[0].Dict().at("levelTime")), 5.0f);
+    EXPECT_EQ(config->GetSettings(""), nullptr);
+    EXPECT_TRUE(config->weapons.empty());
+    EXPECT_EQ(config->Weapons(), nullptr);
+}
+
+TEST_F(ConfigDataTest, EveryParseBecomesCurrent) {
+    EXPECT_FALSE(AConfigData::HasCurrent());
+    auto first = Config::ReadConfig(kTwoOfEach, false);
+    EXPECT_EQ(AConfigData::Current(), first);
+    auto second = Config::ReadConfig(R"({"variant":"v2"})", false);
+    EXPECT_EQ(AConfigData::Current(), second);
+    EXPECT_EQ(first->variant, "v1");  // the earlier holder's copy is untouched
+    // A failed read does not clear the current configuration.
+    EXPECT_EQ(Config::ReadConfig("{", true), nullptr);
+    EXPECT_EQ(AConfigData::Current(), second);
+}
+
+TEST_F(ConfigDataTest, FailedReadsAreLoggedOrThrown) {
+    EXPECT_EQ(Config::ReadConfig("", true), nullptr);
+    EXPECT_TRUE(m_log.Has(engine::LogLevel::Error, kMirelPrefix + "Config is empty"));
+    EXPECT_EQ(Config::ReadConfig("", false), nullptr);
+
+    EXPECT_EQ(Config::ReadConfig("{", true), nullptr);
+    EXPECT_TRUE(m_log.HasFragment(kMirelPrefix + "Update config exception "));
+    EXPECT_THROW(Config::ReadConfig("{", false), ConfigFormatError);
+
+    // Values of the wrong kind do not read either.
+    for (const char* text : {R"({"settings":[{"levelTime":"long"}]})", R"({"settings":[{"obstaclesMin":2.5}]})",
+                             R"({"settings":[{"obstaclesMin":3000000000}]})", R"({"settings":{"id":"a"}})",
+                             R"({"weapons":[{"dragAndDrop":1}]})", R"({"weapons":[3]})", "[1,2]"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Config::ReadConfig(text, false), ConfigFormatError);
+    }
+}
+
+class ConfigHolderTest : public ConfigTest {
+protected:
+    Config& AddHolder(const std::string& path) { return m_scene.CreateObject("Config").AddBehaviour<Config>(path); }
+
+    engine::Time m_time{engine::Time::Mode::Virtual};
+    engine::Scene m_scene;
+};
+
+TEST_F(ConfigHolderTest, ReadsWhenEnabledAndHandsOutCopies) {
+    engine::Resources::ScopedOverride text("Tests/Config", std::string(kTwoOfEach));
+    Config& holder = AddHolder("Tests/Config");
+    ASSERT_TRUE(holder.HasSettings());
+    EXPECT_EQ(holder.Settings().id, "a");
+
+    auto weapons = holder.Weapons();
+    ASSERT_EQ(weapons.size(), 2u);
+    EXPECT_EQ(weapons[0].name, "first");
+    weapons[0].name = "changed";
+    weapons.clear();
+    EXPECT_EQ(holder.Weapons().size(), 2u);
+    EXPECT_EQ(holder.Weapons()[0].name, "first");
+}
+
+TEST_F(ConfigHolderTest, FailedReloadReplacesTheEarlierConfiguration) {
+    std::optional<engine::Resources::ScopedOverride> text;
+    text.emplace("Tests/Config", std::string(kTwoOfEach));
+    Config& holder = AddHolder("Tests/Config");
+    ASSERT_TRUE(holder.HasSettings());
+
+    text.reset();
+    engine::Resources::ScopedOverride broken("Tests/Config", std::string("{"));
+    holder.LoadConfig();
+    EXPECT_EQ(holder.GetConfigData(), nullptr);
+    EXPECT_FALSE(holder.HasSettings());
+    EXPECT_THROW((void)holder.Settings(), ConfigMissingError);
+    EXPECT_TRUE(holder.Weapons().empty());
+}
+
+TEST_F(ConfigHolderTest, MissingResourceCountsAsEmpty) {
+    engine::Resources::ScopedOverride hidden("Tests/Nothing", std::nullopt);
+    Config& holder = AddHolder("Tests/Nothing");
+    EXPECT_FALSE(holder.HasSettings());
+    EXPECT_TRUE(m_log.Has(engine::LogLevel::Error, kMirelPrefix + "Config is empty"));
+}
+
+TEST_F(ConfigHolderTest, ShippedConfigurationIsPlayable) {
+    Config& holder = AddHolder(Config::DEFAULT_CONFIG_PATH);
+    ASSERT_TRUE(holder.HasSettings());
+    const Settings& s = holder.Settings();
+    EXPECT_GE(s.levelTime, 30.0f);
+    EXPECT_GT(s.shipSpeed, 0.0f);
+    EXPECT_GT(s.shipDamageRadius, 0.0f);
+    EXPECT_GT(s.troopDurationPath, 0.0f);
+    EXPECT_LE(s.obstaclesMin, s.obstaclesMax);
+    for (const char* id : {"ballista", "catapult"}) {
+        SCOPED_TRACE(id);
+        const auto* weapon = holder.GetConfigData()->GetWeapons(id);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_LT(weapon->radiusMin, weapon->radiusMax);
+        EXPECT_GT(weapon->reloadTime, 0.0f);
+        EXPECT_GT(weapon->force, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace MirelModules::GameConfiguration

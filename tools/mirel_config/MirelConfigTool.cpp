@@ -1,0 +1,218 @@
+#include "tools/mirel_config/MirelConfigTool.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "engine/async/MainThread.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "modules/game_configuration/ConfigData.h"
+#include "modules/game_configuration/MirelConfigServerDataLoader.h"
+#include "modules/game_configuration/WebRequestHelper.h"
+
+namespace MirelTools {
+
+namespace fs = std::filesystem;
+using namespace MirelModules::GameConfiguration;
+
+namespace {
+
+struct Options {
+    std::string server;
+    std::string appId;
+    bool production = false;
+    std::string dataDir;
+    bool clearConfig = false;
+    bool clearUser = false;
+    int waitSeconds = 60;
+};
+
+// The game's own data dir unless one is given, so the tool sees the caches the game keeps.
+std::optional<fs::path> ResolveDataDir(const std::string& given) {
+    if (!given.empty()) return fs::path(given);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "siegepath";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home) / ".local" / "share" / "siegepath";
+    }
+    return std::nullopt;
+}
+
+fs::path ResourceRoot() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error && fs::is_directory(exe.parent_path() / "resources", error)) return exe.parent_path() / "resources";
+    return SIEGE_RESOURCE_DIR;
+}
+
+const char* SourceName(EConfigSource source) {
+    switch (source) {
+        case EConfigSource::Server: return "service";
+        case EConfigSource::Cache: return "cache";
+        case EConfigSource::Default: return "default";
+        case EConfigSource::None: break;
+    }
+    return "none";
+}
+
+// An address the service is asked at: an http(s) address without a query or fragment of its own.
+bool IsServiceAddress(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    return scheme && url.find_first_of("?#") == std::string::npos && url.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!options.server.empty() && !IsServiceAddress(options.server)) {
+        err << "--server must be an http:// or https:// address without a query, e.g. "
+               "https://host/configuration-feeder\n";
+        return 2;
+    }
+    const EServerType type = options.production ? EServerType::PRODUCTION : EServerType::DEVELOPMENT;
+    if (!options.server.empty()) MirelConfigServerDataLoader::SetServerUrl(type, options.server);
+
+    auto settings = std::make_shared<MirelConfigServerSettings>();
+    settings->selectedServerAppId = options.appId;
+    settings->selectedServerType = type;
+    settings->serverOptions.push_back({"command line", options.appId, type});
+
+    engine::MainThread::BindToCurrentThread();
+    engine::Time time(engine::Time::Mode::Virtual);
+    engine::Scene scene;
+    engine::FrameLoop loop(scene, time);
+    WebRequestHelper::SetScene(&scene);
+
+    MirelConfigServerDataLoader loader(settings, std::make_shared<GeneratedFileSettings>());
+    std::shared_ptr<ConfigData> loaded;
+    bool failed = false;
+    loader.OnConfigDataLoadError = [&] { failed = true; };
+    out << "asking " << MirelConfigServerDataLoader::GetServerUrl(type) << " for app id '" << options.appId << "'\n";
+    loader.LoadAsync<ConfigData>([&](std::shared_ptr<ConfigData> config) { loaded = std::move(config); });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds);
+    while (!loaded && !failed && std::chrono::steady_clock::now() < deadline) {
+        loop.RunFrame(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    WebRequestHelper::SetScene(nullptr);
+    engine::async::DiscardMainThreadWork();
+
+    if (!loaded) {
+        err << (failed ? "no configuration could be provided\n" : "gave up waiting for the service\n");
+        return 1;
+    }
+    out << "source: " << SourceName(loader.LastSource()) << "\n";
+    out << "variant: " << loaded->variant << "\n";
+    out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size() << "\n";
+    return 0;
+}
+
+int ShowCached(std::ostream& out) {
+    auto& prefs = engine::Preferences();
+    auto show = [&](const char* label, const char* key) {
+        out << label << ": " << (prefs.HasKey(key) ? prefs.GetString(key, "") : std::string("(none)")) << "\n";
+    };
+    show("client id", MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY);
+    show("data version", MirelConfigServerDataLoader::CACHED_DATA_VERSION_KEY);
+    if (!prefs.HasKey(MirelConfigServerDataLoader::CACHED_GAME_CONFIG_KEY)) {
+        out << "configuration: (none)\n";
+        return 0;
+    }
+    const std::string text = prefs.GetString(MirelConfigServerDataLoader::CACHED_GAME_CONFIG_KEY, "");
+    out << "configuration: " << text.size() << " bytes";
+    try {
+        const auto config = ConfigData::Parse(text);
+        out << ", variant " << config->variant << "\n";
+    } catch (const ConfigFormatError& failure) {
+        out << ", does not read: " << failure.what() << "\n";
+    }
+    return 0;
+}
+
+int Clear(const Options& options, std::ostream& out) {
+    const bool both = !options.clearConfig && !options.clearUser;
+    MirelConfigServerDataLoader loader(nullptr, nullptr, nullptr);
+    if (both || options.clearConfig) {
+        loader.ClearConfigCache();
+        out << "configuration cache cleared\n";
+    }
+    if (both || options.clearUser) {
+        loader.ClearUserCache();
+        engine::Preferences().Save();
+        out << "client id cleared\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    CLI::App cli("Fetch, show and clear the game configuration of a remote configuration service", "mirel-config");
+    cli.require_subcommand(1);
+    cli.add_option("--data-dir", options.dataDir, "Where the preferences store lives (default: the game's data dir)");
+
+    auto* fetch = cli.add_subcommand("fetch", "Load the configuration as the game's client does");
+    fetch->add_option("--server", options.server,
+                      "Base address of the service for this run, ending in /configuration-feeder");
+    fetch->add_option("--app-id", options.appId, "App id sent with every request")->required();
+    fetch->add_flag("--production", options.production, "Use the production endpoint (default: development)");
+    fetch->add_option("--wait", options.waitSeconds, "Longest wait for the service, in seconds")
+        ->check(CLI::Range(1, 3600));
+    fetch->add_option("--data-dir", options.dataDir, "Where the preferences store lives");
+
+    auto* cached = cli.add_subcommand("cached", "Show the cached client id, data version and configuration");
+    cached->add_option("--data-dir", options.dataDir, "Where the preferences store lives");
+
+    auto* clear = cli.add_subcommand("clear", "Clear the caches (both unless one is named)");
+    clear->add_flag("--config", options.clearConfig, "Clear the cached configuration and its data version");
+    clear->add_flag("--user", options.clearUser, "Clear the client id");
+    clear->add_option("--data-dir", options.dataDir, "Where the preferences store lives");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& failure) {
+        std::ostringstream help;
+        const int code = cli.exit(failure, help, help);
+        (code == 0 ? out : err) << help.str();
+        return code;
+    }
+
+    const auto dataDir = ResolveDataDir(options.dataDir);
+    std::unique_ptr<engine::IPreferencesStore> store;
+    if (dataDir) {
+        std::error_code error;
+        fs::create_directories(*dataDir, error);
+        if (error) {
+            err << "cannot use the data dir " << dataDir->string() << ": " << error.message() << "\n";
+            return 1;
+        }
+        store = engine::MakeSqlitePreferencesStore((*dataDir / "preferences.sqlite").string());
+    } else {
+        store = engine::MakeMemoryPreferencesStore();
+    }
+    engine::IPreferencesStore* previous = &engine::Preferences();
+    engine::SetPreferences(store.get());
+    engine::Resources::SetRoot(ResourceRoot());
+
+    int code = 0;
+    if (*fetch) code = Fetch(options, out, err);
+    else if (*cached) code = ShowCached(out);
+    else code = Clear(options, out);
+
+    engine::Preferences().Save();
+    engine::SetPreferences(previous);
+    return code;
+}
+
+}  // namespace MirelTools

@@ -1,0 +1,62 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace game {
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine parsed;
+    AppOptions& o = parsed.options;
+
+    CLI::App cli("Siegepath: a casual battle game", "siegepath");
+    long long frames = 0;
+    std::string screenshot;
+    double at = 0.0;
+    std::string dataDir;
+    unsigned seed = 0;
+    cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
+    auto* framesOption =
+        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
+    auto* atOption =
+        cli.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    screenshotOption->needs(atOption);
+    atOption->needs(screenshotOption);
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the preferences store lives");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.exitCode = 0;
+        parsed.message = cli.help();
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.exitCode = error.get_exit_code() == 0 ? 2 : error.get_exit_code();
+        parsed.message = std::string(error.what()) + "\nRun with --help for the options.";
+        return parsed;
+    }
+    if (*framesOption) o.frames = frames;
+    if (*screenshotOption) {
+        o.screenshotFile = screenshot;
+        o.screenshotAt = at;
+    }
+    if (*dataDirOption) o.dataDir = dataDir;
+    if (*seedOption) o.seed = seed;
+    return parsed;
+}
+
+std::optional<std::string> ResolveDataDir(const AppOptions& options) {
+    if (options.dataDir) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/siegepath";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/siegepath";
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

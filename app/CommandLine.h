@@ -1,0 +1,32 @@
+#pragma once
+// The command line of siegepath.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<std::string> screenshotFile;
+    std::optional<double> screenshotAt;
+    std::optional<std::string> dataDir;
+    std::optional<unsigned> seed;
+};
+
+struct ParsedCommandLine {
+    AppOptions options;
+    // Set when the program should end at once with this exit code (--help, or an error): the text
+    // to print is in `message`.
+    std::optional<int> exitCode;
+    std::string message;
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The data dir: --data-dir, else $XDG_DATA_HOME/siegepath, else ~/.local/share/siegepath, else
+// nullopt (no home at all: the app keeps its preferences in memory).
+std::optional<std::string> ResolveDataDir(const AppOptions& options);
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The authored assets of the game that live for the whole app run: the unit data assets, the
+// level variable, the bot names and the templates the game scene instantiates during play.
+#include <memory>
+#include <vector>
+
+#include "battle/TypeVariable.h"
+#include "battle/UnitAssets.h"
+#include "engine/core/Template.h"
+#include "screens/BotSettingsCollection.h"
+
+namespace game {
+
+struct GameAssets {
+    GameAssets();
+
+    IntVariable level{1};
+    Soldier soldierBlue{ETeamSide::Down};
+    Soldier soldierRed{ETeamSide::Up};
+    Troop troopBlue{ETeamSide::Down};
+    Troop troopRed{ETeamSide::Up};
+    Castle castleBlue{ETeamSide::Down};
+    Castle castleRed{ETeamSide::Up};
+    Weapon ballista{EWeaponType::Ballista, "ballista"};
+    Weapon catapult{EWeaponType::Catapult, "catapult"};
+    BotSettingsCollection bots;
+
+    std::vector<engine::Template> obstacles;
+    std::vector<engine::Template> formationsBlue;
+    std::vector<engine::Template> formationsRed;
+
+    static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
+};
+
+}  // namespace game

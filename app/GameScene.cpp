@@ -1,0 +1,219 @@
+#include "app/GameScene.h"
+
+#include "app/GameAssets.h"
+#include "app/InterfaceKit.h"
+#include "app/MatchPopups.h"
+#include "battle/GameInstaller.h"
+#include "battle/GameWorld.h"
+#include "battle/LevelTimer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/View.h"
+#include "engine/ui/ViewManager.h"
+#include "input/DrawPath.h"
+#include "input/GameWorldBounds.h"
+#include "input/UITouchDetector.h"
+#include "screens/BotOpponentName.h"
+#include "screens/GameView.h"
+#include "screens/SceneLoader.h"
+#include "screens/UIViewsController.h"
+#include "units/CastleComponent.h"
+#include "units/UnitGroups.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kField{0.30f, 0.58f, 0.28f, 1.0f};
+constexpr Color kFieldEdge{0.22f, 0.45f, 0.21f, 1.0f};
+constexpr Color kBlue{0.20f, 0.42f, 0.90f, 1.0f};
+constexpr Color kRed{0.88f, 0.22f, 0.20f, 1.0f};
+constexpr Color kScreen{0.09f, 0.11f, 0.16f, 0.96f};
+constexpr Color kButton{0.95f, 0.62f, 0.12f, 1.0f};
+
+// Half the visible height of the battlefield in world units; the width follows the portrait screen.
+constexpr float kHalfHeight = 8.0f;
+constexpr float kHalfWidth = kHalfHeight * kScreenWidth / kScreenHeight;
+
+void BuildCamera(engine::Scene& scene) {
+    auto& camera = scene.CreateObject("MainCamera").AddBehaviour<engine::Camera>();
+    camera.SetOrthographicSize(kHalfHeight);
+    camera.SetPixelSize(kScreenWidth, kScreenHeight);
+    camera.SetBackgroundColor(kFieldEdge);
+}
+
+void Shape(engine::SceneObject& object, engine::Shape shape, Vec2 size, Color colour, int order) {
+    object.AddBehaviour<engine::ShapeRenderer>(shape, size, colour).SetOrderInLayer(order);
+}
+
+engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 position, engine::SceneObject* parent) {
+    auto& object = scene.CreateObject(name, parent);
+    object.SetPosition(position);
+    return object;
+}
+
+void BuildBattlefield(engine::Scene& scene) {
+    auto& field = scene.CreateObject("Battlefield");
+    Shape(field, engine::Shape::Rectangle, {2 * kHalfWidth - 0.4f, 2 * kHalfHeight - 2.6f}, kField, -2);
+    auto& midline = scene.CreateObject("Midline", &field);
+    Shape(midline, engine::Shape::Rectangle, {2 * kHalfWidth - 0.4f, 0.06f}, {1, 1, 1, 0.35f}, -1);
+}
+
+CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, const char* name, Vec3 position,
+                             const Castle& castle, Color colour) {
+    auto& object = Placed(scene, name, position, &group);
+    Shape(object, engine::Shape::RoundedRectangle, {2.6f, 1.3f}, colour, 0);
+    auto& keep = scene.CreateObject("Keep", &object);
+    Shape(keep, engine::Shape::Rectangle, {1.0f, 0.9f}, {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1}, 1);
+    return object.AddBehaviour<CastleComponent>(&castle);
+}
+
+// The marker positions where obstacles may stand, as children of the world object.
+void BuildObstacleMarkers(engine::Scene& scene, engine::SceneObject& world) {
+    const Vec2 markers[] = {{-2.8f, 2.2f}, {2.6f, 2.0f}, {0.0f, 0.9f}, {-1.6f, -0.6f}, {1.9f, -1.2f},
+                            {-3.0f, -2.4f}, {2.9f, -2.9f}, {-0.6f, 3.2f}, {0.8f, -3.1f}};
+    int index = 0;
+    for (Vec2 m : markers) {
+        scene.CreateObject("ObstacleMarker" + std::to_string(index++), &world).SetPosition({m.x, m.y, 0});
+    }
+}
+
+struct Views {
+    engine::ViewManager* manager = nullptr;
+    engine::View* loading = nullptr;
+    engine::View* start = nullptr;
+    engine::View* searching = nullptr;
+    engine::View* game = nullptr;
+    engine::Button* play = nullptr;
+    engine::Label* timerLabel = nullptr;
+};
+
+engine::View& BuildView(engine::Scene& scene, engine::SceneObject& canvas, engine::ViewManager& manager,
+                        const char* name, Color background, bool shown) {
+    auto& object = ui::Panel(scene, canvas, name, ui::Fill(), background);
+    auto& view = object.AddBehaviour<engine::View>();
+    manager.RegisterView(name, view);
+    object.SetActive(shown);
+    return view;
+}
+
+Views BuildScreens(engine::Scene& scene, const GameAssets& assets) {
+    Views v;
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
+    v.manager = &canvas.AddBehaviour<engine::ViewManager>();
+
+    // The game view is mostly see-through: the battlefield shows below its bars.
+    v.game = &BuildView(scene, canvas, *v.manager, kGameViewName, Color::Clear(), false);
+    auto& bar = ui::Panel(scene, v.game->Owner(), "TopBar", {{0, 0}, {1, 0}, {0, 40}, {0, 80}}, {0, 0, 0, 0.45f});
+    v.timerLabel = &ui::Text(scene, bar, "TimerLabel", ui::Fill(), "00:00", 40);
+    auto& exit = ui::TextButton(scene, bar, "ExitButton", ui::At({1, 0.5f}, {64, 56}, {-44, 0}), "X",
+                                {0.35f, 0.35f, 0.40f, 1});
+    v.game->Owner().AddBehaviour<GameView>(&exit);
+    ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}),
+             "Level " + std::to_string(assets.level.Value()), 26);
+
+    v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
+    ui::Text(scene, v.loading->Owner(), "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);
+    ui::Text(scene, v.loading->Owner(), "Loading", ui::At({0.5f, 0.55f}, {500, 50}), "Loading...", 30);
+
+    v.start = &BuildView(scene, canvas, *v.manager, kStartViewName, kScreen, false);
+    ui::Text(scene, v.start->Owner(), "Title", ui::At({0.5f, 0.3f}, {500, 80}), "Siegepath", 64);
+    ui::Text(scene, v.start->Owner(), "Level", ui::At({0.5f, 0.42f}, {500, 50}),
+             "Level " + std::to_string(assets.level.Value()), 34);
+    v.play = &ui::TextButton(scene, v.start->Owner(), kPlayButtonName, ui::At({0.5f, 0.62f}, {260, 90}), "PLAY",
+                             kButton);
+
+    v.searching = &BuildView(scene, canvas, *v.manager, kSearchingOpponentViewName, kScreen, false);
+    ui::Text(scene, v.searching->Owner(), "Searching", ui::At({0.5f, 0.4f}, {500, 50}),
+             "Searching for an opponent...", 30);
+    auto& name = ui::Text(scene, v.searching->Owner(), "OpponentName", ui::At({0.5f, 0.5f}, {500, 60}), "", 40,
+                          {1.0f, 0.80f, 0.35f, 1});
+    name.Owner().AddBehaviour<BotOpponentName>(&name);
+
+    RegisterMatchPopups(*v.manager, static_cast<int>(assets.formationsBlue.size()));
+    return v;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
+    // First: its injection makes the bindings every later behaviour resolves.
+    auto& installer = scene.CreateObject("SceneContext").AddBehaviour<GameInstaller>();
+
+    BuildCamera(scene);
+    BuildBattlefield(scene);
+    scene.CreateObject("Ships").AddBehaviour<ShipsController>();
+    scene.CreateObject("Weapons").AddBehaviour<WeaponsController>();
+    scene.CreateObject("Projectiles").AddBehaviour<ProjectilesController>();
+    scene.CreateObject("Soldiers").AddBehaviour<SoldiersController>();
+    auto& castles = scene.CreateObject("Castles");
+    castles.AddBehaviour<CastlesController>();
+    auto& blueCastle = BuildCastle(scene, castles, "CastleBlue", {0, -6.3f, 0}, assets.castleBlue, kBlue);
+    auto& redCastle = BuildCastle(scene, castles, "CastleRed", {0, 6.3f, 0}, assets.castleRed, kRed);
+    installer.SetCastleComponents(&blueCastle, &redCastle);
+    installer.SetBotSettingsCollection(&assets.bots);
+
+    scene.CreateObject("SceneLoader").AddBehaviour<SceneLoader>(0);
+    scene.CreateObject("DrawPath").AddBehaviour<DrawPath>();
+    scene.CreateObject("UITouchDetector").AddBehaviour<UITouchDetector>();
+    auto& bounds = scene.CreateObject("GameWorldBounds");
+    auto& leftUpper = Placed(scene, "LeftUpperCorner", {-kHalfWidth + 0.3f, kHalfHeight - 1.4f, 0}, &bounds);
+    auto& rightLower = Placed(scene, "RightLowerCorner", {kHalfWidth - 0.3f, -kHalfHeight + 1.4f, 0}, &bounds);
+    bounds.AddBehaviour<GameWorldBounds>(&leftUpper, &rightLower);
+
+    // Objects shown by the unit icons; their units come with the icon strip.
+    auto& iconObjects = scene.CreateObject("IconUnitObjects");
+    GameWorld::Authoring world;
+    for (auto [type, name] : {std::pair{EIconUnitType::Ballista, "BallistaUnits"},
+                              std::pair{EIconUnitType::Catapult, "CatapultUnits"},
+                              std::pair{EIconUnitType::PetardMan, "PetardMen"}, std::pair{EIconUnitType::Ship, "ShipUnits"}}) {
+        auto& object = scene.CreateObject(name, &iconObjects);
+        object.SetActive(false);
+        world.iconUnits.push_back({type, &object});
+    }
+    world.troopFormationBlueSpawnRoot = &Placed(scene, "BlueFormationSpawn", {0, -4.3f, 0}, nullptr);
+    world.troopFormationRedSpawnRoot = &Placed(scene, "RedFormationSpawn", {0, 4.3f, 0}, nullptr);
+    world.troopFormationBlueTemplates = GameAssets::Pointers(assets.formationsBlue);
+    world.troopFormationRedTemplates = GameAssets::Pointers(assets.formationsRed);
+    world.levelVariable = &assets.level;
+    world.obstacleTemplates = GameAssets::Pointers(assets.obstacles);
+    world.obstaclesRoot = &scene.CreateObject("Obstacles");
+    world.weaponBallista = &assets.ballista;
+    world.weaponCatapult = &assets.catapult;
+    auto& worldObject = scene.CreateObject("GameWorld");
+    BuildObstacleMarkers(scene, worldObject);
+    worldObject.AddBehaviour<GameWorld>(std::move(world));
+
+    Views views = BuildScreens(scene, assets);
+    scene.CreateObject("LevelTimer").AddBehaviour<LevelTimer>(views.timerLabel);
+    UIViewsController::Authoring controller;
+    controller.viewManager = views.manager;
+    controller.loadingView = views.loading;
+    controller.startView = views.start;
+    controller.searchingOpponentView = views.searching;
+    controller.gameView = views.game;
+    controller.playButton = views.play;
+    scene.CreateObject("UIViewsController").AddBehaviour<UIViewsController>(controller);
+}
+
+void BuildConfigurationErrorScene(engine::Scene& scene, const std::string& reason) {
+    BuildCamera(scene);
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
+    auto& view = ui::Panel(scene, canvas, kConfigErrorViewName, ui::Fill(), {0.25f, 0.06f, 0.06f, 1});
+    ui::Text(scene, view, "Title", ui::At({0.5f, 0.38f}, {520, 60}), "The game cannot start", 40);
+    ui::Text(scene, view, "Reason", ui::At({0.5f, 0.48f}, {520, 50}), reason, 24);
+    ui::Text(scene, view, "Hint", ui::At({0.5f, 0.56f}, {520, 50}), "Reinstall the app or check its configuration.", 20,
+             {0.9f, 0.8f, 0.8f, 1});
+}
+
+}  // namespace game

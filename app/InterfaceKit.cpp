@@ -1,0 +1,45 @@
+#include "app/InterfaceKit.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game::ui {
+
+namespace {
+
+engine::SceneObject& Placed(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                            const Placement& placement) {
+    auto& object = scene.CreateObject(name, &parent);
+    object.AddBehaviour<engine::RectTransform>().SetAnchors(placement.anchorMin, placement.anchorMax,
+                                                            placement.position, placement.sizeDelta);
+    return object;
+}
+
+}  // namespace
+
+engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                           const Placement& placement, engine::Color colour) {
+    auto& object = Placed(scene, parent, name, placement);
+    object.AddBehaviour<engine::Image>(colour);
+    return object;
+}
+
+engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                    const Placement& placement, const std::string& text, int fontSize, engine::Color colour) {
+    auto& label = Placed(scene, parent, name, placement).AddBehaviour<engine::Label>(text, fontSize);
+    label.SetColor(colour);
+    return label;
+}
+
+engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                           const Placement& placement, const std::string& text, engine::Color colour) {
+    auto& object = Panel(scene, parent, name, placement, colour);
+    auto& button = object.AddBehaviour<engine::Button>();
+    Text(scene, object, "Caption", Fill(), text, 30);
+    return button;
+}
+
+}  // namespace game::ui

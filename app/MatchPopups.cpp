@@ -1,0 +1,95 @@
+#include "app/MatchPopups.h"
+
+#include <string>
+
+#include "app/InterfaceKit.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ViewManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "screens/ExitPopups.h"
+#include "screens/TimedPopups.h"
+#include "screens/UIViewsController.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+
+const char* const kFormationNames[] = {"Line", "Wedge", "Block"};
+
+void Frame(engine::SceneObject& root, const std::string& title, Color colour) {
+    root.AddBehaviour<engine::RectTransform>().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {460, 360});
+    root.AddBehaviour<engine::Image>(colour);
+    ui::Text(root.GetScene(), root, "Title", ui::At({0.5f, 0.2f}, {420, 60}), title, 40);
+}
+
+template <typename Popup>
+engine::Template ExitTypePopup(const char* name, std::string title, std::string message, Color colour) {
+    return engine::Template(name, [=](engine::SceneObject& root) {
+        Frame(root, title, colour);
+        auto& scene = root.GetScene();
+        ui::Text(scene, root, "Message", ui::At({0.5f, 0.45f}, {420, 50}), message, 26);
+        auto& exit = ui::TextButton(scene, root, "ExitButton", ui::At({0.5f, 0.78f}, {220, 80}), "EXIT",
+                                    {0.95f, 0.62f, 0.12f, 1});
+        root.AddBehaviour<Popup>(&exit);
+    });
+}
+
+constexpr Color kTimedPopup{0.12f, 0.16f, 0.26f, 0.94f};
+
+engine::Label& TimerText(engine::SceneObject& root, engine::Vec2 anchor, int size) {
+    return ui::Text(root.GetScene(), root, "Timer", ui::At(anchor, {300, 90}), "", size, {1.0f, 0.85f, 0.3f, 1});
+}
+
+engine::Template FormationPopup(int formations) {
+    return engine::Template(UIViewsController::TroopFormationPopupName, [=](engine::SceneObject& root) {
+        Frame(root, "Choose a formation", kTimedPopup);
+        auto& timer = TimerText(root, {0.5f, 0.42f}, 48);
+        auto& popup = root.AddBehaviour<TroopFormationPopup>(&timer, kFormationSeconds);
+        for (int i = 0; i < formations; ++i) {
+            const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(formations);
+            auto& button = ui::TextButton(root.GetScene(), root, "Formation" + std::to_string(i),
+                                          ui::At({x, 0.75f}, {120, 80}), kFormationNames[i % 3],
+                                          {0.20f, 0.42f, 0.90f, 1});
+            button.OnClick().AddListener([&popup, i] { popup.SelectTroopFormation(i); });
+        }
+    });
+}
+
+engine::Template PathPopup() {
+    return engine::Template(UIViewsController::DrawPathPopupName, [](engine::SceneObject& root) {
+        Frame(root, "Draw your path", kTimedPopup);
+        ui::Text(root.GetScene(), root, "Hint", ui::At({0.5f, 0.4f}, {420, 40}), "From your castle to theirs", 24);
+        root.AddBehaviour<DrawPathPopup>(&TimerText(root, {0.5f, 0.7f}, 48), kDrawPathSeconds);
+    });
+}
+
+engine::Template CountDown() {
+    return engine::Template(UIViewsController::CountDownPopupName, [](engine::SceneObject& root) {
+        Frame(root, "Get ready", kTimedPopup);
+        root.AddBehaviour<CountDownPopup>(&TimerText(root, {0.5f, 0.6f}, 96));
+    });
+}
+
+}  // namespace
+
+void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations) {
+    manager.RegisterPopup(UIViewsController::VictoryPopupName,
+                          ExitTypePopup<VictoryPopup>(UIViewsController::VictoryPopupName, "Victory!",
+                                                      "The enemy is beaten.", {0.12f, 0.38f, 0.18f, 0.95f}));
+    manager.RegisterPopup(UIViewsController::DefeatPopupName,
+                          ExitTypePopup<DefeatPopup>(UIViewsController::DefeatPopupName, "Defeat",
+                                                     "Your army has fallen.", {0.40f, 0.10f, 0.10f, 0.95f}));
+    manager.RegisterPopup(UIViewsController::ExitPopupName,
+                          ExitTypePopup<ExitPopup>(UIViewsController::ExitPopupName, "Leave the battle?",
+                                                   "The level starts over.", {0.18f, 0.18f, 0.22f, 0.95f}));
+    manager.RegisterPopup(UIViewsController::TroopFormationPopupName, FormationPopup(blueFormations));
+    manager.RegisterPopup(UIViewsController::DrawPathPopupName, PathPopup());
+    manager.RegisterPopup(UIViewsController::CountDownPopupName, CountDown());
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The six match popups, registered with the view manager under their names: the formation choice
+// (one button per blue formation), the path drawing, the count-down, and the three popups whose
+// exit button starts the level over.
+namespace engine {
+class ViewManager;
+}  // namespace engine
+
+namespace game {
+
+// Seconds the player has to choose a formation, and to draw the path.
+inline constexpr int kFormationSeconds = 8;
+inline constexpr int kDrawPathSeconds = 8;
+
+void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations);
+
+}  // namespace game

@@ -1,0 +1,231 @@
+#include "app/SiegeApp.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include "app/GameAssets.h"
+#include "app/GameScene.h"
+#include "battle/ProjectInstaller.h"
+#include "engine/async/MainThread.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "modules/game_configuration/Config.h"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// resources/ next to the binary (copied there by the build), else the source tree's.
+fs::path FindResourceRoot() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path beside = exe.parent_path() / "resources";
+        if (fs::is_directory(beside, error)) return beside;
+    }
+    return SIEGE_RESOURCE_DIR;
+}
+
+std::unique_ptr<engine::IPreferencesStore> OpenPreferences(const AppOptions& options) {
+    const auto dataDir = ResolveDataDir(options);
+    if (dataDir) {
+        std::error_code error;
+        fs::create_directories(*dataDir, error);
+        if (!error) return engine::MakeSqlitePreferencesStore((fs::path(*dataDir) / "preferences.sqlite").string());
+        engine::Log::Warning("Cannot create the data dir " + *dataDir + " (" + error.message() +
+                             "); preferences are kept in memory for this run");
+    } else {
+        engine::Log::Warning("No data dir (no HOME); preferences are kept in memory for this run");
+    }
+    return engine::MakeMemoryPreferencesStore();
+}
+
+// An input source that never reports anything (headless runs without a scripted player).
+class NoInput final : public engine::IInputBackend {
+public:
+    void Poll(engine::InputState&) override {}
+};
+
+}  // namespace
+
+struct SiegeApp::Parts {
+    explicit Parts(engine::Time::Mode mode)
+        : time(mode),
+          scene(std::make_unique<engine::Scene>()),
+          loop(std::make_unique<engine::FrameLoop>(*scene, time)),
+          physics(std::make_unique<engine::PhysicsWorld2D>()),
+          tweens(std::make_unique<engine::TweenManager>()) {}
+
+    // Torn down in dependency order: the systems hooked into the loop, then the scene (its
+    // behaviours still reach physics and tweens while they go), then physics, tweens and the loop.
+    ~Parts() {
+        renderer.reset();
+        events.reset();
+        input.reset();
+        scene.reset();
+        physics.reset();
+        tweens.reset();
+        loop.reset();
+        engine::SetPreferences(nullptr);
+    }
+
+    std::unique_ptr<engine::IPreferencesStore> preferences;
+    engine::Time time;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::FrameLoop> loop;
+    std::unique_ptr<engine::PhysicsWorld2D> physics;
+    std::unique_ptr<engine::TweenManager> tweens;
+    NoInput noInput;
+    std::unique_ptr<engine::SdlInput> sdlInput;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::RenderDevice> device;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    engine::Subscription quitWatch;
+    GameAssets assets;
+    bool quitAnnounced = false;
+    bool configurationError = false;
+    std::optional<bool> screenshotWritten;
+    std::string error;
+};
+
+SiegeApp::SiegeApp(AppOptions options) : m_options(std::move(options)) {}
+
+SiegeApp::~SiegeApp() = default;
+
+engine::Scene& SiegeApp::GetScene() { return *m_parts->scene; }
+engine::FrameLoop& SiegeApp::Loop() { return *m_parts->loop; }
+bool SiegeApp::ShowsConfigurationError() const { return m_parts && m_parts->configurationError; }
+const std::string& SiegeApp::Error() const {
+    static const std::string none;
+    return m_parts ? m_parts->error : none;
+}
+
+bool SiegeApp::Start(engine::IInputBackend* input) {
+    const bool headless = m_options.headless;
+    engine::MainThread::BindToCurrentThread();
+    engine::Resources::SetRoot(FindResourceRoot());
+    if (m_options.seed) engine::Random::Seed(*m_options.seed);
+
+    m_parts = std::make_unique<Parts>(headless ? engine::Time::Mode::Virtual : engine::Time::Mode::Wall);
+    Parts& p = *m_parts;
+    p.preferences = OpenPreferences(m_options);
+    engine::SetPreferences(p.preferences.get());
+    p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
+
+    p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
+                        : engine::RenderDevice::CreateWindow(kScreenWidth, kScreenHeight, "Siegepath");
+    if (!p.device) {
+        p.error = headless ? "Cannot create the offscreen surface" : "Cannot open a window (is a display available?)";
+        engine::Log::Error(p.error);
+        return false;
+    }
+    if (input == nullptr) {
+        if (headless) {
+            input = &p.noInput;
+        } else {
+            p.sdlInput = std::make_unique<engine::SdlInput>();
+            input = p.sdlInput.get();
+        }
+    }
+
+    p.physics->AttachTo(*p.loop);
+    p.input = std::make_unique<engine::InputSystem>(*input);
+    p.input->AttachTo(*p.loop);
+    p.events = std::make_unique<engine::EventSystem>();
+    p.events->AttachTo(*p.loop);
+    p.tweens->MakeCurrent();
+    p.tweens->AttachTo(*p.loop);
+    p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
+    p.renderer->AttachTo(*p.loop);
+
+    using MirelModules::GameConfiguration::Config;
+    Config* config = nullptr;
+    p.scene->Build([&] {
+        auto& project = p.scene->CreateObject("ProjectContext");
+        project.SetAppWide(true);
+        project.AddBehaviour<ProjectInstaller>();
+        config = &project.CreateChild("GameConfiguration").AddBehaviour<Config>();
+    });
+
+    // The configuration holder has read (and logged any failure) once it was enabled.
+    p.configurationError = !config->HasSettings();
+    if (p.configurationError) {
+        engine::Log::Error("The game configuration \"" + config->ConfigPath() +
+                           "\" has no settings; the configuration error screen is shown instead of the match");
+        p.scene->RegisterScene(0, [](engine::Scene& scene) {
+            BuildConfigurationErrorScene(scene, "Its configuration is missing or damaged.");
+        });
+    } else {
+        p.scene->RegisterScene(0, [&p](engine::Scene& scene) { BuildGameScene(scene, p.assets); });
+    }
+    p.scene->LoadSceneNow(0);
+    return true;
+}
+
+int SiegeApp::Run() {
+    Parts& p = *m_parts;
+    if (m_options.screenshotFile) {
+        p.renderer->ScheduleScreenshot(*m_options.screenshotFile, m_options.screenshotAt.value_or(0.0),
+                                       [&p](bool written) {
+                                           p.screenshotWritten = written;
+                                           p.loop->RequestQuit();
+                                       });
+    }
+    const engine::FrameLoop::HookId quitCheck = p.loop->AddHook(engine::FrameLoop::Phase::Input, [&p] {
+        if (p.sdlInput && p.sdlInput->QuitRequested()) p.loop->RequestQuit();
+    });
+
+    if (m_options.frames) {
+        p.loop->RunFrames(static_cast<int>(*m_options.frames));
+    } else {
+        p.loop->Run();
+    }
+    p.loop->RemoveHook(quitCheck);
+
+    if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
+    if (m_options.screenshotFile && p.screenshotWritten != true) {
+        std::cerr << "siegepath: the screenshot was not written\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunSiegepath(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (parsed.exitCode) {
+        (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
+        return *parsed.exitCode;
+    }
+    if (parsed.options.headless && !parsed.options.frames && !parsed.options.screenshotFile) {
+        std::cerr << "siegepath: --headless needs --frames N or --screenshot FILE --at SECONDS to know when to stop\n";
+        return 2;
+    }
+    SiegeApp app(parsed.options);
+    if (!app.Start()) {
+        std::cerr << "siegepath: " << app.Error() << "\n";
+        return 1;
+    }
+    return app.Run();
+}
+
+}  // namespace game

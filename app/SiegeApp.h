@@ -1,0 +1,48 @@
+#pragma once
+// One run of the game: the platform set-up (resources, preferences store, clock, physics, input,
+// interface events, tweens, rendering), the app-wide object, the game scene and the loop.
+// Headless runs use virtual time and an offscreen surface; windowed runs the wall clock and SDL.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class FrameLoop;
+class IInputBackend;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class SiegeApp {
+public:
+    explicit SiegeApp(AppOptions options);
+    ~SiegeApp();
+    SiegeApp(const SiegeApp&) = delete;
+    SiegeApp& operator=(const SiegeApp&) = delete;
+
+    // Sets everything up and loads the game scene. Input comes from `input` when given (scripted
+    // players), else from SDL in a window and from nothing headless. False (with the reason logged
+    // and in Error()) when the app cannot start at all, e.g. no window could be opened.
+    bool Start(engine::IInputBackend* input = nullptr);
+    // Runs the loop until the options say stop (frames, screenshot) or the window closes, then
+    // announces the quit. Returns the process exit code.
+    int Run();
+
+    engine::Scene& GetScene();
+    engine::FrameLoop& Loop();
+    // True when the game configuration could not be used and the error screen is shown instead.
+    bool ShowsConfigurationError() const;
+    const std::string& Error() const;
+
+private:
+    struct Parts;
+    AppOptions m_options;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// The whole program: parse, run, exit code.
+int RunSiegepath(int argc, char** argv);
+
+}  // namespace game

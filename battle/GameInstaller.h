@@ -1,0 +1,33 @@
+#pragma once
+// The game scene's bindings, made at every load of the scene: a new signal bus with the seven
+// signals, the scene's single behaviours and the two castles under their ids.
+//
+// Its Inject hook makes the bindings, so it must be the first behaviour created in the scene build:
+// behaviours are injected in creation order, and every later one resolves what is bound here.
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class CastleComponent;
+class BotSettingsCollection;
+
+class GameInstaller final : public engine::Behaviour {
+public:
+    static constexpr const char* CASTLE_BLUE = "CastleBlue";
+    static constexpr const char* CASTLE_RED = "CastleRed";
+
+    // The castles and the bot settings are set by the scene build after it has created them,
+    // before the build completes (injection runs then).
+    void SetCastleComponents(CastleComponent* castleComponentBlue, CastleComponent* castleComponentRed);
+    void SetBotSettingsCollection(BotSettingsCollection* botSettingsCollection);
+
+    void Inject(engine::di::Container& container) override;
+    void InstallBindings(engine::di::Container& container);
+
+private:
+    CastleComponent* m_castleComponentBlue = nullptr;
+    CastleComponent* m_castleComponentRed = nullptr;
+    BotSettingsCollection* m_botSettingsCollection = nullptr;
+};
+
+}  // namespace game

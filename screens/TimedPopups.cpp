@@ -1,0 +1,140 @@
+#include "screens/TimedPopups.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/GameInstaller.h"
+#include "battle/GameWorld.h"
+#include "battle/Signals.h"
+#include "engine/async/Awaitables.h"
+#include "engine/core/Random.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "input/DrawPath.h"
+#include "modules/game_configuration/Config.h"
+#include "screens/UIViewsController.h"
+#include "units/CastleComponent.h"
+
+namespace game {
+
+namespace {
+
+void Show(engine::Ref<engine::Label>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+engine::Vec2 Flat(const engine::SceneObject& object) { return {object.Position().x, object.Position().y}; }
+
+}  // namespace
+
+// --- troop formation ---
+
+void TroopFormationPopup::Inject(engine::di::Container& container) {
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<UIViewsController>(),
+              container.Resolve<GameWorld>());
+}
+
+void TroopFormationPopup::Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController,
+                                    GameWorld& gameWorld) {
+    m_signalBus = &signalBus;
+    m_uiViewsController = &uiViewsController;
+    m_gameWorld = &gameWorld;
+    m_wasSelected = false;
+}
+
+void TroopFormationPopup::Start() { StartRoutine(CountRoutine()); }
+
+engine::Routine TroopFormationPopup::CountRoutine() {
+    for (int i = m_timerSeconds; i >= 0; --i) {
+        Show(m_timerLabel, std::to_string(i));
+        co_await engine::WaitSeconds(1.0);
+    }
+    if (!m_wasSelected) SelectTroopFormation(engine::Random::Range(0, m_gameWorld->CountTroopFormationsBlue()));
+}
+
+void TroopFormationPopup::SelectTroopFormation(int index) {
+    if (m_wasSelected) return;
+    m_wasSelected = true;
+    m_signalBus->Fire(TroopFormationSelectedPopupSignal{index});
+    m_uiViewsController->ShowDrawPathPopup();
+}
+
+// --- draw path ---
+
+void DrawPathPopup::Inject(engine::di::Container& container) {
+    Construct(container.Resolve<MirelModules::GameConfiguration::Config>(), container.Resolve<DrawPath>(),
+              container.Resolve<GameWorld>(), container.Resolve<UIViewsController>(),
+              container.Resolve<CastleComponent>(GameInstaller::CASTLE_BLUE),
+              container.Resolve<CastleComponent>(GameInstaller::CASTLE_RED));
+}
+
+void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath,
+                              GameWorld& gameWorld, UIViewsController& uiViewsController,
+                              CastleComponent& castleComponentBlue, CastleComponent& castleComponentRed) {
+    m_config = &config;
+    m_drawPath = &drawPath;
+    m_gameWorld = &gameWorld;
+    m_uiViewsController = &uiViewsController;
+    m_castleComponentBlue = &castleComponentBlue;
+    m_castleComponentRed = &castleComponentRed;
+    m_wasSelected = false;
+}
+
+void DrawPathPopup::OnEnable() { m_drawPath->EventOnClick().AddListener(this, &DrawPathPopup::CallWaitCountDownPopup); }
+
+void DrawPathPopup::OnDisable() {
+    m_drawPath->EventOnClick().RemoveListener(this, &DrawPathPopup::CallWaitCountDownPopup);
+}
+
+void DrawPathPopup::Start() { StartRoutine(CountRoutine()); }
+
+engine::Routine DrawPathPopup::CountRoutine() {
+    for (int i = m_timerSeconds; i >= 0; --i) {
+        Show(m_timerLabel, std::to_string(i));
+        co_await engine::WaitSeconds(1.0);
+    }
+    if (m_wasSelected) co_return;
+    std::vector<engine::Vec2> path{Flat(m_castleComponentBlue->Owner()), Flat(m_castleComponentRed->Owner())};
+    m_drawPath->SetPathPointsBlue(path);
+    if (!m_config->Settings().botAiDrawPath) {
+        std::reverse(path.begin(), path.end());
+        m_drawPath->SetPathPointsRed(std::move(path));
+    }
+    CallWaitCountDownPopup();
+}
+
+void DrawPathPopup::CallWaitCountDownPopup() {
+    if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::Initial || m_wasSelected) return;
+    m_wasSelected = true;
+    StartRoutine(WaitCountDownRoutine());
+}
+
+engine::Routine DrawPathPopup::WaitCountDownRoutine() {
+    co_await engine::WaitSeconds(1.0);
+    m_uiViewsController->ShowCountDownPopup();
+}
+
+// --- count-down ---
+
+void CountDownPopup::Inject(engine::di::Container& container) {
+    Construct(container.Resolve<UIViewsController>(), container.Resolve<GameWorld>());
+}
+
+void CountDownPopup::Construct(UIViewsController& uiViewsController, GameWorld& gameWorld) {
+    m_uiViewsController = &uiViewsController;
+    m_gameWorld = &gameWorld;
+}
+
+void CountDownPopup::Start() { StartRoutine(CountRoutine()); }
+
+engine::Routine CountDownPopup::CountRoutine() {
+    static constexpr const char* kSteps[] = {"3", "2", "1", "Go!"};
+    for (const char* step : kSteps) {
+        Show(m_timerLabel, step);
+        co_await engine::WaitSeconds(1.0);
+    }
+    m_uiViewsController->HideAllPopups();
+    m_gameWorld->StartLevel();
+}
+
+}  // namespace game

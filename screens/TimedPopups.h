@@ -1,0 +1,102 @@
+#pragma once
+// The three timed popups that carry a match from the formation choice to the start of the battle:
+// choose a formation within a time limit, draw the path within a time limit, then "3", "2", "1",
+// "Go!". Each popup's routine starts with the popup, so every showing counts from the beginning.
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Label.h"
+
+namespace engine::di {
+class SignalBus;
+}
+namespace MirelModules::GameConfiguration {
+class Config;
+}
+
+namespace game {
+
+class CastleComponent;
+class DrawPath;
+class GameWorld;
+class UIViewsController;
+
+class ABasePopup : public engine::Behaviour {};
+
+class TroopFormationPopup final : public ABasePopup {
+public:
+    TroopFormationPopup(engine::Label* timerLabel, std::int32_t timerSeconds)
+        : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController, GameWorld& gameWorld);
+
+    // Called by the formation buttons with their index, and at time-out with a random one. The
+    // first call wins.
+    void SelectTroopFormation(int index);
+
+    void Start() override;
+
+private:
+    engine::Routine CountRoutine();
+
+    engine::Ref<engine::Label> m_timerLabel;
+    std::int32_t m_timerSeconds;
+    engine::di::SignalBus* m_signalBus = nullptr;
+    UIViewsController* m_uiViewsController = nullptr;
+    GameWorld* m_gameWorld = nullptr;
+    bool m_wasSelected = false;
+};
+
+class DrawPathPopup final : public ABasePopup {
+public:
+    DrawPathPopup(engine::Label* timerLabel, std::int32_t timerSeconds)
+        : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath, GameWorld& gameWorld,
+                   UIViewsController& uiViewsController, CastleComponent& castleComponentBlue,
+                   CastleComponent& castleComponentRed);
+
+    // The path is settled (the stroke ended, or the default path was set): the count-down follows
+    // one second later. Only the first call before the battle counts.
+    void CallWaitCountDownPopup();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    engine::Routine CountRoutine();
+    engine::Routine WaitCountDownRoutine();
+
+    engine::Ref<engine::Label> m_timerLabel;
+    std::int32_t m_timerSeconds;
+    MirelModules::GameConfiguration::Config* m_config = nullptr;
+    DrawPath* m_drawPath = nullptr;
+    GameWorld* m_gameWorld = nullptr;
+    UIViewsController* m_uiViewsController = nullptr;
+    CastleComponent* m_castleComponentBlue = nullptr;
+    CastleComponent* m_castleComponentRed = nullptr;
+    bool m_wasSelected = false;
+};
+
+class CountDownPopup final : public ABasePopup {
+public:
+    explicit CountDownPopup(engine::Label* timerLabel) : m_timerLabel(timerLabel) {}
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(UIViewsController& uiViewsController, GameWorld& gameWorld);
+
+    void Start() override;
+
+private:
+    engine::Routine CountRoutine();
+
+    engine::Ref<engine::Label> m_timerLabel;
+    UIViewsController* m_uiViewsController = nullptr;
+    GameWorld* m_gameWorld = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "units/icons/DragWeapon.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+using MirelModules::GameConfiguration::Config;
+
+DragWeapon::DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool dragOnSurfaces)
+    : dragOnSurfaces(dragOnSurfaces), m_weaponTemplate(std::move(weaponTemplate)), m_weapon(weapon) {
+    if (m_weaponTemplate.IsEmpty()) throw std::invalid_argument("DragWeapon needs a weapon template");
+    if (m_weapon == nullptr) throw std::invalid_argument("DragWeapon needs the template's Weapon asset");
+}
+
+void DragWeapon::Inject(engine::di::Container& container) { Construct(container.Resolve<Config>()); }
+
+void DragWeapon::Construct(Config& config) {
+    m_weaponConfig.reset();
+    for (auto& record : config.Weapons()) {
+        if (record.id == m_weapon->WeaponId()) {
+            m_weaponConfig = record;
+            break;
+        }
+    }
+    m_image = Owner().GetBehaviour<engine::Image>();
+    if (m_image) m_image->SetEnabled(false);
+    // This weapon is not placed by dragging: the icon cannot be dragged.
+    if (m_weaponConfig && !m_weaponConfig->dragAndDrop) {
+        m_removed = true;
+        GetScene().Destroy(*this);
+    }
+}
+
+void DragWeapon::OnBeginDrag(const engine::PointerEventData& event) {
+    if (m_removed) return;
+    auto* canvas = FindInParents<engine::Canvas>(&Owner());
+    if (canvas == nullptr) return;
+
+    if (m_image) m_image->SetEnabled(true);
+
+    auto& icon = GetScene().CreateObject(IconObjectName, &canvas->Owner());
+    auto* ownRect = Owner().GetBehaviour<engine::RectTransform>();
+    icon.AddBehaviour<engine::RectTransform>(ownRect ? ownRect->Size() : engine::Vec2{100.0f, 100.0f});
+    // The picture must not catch the pointer itself, or the drop would land on it.
+    auto& picture = m_image ? icon.AddBehaviour<engine::Image>(m_image->GetColor(), m_image->ImagePath())
+                            : icon.AddBehaviour<engine::Image>();
+    picture.SetRaycastTarget(false);
+    m_DraggingIcon = &icon;
+
+    m_DraggingPlane = dragOnSurfaces && ownRect ? ownRect : &canvas->Rect();
+    SetDraggedPosition(event);
+}
+
+void DragWeapon::OnDrag(const engine::PointerEventData& event) {
+    if (m_DraggingIcon) SetDraggedPosition(event);
+}
+
+void DragWeapon::SetDraggedPosition(const engine::PointerEventData& event) {
+    if (!m_DraggingIcon) return;
+    if (dragOnSurfaces && event.objectUnderPointer != nullptr) {
+        if (auto* surface = event.objectUnderPointer->GetBehaviour<engine::RectTransform>()) m_DraggingPlane = surface;
+    }
+    if (!m_DraggingPlane) return;
+    engine::Vec3 point;
+    if (!m_DraggingPlane->ScreenPointToWorldPoint(event.position, point)) return;
+    m_DraggingIcon->SetPosition(point);
+    m_DraggingIcon->SetRotation(m_DraggingPlane->Owner().Rotation());
+}
+
+void DragWeapon::OnEndDrag(const engine::PointerEventData&) {
+    if (m_image) m_image->SetEnabled(false);
+    if (!m_DraggingIcon) return;
+
+    // On the screen-space interface the picture's position is its screen position.
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+        const engine::Vec3 world = camera->ScreenToWorld(m_DraggingIcon->Position().XY());
+        GetScene().Instantiate(m_weaponTemplate, {world.x, world.y, 0.0f}, 0.0f, nullptr);
+    }
+    GetScene().Destroy(*m_DraggingIcon);
+    m_DraggingIcon.Reset();
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// An interface icon dragged onto the battlefield to place a weapon: while dragging, a picture of
+// the icon follows the pointer on the interface; on release a weapon is created from the template at
+// the world point under the picture. Only weapons whose configuration record allows placement by
+// dragging can be dragged; every completed drag places one more weapon.
+#include <optional>
+
+#include "battle/UnitAssets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/EventHandlers.h"
+#include "modules/game_configuration/Config.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class DragWeapon final : public engine::Behaviour,
+                         public engine::IBeginDragHandler,
+                         public engine::IDragHandler,
+                         public engine::IEndDragHandler {
+public:
+    // The name of the picture object made for a drag.
+    static constexpr const char* IconObjectName = "icon";
+
+    // The template (expected: a blue weapon with inScene false) and the weapon asset its weapon
+    // behaviour carries, which names the configuration record. Both are required.
+    DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool dragOnSurfaces = true);
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(MirelModules::GameConfiguration::Config& config);
+
+    const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const { return m_weaponConfig; }
+    bool DragOnSurfaces() const { return dragOnSurfaces; }
+    // The picture being dragged; nullptr outside a drag.
+    engine::SceneObject* DraggingIcon() const { return m_DraggingIcon.Get(); }
+
+    void OnBeginDrag(const engine::PointerEventData& event) override;
+    void OnDrag(const engine::PointerEventData& event) override;
+    void OnEndDrag(const engine::PointerEventData& event) override;
+    void SetDraggedPosition(const engine::PointerEventData& event);
+
+    bool dragOnSurfaces;
+
+private:
+    engine::Template m_weaponTemplate;
+    const Weapon* m_weapon;
+    std::optional<MirelModules::GameConfiguration::Weapons> m_weaponConfig;
+    engine::Ref<engine::SceneObject> m_DraggingIcon;
+    engine::Ref<engine::RectTransform> m_DraggingPlane;
+    engine::Ref<engine::Image> m_image;
+    bool m_removed = false;
+};
+
+// The first behaviour of type T on the object or, failing that, on its nearest ancestor with one;
+// nullptr for a missing object or when none has one.
+template <typename T>
+T* FindInParents(const engine::SceneObject* object) {
+    return object == nullptr ? nullptr : object->GetBehaviourInParent<T>();
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "units/icons/IconUnit.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/input/InputState.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+IconUnit::EType IconUnit::s_lastSelectedType = IconUnit::EType::Locked;
+
+IconUnit::IconUnit(EType type, engine::SceneObject* weaponCenter) : m_type(type), m_weaponCenter(weaponCenter) {
+    if (weaponCenter == nullptr) throw std::invalid_argument("IconUnit needs the strip's centre marker");
+}
+
+void IconUnit::Inject(engine::di::Container& container) { Construct(container.Resolve<engine::di::SignalBus>()); }
+
+void IconUnit::Construct(engine::di::SignalBus& signalBus) {
+    m_signalBus = &signalBus;
+    s_lastSelectedType = EType::Locked;
+}
+
+void IconUnit::LateUpdate() {
+    if (!m_weaponCenter) return;
+    const engine::Vec3 icon = Owner().Position();
+    const engine::Vec3 centre = m_weaponCenter->Position();
+    m_distance = std::fabs(icon.x - centre.x);
+
+    if (IsAtCentre()) {
+        if (m_type != s_lastSelectedType && engine::Input::PrimaryReleasedThisFrame()) {
+            s_lastSelectedType = m_type;
+            IconUnitSelectedSignal selected;
+            selected.Type = m_type;
+            m_signalBus->Fire(selected);
+        }
+        // Started anew every frame: the artwork glides to the target and settles 0.1 s after the strip
+        // comes to rest.
+        for (engine::SceneObject* child : Owner().Children()) {
+            engine::Tweens::MoveAlong(*child, {engine::Vec3{icon.x, centre.y, icon.z}}, Duration);
+            engine::Tweens::ScaleTo(*child, {HighlightScale, HighlightScale, 1.0f}, Duration);
+        }
+    } else {
+        for (engine::SceneObject* child : Owner().Children()) {
+            engine::Tweens::MoveAlong(*child, {engine::Vec3{0.0f, 0.0f, 0.0f}}, Duration, engine::TweenSpace::Local);
+            engine::Tweens::ScaleTo(*child, {1.0f, 1.0f, 1.0f}, Duration);
+        }
+    }
+}
+
+}  // namespace game

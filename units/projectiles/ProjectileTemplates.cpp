@@ -1,0 +1,51 @@
+#include "units/projectiles/ProjectileTemplates.h"
+
+#include <stdexcept>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
+#include "units/projectiles/ProjectileComponent.h"
+
+namespace game {
+
+ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& settings) {
+    if (settings.projectile == nullptr) throw std::invalid_argument("MakeProjectileTemplate: no Projectile asset");
+    if (settings.layerName.empty()) throw std::invalid_argument("MakeProjectileTemplate: no layer name");
+
+    auto recipe = [settings](engine::SceneObject& root) {
+        root.SetLayer(settings.layerName);
+        auto& body = root.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+        body.SetGravityScale(0.0f);
+        body.SetLinearDrag(0.0f);
+        body.SetAngularDrag(0.0f);
+        body.SetFreezeRotation(true);
+        body.SetBullet(true);
+        body.SetMass(settings.mass);
+        const engine::Shape shape =
+            settings.projectile->type == EWeaponType::Catapult ? engine::Shape::Circle : engine::Shape::Rectangle;
+        root.AddBehaviour<engine::ShapeRenderer>(shape, settings.size, settings.colour).SetOrderInLayer(10);
+
+        auto& colliderObj = root.CreateChild("DamageCollider");
+        colliderObj.SetLayer(settings.layerName);
+        colliderObj.AddBehaviour<engine::CircleCollider2D>(1.0f);
+
+        auto& projectile = root.AddBehaviour<ProjectileComponent>(settings.projectile, &colliderObj);
+        if (!settings.removeOnEnd) return;
+        engine::Ref<engine::SceneObject> self(&root);
+        const float linger = settings.landingLingerSeconds;
+        auto remove = [self](double seconds) {
+            if (self && !self->IsDestroyPending()) self->GetScene().Destroy(*self, seconds);
+        };
+        // A landing leaves the stone a moment to hit; a contact ends the flight at once.
+        projectile.EventOnDestroy().AddListener([remove, &projectile, linger] {
+            remove(projectile.WasDestroyed() ? linger : 0.0);
+        });
+        projectile.EventOnWater().AddListener([remove] { remove(0.0); });
+    };
+    return ProjectileTemplate{engine::Template(settings.name, recipe), settings.projectile};
+}
+
+}  // namespace game

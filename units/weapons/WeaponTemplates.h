@@ -1,0 +1,41 @@
+#pragma once
+// Templates of the weapons: a body shape, the aiming arrow and the landing-area marker as children
+// (both hidden until aimed), an animator for the "OnClick" / "OnRelease" triggers and the weapon
+// behaviour. Red weapons are built turned by half a turn, so their arrow and marker, placed in the
+// weapon's own frame, point at the blue side. A weapon has no collider of its own: its projectiles
+// start inside it.
+#include <string>
+
+#include "battle/TeamEnums.h"
+#include "battle/UnitAssets.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+#include "units/projectiles/ProjectileTemplates.h"
+
+namespace game {
+
+struct WeaponTemplateSettings {
+    std::string name = "Weapon";
+    ETeamSide teamSide = ETeamSide::Down;
+    // Required; lives as long as the template.
+    const Weapon* weapon = nullptr;
+    // Required: the projectile launched at each shot.
+    ProjectileTemplate projectileTemplate;
+    // A press at most this far from the weapon grabs it.
+    float grabRadius = 1.0f;
+    // False for the copy placed by dragging from the interface.
+    bool inScene = true;
+    engine::Vec2 size{0.9f, 0.9f};
+    engine::Color colour{0.45f, 0.3f, 0.15f, 1.0f};
+};
+
+// Throws std::invalid_argument without a weapon asset or projectile template.
+engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings);
+
+// The two kinds with their usual look; the weapon asset decides the configuration record.
+engine::Template MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
+                                      bool inScene = true);
+engine::Template MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
+                                      bool inScene = true);
+
+}  // namespace game

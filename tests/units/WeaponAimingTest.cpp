@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "tests/units/WeaponsScene.h"
+#include "units/SoldierComponent.h"
 #include "units/weapons/WeaponAnimator.h"
 #include "units/weapons/WeaponTemplates.h"
 
@@ -97,6 +99,29 @@ TEST_F(WeaponAimingTest, TheForceGivesTheLaunchSpeedAndTheBoltLandsAtItsDistance
     }
     EXPECT_FALSE(bolt) << "removed after landing";
     EXPECT_NEAR(engine::Vec2::Distance(lastSeen.XY(), {0, -5}), distance, 0.2f);
+}
+
+TEST_F(WeaponAimingTest, ABoltKillsTheRedSoldierInItsPath) {
+    SoldierComponent* soldier = nullptr;
+    const game::Soldier redSoldier{ETeamSide::Up};
+    scene.Load([&](WeaponsScene& s) {
+        weapon = &s.AddWeapon("Weapon", ETeamSide::Down, EWeaponType::Ballista, {0, -5});
+        auto& object = s.Scene().CreateObject("RedSoldier");
+        object.SetPosition({0, 0, 0});
+        object.SetLayer("Red");
+        object.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Kinematic);
+        object.AddBehaviour<engine::CircleCollider2D>(0.3f);
+        soldier = &object.AddBehaviour<SoldierComponent>(&redSoldier);
+    });
+    int deaths = 0;
+    auto connection = scene.Bus().Connect<SoldierDeathSignal>([&](const SoldierDeathSignal&) { ++deaths; });
+    scene.RunFrames(1);
+    scene.StartLevel();
+    Pull({0, -5}, {0, -7});  // 7 units of flight, the soldier stands 5 away
+    scene.RunSeconds(3.0);
+    EXPECT_TRUE(soldier->WasDied());
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(scene.Projectiles().empty()) << "the bolt ended at its hit";
 }
 
 TEST_F(WeaponAimingTest, APressOutsideTheGrabRadiusDoesNothing) {

@@ -12,7 +12,7 @@
 //                      phase after it was first enabled.
 //   FixedUpdate()      in every fixed step, before the physics step.
 //   OnContactBegin2D() after a physics step, for each contact that began (delivered by physics).
-//   Update()           once a frame, after input.
+//   Update()           once a frame, after input and the loop's update-phase systems (tweens).
 //   LateUpdate()       once a frame, after every Update, timed routine and delayed call.
 //   OnDisable()        each time it stops being enabled-and-active; also before OnDestroy.
 //   OnDestroy()        once, in the end-of-frame sweep after Scene::Destroy (or a scene load).

@@ -2,6 +2,7 @@
 // Vectors and colours in world units: 32-bit floats, y grows upwards, the battlefield is the x-y plane.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -99,6 +100,52 @@ struct Color {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
 };
+
+namespace detail {
+template <typename V>
+V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::max(1e-4f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    V change = current - target;
+    const float maxChange = maxSpeed * smoothTime;
+    if (const float length = change.Length(); length > maxChange) change = change * (maxChange / length);
+    const V temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    const V result = (current - change) + (change + temp) * decay;
+    // Passing the target would be an overshoot: rest on it instead.
+    if (V::Dot(target - current, result - target) > 0.0f) {
+        velocity = V{};
+        return target;
+    }
+    return result;
+}
+}  // namespace detail
+
+// Smooth-damp: moves `current` toward `target` as a critically damped spring would, so a follower
+// eases in and comes to rest on the target without overshooting it. `velocity` is the spring's
+// state: keep it between calls (start it at zero); it is updated in place. `smoothTime` is roughly
+// the seconds it takes to close the gap (values under 1e-4 count as 1e-4); `maxSpeed` caps the
+// speed (no cap by default). A `deltaTime` of 0 or less returns `current` and leaves `velocity`.
+// The exponential decay is approximated by a polynomial, exact enough for frame-sized steps.
+inline Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                       float maxSpeed = std::numeric_limits<float>::infinity()) {
+    return detail::SmoothDampVector(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+}
+inline Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime,
+                       float maxSpeed = std::numeric_limits<float>::infinity()) {
+    return detail::SmoothDampVector(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+}
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                        float maxSpeed = std::numeric_limits<float>::infinity()) {
+    Vec2 planar{velocity, 0.0f};
+    const float result =
+        detail::SmoothDampVector(Vec2{current, 0.0f}, Vec2{target, 0.0f}, planar, smoothTime, deltaTime, maxSpeed).x;
+    velocity = planar.x;
+    return result;
+}
 
 // Degrees and radians.
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;

@@ -1,15 +1,26 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
 
-InputSystem::InputSystem(IInputBackend& backend) : m_backend(&backend), m_previous(&Input::Current()) {
+namespace {
+// What Input::Current() was before the first live system; it comes back when the last one goes.
+InputState* s_stateBeforeSystems = nullptr;
+}  // namespace
+
+InputSystem::InputSystem(IInputBackend& backend) : m_backend(&backend) {
+    if (LiveInstances<InputSystem>::Current() == nullptr) s_stateBeforeSystems = &Input::Current();
+    LiveInstances<InputSystem>::MakeCurrent(*this);
     Input::SetCurrent(&m_state);
 }
 
 InputSystem::~InputSystem() {
-    if (&Input::Current() == &m_state) Input::SetCurrent(m_previous);
+    LiveInstances<InputSystem>::Remove(*this);
+    if (&Input::Current() != &m_state) return;
+    InputSystem* newest = LiveInstances<InputSystem>::Current();
+    Input::SetCurrent(newest != nullptr ? &newest->m_state : s_stateBeforeSystems);
 }
 
 void InputSystem::Poll() {

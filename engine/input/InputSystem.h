@@ -1,6 +1,7 @@
 #pragma once
 // Owns the frame's input state and feeds it from a backend once a frame, in the loop's input phase
-// (before the behaviours' Update). While it lives, its state is engine::Input::Current().
+// (before the behaviours' Update). The state of the newest live system is engine::Input::Current();
+// systems may be destroyed in any order.
 #include <cstdint>
 #include <memory>
 
@@ -9,7 +10,6 @@
 #include "engine/input/InputState.h"
 
 namespace engine {
-
 
 class InputSystem {
 public:
@@ -32,7 +32,6 @@ private:
     IInputBackend* m_backend;
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;
-    InputState* m_previous = nullptr;
 };
 
 }  // namespace engine

@@ -25,6 +25,21 @@ Vec2 Rotate(Vec2 v, float radians) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// A child's placement in its body's frame comes from world transforms, so it jitters by rounding
+// as the body moves and turns. Rebuilding the fixture for that would make the world report every
+// overlap as a new contact in each step; only a real change of place, turn or size counts.
+bool SamePlacement(const ShapePlacement& a, const ShapePlacement& b) {
+    constexpr float kPosition = 1e-4f;  // world units
+    constexpr float kAngle = 1e-5f;     // radians
+    constexpr float kScale = 1e-5f;     // relative
+    const auto close = [](float x, float y, float tolerance) { return std::abs(x - y) <= tolerance; };
+    const auto closeScale = [&](float x, float y) {
+        return close(x, y, kScale * std::max({std::abs(x), std::abs(y), 1.0f}));
+    };
+    return close(a.position.x, b.position.x, kPosition) && close(a.position.y, b.position.y, kPosition) &&
+           close(a.angle, b.angle, kAngle) && closeScale(a.scale.x, b.scale.x) && closeScale(a.scale.y, b.scale.y);
+}
+
 Vec2 ScaledOffset(const ShapePlacement& placement, Vec2 offset) {
     return placement.position +
            Rotate({offset.x * placement.scale.x, offset.y * placement.scale.y}, placement.angle);
@@ -192,7 +207,7 @@ void Collider2D::Refresh() {
         }
     }
     const ShapePlacement placement = CurrentPlacement();
-    if (!m_dirty && placement == m_placement) return;
+    if (!m_dirty && SamePlacement(placement, m_placement)) return;
     if (m_fixture != nullptr) {
         m_fixture->GetBody()->DestroyFixture(m_fixture);
         m_fixture = nullptr;

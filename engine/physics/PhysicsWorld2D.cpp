@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -23,7 +24,6 @@ static_assert(CollisionMatrix::kLayerCount == Layers::kLayerCount, "the matrix c
 
 namespace {
 
-PhysicsWorld2D* s_current = nullptr;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
@@ -79,18 +79,18 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity)
-    : m_impl(std::make_unique<Impl>(*this, gravity)), m_previous(s_current) {
-    s_current = this;
+    : m_impl(std::make_unique<Impl>(*this, gravity)) {
+    LiveInstances<PhysicsWorld2D>::MakeCurrent(*this);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // Bodies and colliders that outlive the world forget their native parts.
     for (Collider2D* collider : std::vector<Collider2D*>(m_impl->colliders)) collider->Detach();
     for (Rigidbody2D* body : std::vector<Rigidbody2D*>(m_impl->bodies)) body->DetachFromWorld();
-    if (s_current == this) s_current = m_previous;
+    LiveInstances<PhysicsWorld2D>::Remove(*this);
 }
 
-PhysicsWorld2D* PhysicsWorld2D::Current() { return s_current; }
+PhysicsWorld2D* PhysicsWorld2D::Current() { return LiveInstances<PhysicsWorld2D>::Current(); }
 
 Vec2 PhysicsWorld2D::Gravity() const {
     const b2Vec2 g = m_impl->world.GetGravity();

@@ -30,6 +30,7 @@ public:
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
+    // The live world made last (nullptr when none).
     static PhysicsWorld2D* Current();
 
     Vec2 Gravity() const;
@@ -68,7 +69,6 @@ private:
     CollisionMatrix m_matrix;
     int m_velocityIterations = 8;
     int m_positionIterations = 3;
-    PhysicsWorld2D* m_previous = nullptr;
     // Leave the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_stepHook;
     FrameLoop::ScopedHook m_contactHook;

@@ -42,23 +42,29 @@ std::string DefaultFontPath() {
     if (const char* setting = std::getenv("SIEGE_FONT"); setting != nullptr && *setting != '\0') {
         return setting;
     }
-    std::string result;
-    if (FcInit() == FcFalse) return result;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-    if (pattern == nullptr) return result;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult outcome = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &outcome);
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-            result = reinterpret_cast<const char*>(file);
+    // Looked up once, with a configuration of our own that is freed again: the library's default one
+    // stays allocated for the rest of the process.
+    static const std::string found = [] {
+        std::string result;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (config == nullptr) return result;
+        if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"))) {
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult outcome = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(config, pattern, &outcome)) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                    result = reinterpret_cast<const char*>(file);
+                }
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
         }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return result;
+        FcConfigDestroy(config);
+        return result;
+    }();
+    return found;
 }
 
 struct RenderDevice::Impl {

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/tween/Polyline.h"
 
 namespace engine {
 
@@ -38,39 +40,6 @@ struct TweenState {
 }  // namespace detail
 
 namespace {
-
-TweenManager* s_current = nullptr;
-
-// A polyline walked at an even pace: progress 0..1 to a point.
-class Polyline {
-public:
-    explicit Polyline(std::vector<Vec3> points) : m_points(std::move(points)) {
-        m_lengths.reserve(m_points.size());
-        float total = 0.0f;
-        m_lengths.push_back(0.0f);
-        for (std::size_t i = 1; i < m_points.size(); ++i) {
-            total += Vec3::Distance(m_points[i - 1], m_points[i]);
-            m_lengths.push_back(total);
-        }
-    }
-    Vec3 At(float t) const {
-        const float total = m_lengths.back();
-        if (m_points.size() == 1 || total <= 0.0f) return t >= 1.0f ? m_points.back() : m_points.front();
-        if (t >= 1.0f) return m_points.back();
-        const float distance = std::max(t, 0.0f) * total;
-        auto it = std::upper_bound(m_lengths.begin(), m_lengths.end(), distance);
-        const std::size_t segment =
-            std::min<std::size_t>(static_cast<std::size_t>(it - m_lengths.begin()), m_points.size() - 1);
-        const float start = m_lengths[segment - 1];
-        const float length = m_lengths[segment] - start;
-        const float local = length > 0.0f ? (distance - start) / length : 1.0f;
-        return Vec3::Lerp(m_points[segment - 1], m_points[segment], local);
-    }
-
-private:
-    std::vector<Vec3> m_points;
-    std::vector<float> m_lengths;
-};
 
 Vec3 PositionIn(const SceneObject& object, TweenSpace space) {
     return space == TweenSpace::World ? object.Position() : object.LocalPosition();
@@ -117,19 +86,20 @@ float Tween::Elapsed() const { return m_state ? m_state->elapsed : 0.0f; }
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
-    if (s_current == this) s_current = m_previous;
+    LiveInstances<TweenManager>::Remove(*this);
+    // Nothing will advance these any more: handles still held must not report them as running.
+    for (auto* list : {&m_tweens, &m_started}) {
+        for (auto& state : *list) state->alive = false;
+    }
 }
 
 TweenManager& TweenManager::Current() {
     static TweenManager fallback;
-    return s_current != nullptr ? *s_current : fallback;
+    TweenManager* current = LiveInstances<TweenManager>::Current();
+    return current != nullptr ? *current : fallback;
 }
 
-void TweenManager::MakeCurrent() {
-    if (s_current == this) return;
-    m_previous = s_current;
-    s_current = this;
-}
+void TweenManager::MakeCurrent() { LiveInstances<TweenManager>::MakeCurrent(*this); }
 
 Tween TweenManager::Start(SceneObject& object, float duration, std::function<void(float)> apply) {
     auto state = std::make_shared<detail::TweenState>();
@@ -146,8 +116,10 @@ Tween TweenManager::MoveAlong(SceneObject& object, std::vector<Vec3> waypoints, 
     waypoints.insert(waypoints.begin(), PositionIn(object, space));
     auto path = std::make_shared<Polyline>(std::move(waypoints));
     SceneObject* target = &object;
-    return Start(object, duration,
-                 [target, path, space](float t) { SetPositionIn(*target, space, path->At(t)); });
+    // An even pace over the whole length; the last update lands on the last waypoint exactly.
+    return Start(object, duration, [target, path, space](float t) {
+        SetPositionIn(*target, space, t >= 1.0f ? path->Points().back() : path->PointAt(t * path->Length()));
+    });
 }
 
 Tween TweenManager::MoveTo(SceneObject& object, Vec3 target, float duration, TweenSpace space) {

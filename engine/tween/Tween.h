@@ -32,6 +32,7 @@ class Tween {
 public:
     Tween() = default;
 
+    // False once it has finished, been killed, lost its object or its manager.
     bool IsActive() const;
     // Stops the tween where it is; with complete, jumps to the end and runs the callbacks first.
     void Kill(bool complete = false);
@@ -54,7 +55,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager tweens are started on: the one made current last, else a process-wide default.
+    // The manager tweens are started on: the live one made current last, else a process-wide default
+    // (which no loop drives: its tweens move only if someone calls its Update).
     static TweenManager& Current();
     void MakeCurrent();
 
@@ -85,7 +87,6 @@ private:
     bool m_updating = false;
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;
-    TweenManager* m_previous = nullptr;
 };
 
 // Shortcuts on the current manager.

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/LiveInstances.h"
+
 #include <exception>
 
 #include "engine/core/Behaviour.h"
@@ -16,7 +18,6 @@ namespace engine {
 
 namespace {
 
-EventSystem* s_current = nullptr;
 
 // Handlers run game code: a failure is logged and the event system goes on.
 template <typename Call>
@@ -30,13 +31,11 @@ void Send(Call&& call) {
 
 }  // namespace
 
-EventSystem::EventSystem() : m_previous(s_current) { s_current = this; }
+EventSystem::EventSystem() { LiveInstances<EventSystem>::MakeCurrent(*this); }
 
-EventSystem::~EventSystem() {
-    if (s_current == this) s_current = m_previous;
-}
+EventSystem::~EventSystem() { LiveInstances<EventSystem>::Remove(*this); }
 
-EventSystem* EventSystem::Current() { return s_current; }
+EventSystem* EventSystem::Current() { return LiveInstances<EventSystem>::Current(); }
 
 SceneObject* EventSystem::RaycastTarget(Vec2 screenPoint) {
     const std::vector<Canvas*> canvases = Canvas::AllByOrder();

@@ -21,7 +21,7 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // The event system made last (nullptr when none).
+    // The live event system made last (nullptr when none).
     static EventSystem* Current();
 
     float DragThreshold() const { return m_dragThreshold; }
@@ -55,7 +55,6 @@ private:
     Vec2 m_lastPosition;
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;
-    EventSystem* m_previous = nullptr;
 };
 
 // Shortcut on the current event system (false without one).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -55,6 +56,20 @@ TEST(ScriptedInput, PressMoveAndReleaseLandOnTheirFrames) {
         EXPECT_EQ(frames[i].touches, expected[i].touches);
     }
     EXPECT_TRUE(script.Finished());
+}
+
+TEST(ScriptedInput, SystemsDestroyedOutOfOrderLeaveTheNewestLiveStateCurrent) {
+    ScriptedInput script;
+    const InputState* before = &Input::Current();
+    auto first = std::make_unique<InputSystem>(script);
+    auto second = std::make_unique<InputSystem>(script);
+    auto third = std::make_unique<InputSystem>(script);
+    second.reset();
+    EXPECT_EQ(&Input::Current(), &third->State());
+    third.reset();
+    EXPECT_EQ(&Input::Current(), &first->State()) << "not the destroyed second system's state";
+    first.reset();
+    EXPECT_EQ(&Input::Current(), before);
 }
 
 TEST(ScriptedInput, TouchesKeepTheirFingerIdsAndPhases) {

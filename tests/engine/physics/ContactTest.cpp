@@ -102,6 +102,24 @@ TEST_F(ContactTest, TwoBodiesThatAreNotDynamicNeverTouch) {
     }
 }
 
+TEST_F(ContactTest, AChildColliderOfATurnedMovingBodyBeginsEachOverlapOnce) {
+    // The child's place in the body's frame is worked out from world positions every step; rounding
+    // must not rebuild its shape, or every step would begin the overlap again.
+    SceneObject& zone = Ball("Zone", {3, 0}, RigidbodyType2D::Static, "Water", 2.0f);
+    zone.GetBehaviour<CircleCollider2D>()->SetIsTrigger(true);
+    SceneObject& bolt = scene.CreateObject("Bolt");
+    bolt.SetLayer("Red");
+    bolt.SetRotation(33.0f);
+    auto& body = bolt.AddBehaviour<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    SceneObject& tip = scene.CreateObject("Tip", &bolt);
+    tip.SetLocalPosition({0.3f, 0.1f, 0});
+    tip.SetLocalScale({0.7f, 0.7f, 1});
+    tip.AddBehaviour<CircleCollider2D>(0.5f);
+    body.SetVelocity({6.1f, 0.37f});
+    loop.RunFor(0.8);
+    EXPECT_EQ(Recorder(zone).contacts.size(), 1u);
+}
+
 TEST_F(ContactTest, ASensorReportsTheOverlapAndLetsTheBodyPass) {
     SceneObject& runner = Ball("Runner", {0, 0}, RigidbodyType2D::Dynamic, "Red");
     SceneObject& zone = Ball("Zone", {2, 0}, RigidbodyType2D::Static, "Water");

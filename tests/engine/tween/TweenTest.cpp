@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "VecExpect.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -10,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class TweenTest : public ::testing::Test {
 protected:
@@ -111,6 +107,28 @@ TEST_F(TweenTest, AnAttachedManagerFollowsTheLoopsFrameTime) {
     loop.RunFor(0.1);
     EXPECT_TRUE(arrived);
     ExpectNear(object.Position(), {0, -3, 0});
+}
+
+TEST(TweenManagerCurrentTest, ManagersDestroyedOutOfOrderNeverStayCurrent) {
+    auto first = std::make_unique<TweenManager>();
+    first->MakeCurrent();
+    auto second = std::make_unique<TweenManager>();
+    second->MakeCurrent();
+    const TweenManager* gone = first.get();
+    Scene owners;
+    Tween orphan = first->MoveTo(owners.CreateObject("Orphan"), {1, 0, 0}, 1.0f);
+    first.reset();
+    EXPECT_FALSE(orphan.IsActive()) << "no manager is left to run it";
+    orphan.Kill(true);  // and killing it through the handle is still safe
+    EXPECT_EQ(&TweenManager::Current(), second.get());
+    second.reset();
+    EXPECT_NE(&TweenManager::Current(), gone) << "falls back to the default, not a destroyed manager";
+
+    Scene scene;
+    SceneObject& object = scene.CreateObject("Walker");
+    Tween tween = Tweens::MoveTo(object, {1, 0, 0}, 1.0f);
+    TweenManager::Current().Update(1.0f);
+    EXPECT_EQ(object.Position(), (Vec3{1, 0, 0}));
 }
 
 }  // namespace

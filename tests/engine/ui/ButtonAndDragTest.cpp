@@ -127,12 +127,7 @@ TEST_F(ButtonTest, DragsBeginPastTheThresholdAndEndOnRelease) {
 }
 
 TEST_F(ButtonTest, TheScrollStripSlidesItsRowWithinItsEndsAndADragIsNoClick) {
-    SceneObject& window = Panel("Strip", {270, 880}, {540, 120});
-    auto& strip = window.AddBehaviour<ScrollStrip>();
-    SceneObject& row = scene.CreateObject("Row", &window);
-    row.AddBehaviour<RectTransform>(Vec2{1080, 120}, Vec2{0, 0.5f});
-    row.SetPosition({0, 880, 0});
-    strip.SetContent(&row);
+    SceneObject& row = StripWithRow(1080).row;
     int clicks = 0;
     auto& icon = Panel("Icon", {60, 880}, {100, 100}, &row).AddBehaviour<Button>();
     icon.OnClick().AddListener([&] { ++clicks; });

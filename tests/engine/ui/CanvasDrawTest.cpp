@@ -42,12 +42,7 @@ TEST_F(CanvasDrawTest, TheInterfaceIsDrawnOverTheWorldAndClippedByItsScrollStrip
 }
 
 TEST_F(CanvasDrawTest, AFlungRowGlidesOnAndComesToRest) {
-    SceneObject& window = Panel("Strip", {270, 880}, {540, 120});
-    auto& strip = window.AddBehaviour<ScrollStrip>();
-    SceneObject& row = scene.CreateObject("Row", &window);
-    row.AddBehaviour<RectTransform>(Vec2{3000, 120}, Vec2{0, 0.5f});
-    row.SetPosition({0, 880, 0});
-    strip.SetContent(&row);
+    auto [strip, row] = StripWithRow(3000);
     script.Press(1, {400, 880}).Move(2, {370, 880}).Move(3, {340, 880}).Release(4, {340, 880});
     loop.RunFrames(4);  // up to the last move
     const float released = row.Position().x;

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollStrip.h"
 
 namespace engine::test {
 
@@ -37,6 +38,21 @@ protected:
         auto& button = Panel(name, centre, size).AddBehaviour<Button>();
         button.OnClick().AddListener([clicks] { ++*clicks; });
         return button;
+    }
+
+    // A strip across the bottom of the canvas; its row, `rowWidth` wide, starts at the left edge.
+    struct Strip {
+        ScrollStrip& strip;
+        SceneObject& row;
+    };
+    Strip StripWithRow(float rowWidth) {
+        SceneObject& window = Panel("Strip", {270, 880}, {540, 120});
+        auto& strip = window.AddBehaviour<ScrollStrip>();
+        SceneObject& row = scene.CreateObject("Row", &window);
+        row.AddBehaviour<RectTransform>(Vec2{rowWidth, 120}, Vec2{0, 0.5f});
+        row.SetPosition({0, 880, 0});
+        strip.SetContent(&row);
+        return {strip, row};
     }
 
     Scene scene;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/units/ships/ShipsScene.h"
+#include "units/SoldierComponent.h"
 
 namespace ships_test {
 namespace {
@@ -63,6 +64,39 @@ TEST(ShipBlastTest, KeepsReachingSoldiersThatComeNearTheWreck) {
     late->Owner().SetPosition({1.0f, 0.0f, 0.0f});
     scene.RunFrames(2);
     EXPECT_EQ(late->ShipContacts(), 1);
+}
+
+TEST(ShipBlastTest, KillsTheSoldiersOfBothSidesItReaches) {
+    ShipsScene scene({0.0f, 2.0f});
+    const game::Soldier blueAsset{ETeamSide::Down};
+    const game::Soldier redAsset{ETeamSide::Up};
+    game::SoldierComponent* blueNear = nullptr;
+    game::SoldierComponent* redNear = nullptr;
+    game::SoldierComponent* blueFar = nullptr;
+    game::SoldierComponent* redFar = nullptr;
+    scene.Load([&](ShipsScene& s) {
+        s.AddShip({{0, 0, 0}});
+        auto soldier = [&](const char* name, const game::Soldier& asset, Vec2 at) {
+            auto& object = s.AddSoldierBody(name, asset.TeamSide(), at).Owner();
+            return &object.AddBehaviour<game::SoldierComponent>(&asset);
+        };
+        blueNear = soldier("BlueNear", blueAsset, {1.5f, 0.0f});
+        redNear = soldier("RedNear", redAsset, {-1.0f, 1.0f});
+        // Survivors on both sides keep the level going, so every death in the blast counts.
+        blueFar = soldier("BlueFar", blueAsset, {0.0f, -4.0f});
+        redFar = soldier("RedFar", redAsset, {0.0f, 5.0f});
+    });
+    scene.StartLevel();
+    scene.RunFrames(3);
+    ASSERT_FALSE(blueNear->WasDied() || redNear->WasDied());
+
+    scene.Tap({0.0f, 0.0f}, {3.0f, 3.0f});
+    scene.RunFrames(2);
+    EXPECT_TRUE(blueNear->WasDied());
+    EXPECT_TRUE(redNear->WasDied());
+    EXPECT_FALSE(blueFar->WasDied());
+    EXPECT_FALSE(redFar->WasDied());
+    EXPECT_EQ(scene.World().LevelStatus(), game::GameWorld::ELevelStatus::LevelStarted);
 }
 
 }  // namespace

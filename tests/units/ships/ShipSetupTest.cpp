@@ -44,6 +44,9 @@ TEST(ShipSetupTest, InjectionAppliesSpeedAndBlastRadiusAndSwitchesTheColliderOff
         EXPECT_EQ(root.LayerName(), ShipsScene::kShipLayer);
         EXPECT_EQ(collider->LayerName(), ShipsScene::kShipLayer);
         EXPECT_EQ(ship->DeltaDistance(), ShipComponent::DefaultDeltaDistance);
+        // An injection that throws is only logged, and leaves the ship disabled.
+        EXPECT_EQ(scene.Log().Count(engine::LogLevel::Error) + scene.Log().Count(engine::LogLevel::Exception), 0u);
+        EXPECT_TRUE(ship->IsActiveAndEnabled());
     }
 }
 
@@ -95,6 +98,30 @@ TEST(ShipSetupTest, SailsTheRouteAtTheConfiguredSpeedBeforeAndDuringTheBattle) {
     scene.RunSeconds(10.0);
     EXPECT_NEAR(root.Position().x, 4.0f, 1e-3f);
     EXPECT_NEAR(root.Position().y, 6.0f, 1e-3f);
+}
+
+TEST(ShipSetupTest, HiddenShipIsConfiguredAndSailsOnlyOnceShown) {
+    ShipsScene scene({2.0f, 3.0f});
+    ShipComponent* ship = nullptr;
+    engine::SceneObject* group = nullptr;
+    scene.Load([&](ShipsScene& s) {
+        // The ships' group stays hidden until the player selects the ship icon.
+        group = s.Scene().FindObject("Ships", true);
+        group->SetActive(false);
+        ship = &s.AddShip({{0, 0, 0}, {0, 10, 0}});
+    });
+    auto& root = ship->Owner();
+    EXPECT_FLOAT_EQ(root.GetBehaviour<PathFollower>()->Speed(), 2.0f);
+    ExpectScale(*root.FindChild("Collider"), 3.0f);
+    EXPECT_FALSE(root.FindChild("Collider")->ActiveSelf());
+
+    scene.StartLevel();
+    scene.RunSeconds(1.0);
+    EXPECT_NEAR(root.Position().y, 0.0f, 1e-3f);
+
+    group->SetActive(true);
+    scene.RunSeconds(1.0);
+    EXPECT_NEAR(root.Position().y, 2.0f, 0.05f);
 }
 
 TEST(ShipSetupTest, BodyFollowsTheSailingShip) {

@@ -1,30 +1,99 @@
 #pragma once
-// The path tool's published state: the blue formation's path, the red formation's path (the same
-// stroke reversed) and the event raised when a stroke ends. The other parts of the match read the
-// paths from here and listen to the event.
+// The path tool: turns one stroke of the player's finger (or mouse) on the battlefield into the paths
+// the troop formations walk. While armed it samples the pointer's world position every frame; during a
+// stroke it keeps the samples that lie at least DistanceDelta() from the last kept one, shows them as
+// a line and moves the trail object under the pointer. When the stroke ends it publishes the blue
+// path (drawn order) and the red path (the same points reversed), disarms itself and raises
+// EventOnClick.
+//
+// The tool is armed by TroopFormationSelectedPopupSignal, and again by LevelStartedSignal when the
+// game settings let the bot take its path from a stroke drawn during the battle. Presses are not
+// filtered: while armed, a press anywhere on the screen, interface elements included, starts a stroke.
 #include <vector>
 
+#include "battle/Signals.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
+
+namespace engine {
+class LineRenderer;
+namespace di {
+class SignalBus;
+}
+}  // namespace engine
+
+namespace MirelModules::GameConfiguration {
+class Config;
+}
 
 namespace game {
 
 class DrawPath final : public engine::Behaviour {
 public:
+    static constexpr float DEFAULT_DISTANCE_DELTA = 0.5f;
+    // The drawn line lies in front of the battlefield.
+    static constexpr float LINE_Z = -5.0f;
+
+    // --- scene settings ---
+    float DistanceDelta() const { return m_distanceDelta; }
+    void SetDistanceDelta(float distance) { m_distanceDelta = distance; }
+    // Follows the pointer while a stroke is held; optional.
+    engine::SceneObject* Trail() const { return m_trail.Get(); }
+    void SetTrail(engine::SceneObject* trail);
+    // Shows the stroke in progress, in world space; optional.
+    engine::LineRenderer* LineRenderer() const;
+    void SetLineRenderer(engine::LineRenderer* lineRenderer);
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(engine::di::SignalBus& signalBus, MirelModules::GameConfiguration::Config& config);
+
+    // --- published paths ---
+    // Empty until the first stroke ends or the draw-path popup fills them. Writers always replace a
+    // list; the red formation may reverse the red list in place, so it has a mutable accessor.
     const std::vector<engine::Vec2>& PathPointsBlue() const { return m_pathPointsBlue; }
     void SetPathPointsBlue(std::vector<engine::Vec2> points) { m_pathPointsBlue = std::move(points); }
     const std::vector<engine::Vec2>& PathPointsRed() const { return m_pathPointsRed; }
     std::vector<engine::Vec2>& PathPointsRed() { return m_pathPointsRed; }
     void SetPathPointsRed(std::vector<engine::Vec2> points) { m_pathPointsRed = std::move(points); }
 
-    // Raised when the player's stroke ends.
+    // Raised once at the end of every stroke, after both paths are published.
     engine::WiredEvent<>& EventOnClick() { return m_eventOnClick; }
 
+    // --- state ---
+    // Drawing is armed: a press starts a stroke.
+    bool IsDrawingArmed() const { return m_isEnabled; }
+    // A press was seen and its release not yet.
+    bool IsStrokeInProgress() const { return m_wasTouched; }
+    // The points kept so far in the stroke in progress (or the last one), in drawn order.
+    const std::vector<engine::Vec2>& StrokePoints() const { return m_pathPoints; }
+    // The pointer's world position of the last armed frame.
+    engine::Vec2 PointerWorldPosition() const { return m_pos; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void OnTroopFormationSelectedPopupSignal(const TroopFormationSelectedPopupSignal& signal);
+    void OnLevelStartedSignal(const LevelStartedSignal& signal);
+
 private:
+    void AddPoint();
+    void FinishStroke();
+
+    float m_distanceDelta = DEFAULT_DISTANCE_DELTA;
+    std::vector<engine::Vec2> m_pathPoints;
+    engine::WiredEvent<> m_eventOnClick;
+    engine::Ref<engine::SceneObject> m_trail;
+    engine::Ref<engine::LineRenderer> m_lineRenderer;
+    engine::Vec2 m_pos;
+    bool m_wasTouched = false;
+    bool m_isEnabled = false;
+    engine::di::SignalBus* m_signalBus = nullptr;
     std::vector<engine::Vec2> m_pathPointsBlue;
     std::vector<engine::Vec2> m_pathPointsRed;
-    engine::WiredEvent<> m_eventOnClick;
+    MirelModules::GameConfiguration::Config* m_config = nullptr;
 };
 
 }  // namespace game

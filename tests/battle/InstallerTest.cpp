@@ -67,12 +67,14 @@ TEST(GameInstaller, EveryLoadMakesANewBusAndKeepsTheAppWideConfig) {
     scene.Load();
     auto* config = &scene.Scene().Container().Resolve<Config>();
     scene.Bus().Fire(TroopFormationSelectedPopupSignal{0});
-    ASSERT_EQ(scene.Bus().SubscriberCount<LevelStartedSignal>(), 1u);
+    const auto listenersOfOneLevel = scene.Bus().SubscriberCount<LevelStartedSignal>();
+    ASSERT_GT(listenersOfOneLevel, 0u);
 
     scene.Load();
 
     EXPECT_EQ(&scene.Scene().Container().Resolve<Config>(), config);
-    EXPECT_EQ(scene.Bus().SubscriberCount<LevelStartedSignal>(), 1u) << "only the new world listens";
+    EXPECT_EQ(scene.Bus().SubscriberCount<LevelStartedSignal>(), listenersOfOneLevel)
+        << "only the new scene's behaviours listen";
     EXPECT_TRUE(scene.Spawned("FormationBlue0").empty()) << "the old level's formations are gone";
     EXPECT_EQ(scene.World().LevelStatus(), GameWorld::ELevelStatus::Initial);
 }

@@ -1,0 +1,97 @@
+#include "input/DrawPath.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "modules/game_configuration/Config.h"
+
+namespace game {
+
+using MirelModules::GameConfiguration::Config;
+
+void DrawPath::SetTrail(engine::SceneObject* trail) { m_trail = engine::Ref<engine::SceneObject>(trail); }
+
+engine::LineRenderer* DrawPath::LineRenderer() const { return m_lineRenderer.Get(); }
+
+void DrawPath::SetLineRenderer(engine::LineRenderer* lineRenderer) {
+    m_lineRenderer = engine::Ref<engine::LineRenderer>(lineRenderer);
+}
+
+void DrawPath::Inject(engine::di::Container& container) {
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<Config>());
+}
+
+void DrawPath::Construct(engine::di::SignalBus& signalBus, Config& config) {
+    m_signalBus = &signalBus;
+    m_config = &config;
+    m_wasTouched = false;
+    m_isEnabled = false;
+}
+
+void DrawPath::OnEnable() {
+    m_signalBus->Subscribe(this, &DrawPath::OnTroopFormationSelectedPopupSignal);
+    m_signalBus->Subscribe(this, &DrawPath::OnLevelStartedSignal);
+}
+
+void DrawPath::OnDisable() {
+    m_signalBus->Unsubscribe(this, &DrawPath::OnTroopFormationSelectedPopupSignal);
+    m_signalBus->Unsubscribe(this, &DrawPath::OnLevelStartedSignal);
+}
+
+void DrawPath::OnTroopFormationSelectedPopupSignal(const TroopFormationSelectedPopupSignal& /*signal*/) {
+    m_isEnabled = true;
+}
+
+void DrawPath::OnLevelStartedSignal(const LevelStartedSignal& /*signal*/) {
+    if (auto* line = m_lineRenderer.Get()) line->SetEnabled(false);
+    if (m_config->Settings().botAiDrawPath) m_isEnabled = true;
+}
+
+void DrawPath::Update() {
+    if (!m_isEnabled) return;
+    // Without a camera there is no battlefield under the pointer to sample.
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return;
+    m_pos = camera->ScreenToWorld(engine::Input::PointerPosition()).XY();
+
+    if (engine::Input::PrimaryPressedThisFrame()) {
+        // The first point is taken in the next frame the button is still held.
+        m_wasTouched = true;
+        m_pathPoints = {};
+        return;
+    }
+    if (!m_wasTouched) return;
+    if (engine::Input::PrimaryHeld()) {
+        AddPoint();
+    } else if (engine::Input::PrimaryReleasedThisFrame()) {
+        FinishStroke();
+    }
+}
+
+void DrawPath::AddPoint() {
+    if (auto* trail = m_trail.Get()) trail->SetPosition({m_pos.x, m_pos.y, trail->Position().z});
+    if (!m_pathPoints.empty() && engine::Vec2::Distance(m_pos, m_pathPoints.back()) < m_distanceDelta) return;
+    m_pathPoints.push_back(m_pos);
+    if (auto* line = m_lineRenderer.Get()) {
+        const int count = static_cast<int>(m_pathPoints.size());
+        line->SetPositionCount(count);
+        line->SetPosition(count - 1, {m_pos.x, m_pos.y, LINE_Z});
+    }
+}
+
+void DrawPath::FinishStroke() {
+    m_wasTouched = false;
+    m_isEnabled = false;
+    m_pathPointsBlue = m_pathPoints;
+    std::vector<engine::Vec2> red = m_pathPoints;
+    std::reverse(red.begin(), red.end());
+    m_pathPointsRed = std::move(red);
+    m_eventOnClick.Invoke();
+}
+
+}  // namespace game

@@ -15,7 +15,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     double at = 0.0;
     std::string dataDir;
     unsigned seed = 0;
-    cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
+    auto* headlessOption = cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
     auto* framesOption =
         cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
@@ -24,7 +24,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the preferences store lives");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (same seed, same game)");
+    auto* autoplayOption = cli.add_flag(
+        "--autoplay", o.autoplay,
+        "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
+    auto* levelsOption = cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row (default 1)")
+                             ->check(CLI::PositiveNumber);
+    autoplayOption->needs(headlessOption);
+    levelsOption->needs(autoplayOption);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -13,6 +13,9 @@ struct AppOptions {
     std::optional<double> screenshotAt;
     std::optional<std::string> dataDir;
     std::optional<unsigned> seed;
+    // A scripted player plays `levels` levels in a row and the run ends (headless only).
+    bool autoplay = false;
+    int levels = 1;
 };
 
 struct ParsedCommandLine {

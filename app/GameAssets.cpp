@@ -1,8 +1,10 @@
 #include "app/GameAssets.h"
 
+#include "app/GameLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ShapeRenderer.h"
-#include "units/SoldierComponent.h"
+#include "units/troops/TroopTemplates.h"
+#include "units/weapons/WeaponTemplates.h"
 
 namespace game {
 
@@ -17,48 +19,63 @@ engine::Template Obstacle(const char* name, engine::Shape shape, engine::Vec2 si
     });
 }
 
-// A formation: soldiers at offsets from the formation root, which stands at the spawn root.
-engine::Template Formation(const char* name, const Soldier* soldier, engine::Color colour,
+// A formation at its spawn root. Its name holds the side's colour: the bot's weapons aim at the
+// troops whose name holds "Blue".
+engine::Template Formation(const char* name, const Troop& troop, const Soldier& soldier, engine::Color colour,
                            std::vector<engine::Vec2> offsets) {
-    return engine::Template(name, [=](engine::SceneObject& root) {
-        for (std::size_t i = 0; i < offsets.size(); ++i) {
-            auto& unit = root.CreateChild("Soldier" + std::to_string(i));
-            unit.SetLocalPosition({offsets[i].x, offsets[i].y, 0.0f});
-            unit.AddBehaviour<engine::ShapeRenderer>(engine::Shape::Circle, engine::Vec2{0.45f, 0.45f}, colour)
-                .SetOrderInLayer(2);
-            unit.AddBehaviour<SoldierComponent>(soldier);
-        }
-    });
+    TroopFormationTemplateSettings settings;
+    settings.name = name;
+    settings.troop = &troop;
+    settings.soldier = &soldier;
+    settings.offsets = std::move(offsets);
+    settings.layerName = troop.TeamSide() == ETeamSide::Down ? layers::kBlue : layers::kRed;
+    settings.look.colour = colour;
+    return MakeTroopFormationTemplate(settings);
 }
 
-std::vector<engine::Vec2> Line() { return {{-1.2f, 0}, {-0.6f, 0}, {0, 0}, {0.6f, 0}, {1.2f, 0}}; }
-std::vector<engine::Vec2> Wedge() { return {{0, 0.6f}, {-0.6f, 0}, {0.6f, 0}, {-1.2f, -0.6f}, {1.2f, -0.6f}}; }
-std::vector<engine::Vec2> Block() { return {{-0.6f, 0.3f}, {0, 0.3f}, {0.6f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}}; }
-
-std::vector<engine::Vec2> Mirrored(std::vector<engine::Vec2> offsets) {
-    for (auto& offset : offsets) offset.y = -offset.y;
-    return offsets;
+ProjectileTemplate Shot(const char* name, const Projectile& projectile, ETeamSide side, engine::Vec2 size,
+                        engine::Color colour) {
+    ProjectileTemplateSettings settings;
+    settings.name = name;
+    settings.projectile = &projectile;
+    settings.layerName = side == ETeamSide::Down ? layers::kBlueProjectile : layers::kRedProjectile;
+    settings.size = size;
+    settings.colour = colour;
+    return MakeProjectileTemplate(settings);
 }
 
 }  // namespace
 
 GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCaptain Mossbeard\nOld Widget") {
+    bolt.type = EWeaponType::Ballista;
+    stone.type = EWeaponType::Catapult;
     obstacles = {
         Obstacle("Rock", engine::Shape::Circle, {0.9f, 0.9f}, {0.50f, 0.50f, 0.52f, 1.0f}),
         Obstacle("Tree", engine::Shape::Circle, {1.1f, 1.1f}, {0.10f, 0.32f, 0.12f, 1.0f}),
         Obstacle("Crates", engine::Shape::Rectangle, {0.9f, 0.7f}, {0.55f, 0.38f, 0.20f, 1.0f}),
     };
+    namespace shapes = TroopFormationShapes;
     formationsBlue = {
-        Formation("BlueLine", &soldierBlue, kBlue, Line()),
-        Formation("BlueWedge", &soldierBlue, kBlue, Wedge()),
-        Formation("BlueBlock", &soldierBlue, kBlue, Block()),
+        Formation("BlueLine", troopBlue, soldierBlue, kBlue, shapes::Line()),
+        Formation("BlueWedge", troopBlue, soldierBlue, kBlue, shapes::Wedge()),
+        Formation("BlueBlock", troopBlue, soldierBlue, kBlue, shapes::Block()),
     };
-    // Red formations face down the field.
     formationsRed = {
-        Formation("RedLine", &soldierRed, kRed, Mirrored(Line())),
-        Formation("RedWedge", &soldierRed, kRed, Mirrored(Wedge())),
-        Formation("RedBlock", &soldierRed, kRed, Mirrored(Block())),
+        Formation("RedLine", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Line())),
+        Formation("RedWedge", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Wedge())),
+        Formation("RedBlock", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Block())),
     };
+
+    const engine::Color boltColour{0.25f, 0.18f, 0.10f, 1.0f};
+    const engine::Color stoneColour{0.35f, 0.35f, 0.38f, 1.0f};
+    ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista,
+                                        Shot("BlueBolt", bolt, ETeamSide::Down, {0.12f, 0.6f}, boltColour));
+    catapultBlue = MakeCatapultTemplate(ETeamSide::Down, catapult,
+                                        Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour));
+    ballistaRed = MakeBallistaTemplate(ETeamSide::Up, ballista,
+                                       Shot("RedBolt", bolt, ETeamSide::Up, {0.12f, 0.6f}, boltColour));
+    catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult,
+                                       Shot("RedStone", stone, ETeamSide::Up, {0.35f, 0.35f}, stoneColour));
 }
 
 std::vector<const engine::Template*> GameAssets::Pointers(const std::vector<engine::Template>& templates) {

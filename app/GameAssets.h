@@ -8,6 +8,7 @@
 #include "battle/UnitAssets.h"
 #include "engine/core/Template.h"
 #include "screens/BotSettingsCollection.h"
+#include "units/projectiles/ProjectileTemplates.h"
 
 namespace game {
 
@@ -23,11 +24,20 @@ struct GameAssets {
     Castle castleRed{ETeamSide::Up};
     Weapon ballista{EWeaponType::Ballista, "ballista"};
     Weapon catapult{EWeaponType::Catapult, "catapult"};
+    Projectile bolt;
+    Projectile stone;
+    Ship ship;
     BotSettingsCollection bots;
 
     std::vector<engine::Template> obstacles;
     std::vector<engine::Template> formationsBlue;
     std::vector<engine::Template> formationsRed;
+
+    // The pre-placed weapons of each side.
+    engine::Template ballistaBlue;
+    engine::Template catapultBlue;
+    engine::Template ballistaRed;
+    engine::Template catapultRed;
 
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
 };

@@ -1,13 +1,18 @@
 #include "app/GameScene.h"
 
 #include "app/GameAssets.h"
+#include "app/GameLayers.h"
 #include "app/InterfaceKit.h"
 #include "app/MatchPopups.h"
 #include "battle/GameInstaller.h"
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,8 +26,13 @@
 #include "screens/GameView.h"
 #include "screens/SceneLoader.h"
 #include "screens/UIViewsController.h"
+#include "screens/widgets/IntValueLabel.h"
+#include "screens/widgets/WidgetsController.h"
 #include "units/CastleComponent.h"
 #include "units/UnitGroups.h"
+#include "units/ships/ShipTemplates.h"
+#include "units/troops/TroopComponent.h"
+#include "units/weapons/WeaponComponent.h"
 
 namespace game {
 
@@ -69,8 +79,13 @@ void BuildBattlefield(engine::Scene& scene) {
 
 CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, const char* name, Vec3 position,
                              const Castle& castle, Color colour) {
+    constexpr Vec2 kSize{2.6f, 1.3f};
     auto& object = Placed(scene, name, position, &group);
-    Shape(object, engine::Shape::RoundedRectangle, {2.6f, 1.3f}, colour, 0);
+    object.SetLayer(layers::kCastles);
+    Shape(object, engine::Shape::RoundedRectangle, kSize, colour, 0);
+    // A wall the enemy's soldiers and shots run into.
+    object.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
+    object.AddBehaviour<engine::BoxCollider2D>(kSize);
     auto& keep = scene.CreateObject("Keep", &object);
     Shape(keep, engine::Shape::Rectangle, {1.0f, 0.9f}, {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1}, 1);
     return object.AddBehaviour<CastleComponent>(&castle);
@@ -84,6 +99,33 @@ void BuildObstacleMarkers(engine::Scene& scene, engine::SceneObject& world) {
     for (Vec2 m : markers) {
         scene.CreateObject("ObstacleMarker" + std::to_string(index++), &world).SetPosition({m.x, m.y, 0});
     }
+}
+
+// A pre-placed weapon; the red templates turn themselves towards the blue side.
+void PlaceWeapon(engine::Scene& scene, const engine::Template& weapon, Vec2 at, engine::SceneObject& parent) {
+    scene.Instantiate(weapon, &parent).SetPosition({at.x, at.y, 0.0f});
+}
+
+// Ships sail across the middle of the field, one each way.
+void BuildShips(engine::Scene& scene, const GameAssets& assets, engine::SceneObject& parent) {
+    const float reach = kHalfWidth + 0.8f;
+    const std::pair<float, float> lanes[] = {{0.9f, -reach}, {-1.7f, reach}};
+    int index = 0;
+    for (auto [y, startX] : lanes) {
+        ShipTemplateSettings settings;
+        settings.name = "Ship" + std::to_string(index++);
+        settings.ship = &assets.ship;
+        settings.route = {{startX, y, 0.0f}, {-startX, y, 0.0f}};
+        settings.layerName = layers::kShips;
+        scene.Instantiate(MakeShipTemplate(settings), &parent);
+    }
+}
+
+void BuildPathTool(engine::Scene& scene) {
+    auto& line = scene.CreateObject("PathLine").AddBehaviour<engine::LineRenderer>();
+    line.SetWidth(0.12f);
+    line.SetColor({1.0f, 1.0f, 1.0f, 0.8f});
+    scene.CreateObject("DrawPath").AddBehaviour<DrawPath>().SetLineRenderer(&line);
 }
 
 struct Views {
@@ -105,7 +147,7 @@ engine::View& BuildView(engine::Scene& scene, engine::SceneObject& canvas, engin
     return view;
 }
 
-Views BuildScreens(engine::Scene& scene, const GameAssets& assets) {
+Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
     Views v;
     auto& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
@@ -118,8 +160,9 @@ Views BuildScreens(engine::Scene& scene, const GameAssets& assets) {
     auto& exit = ui::TextButton(scene, bar, "ExitButton", ui::At({1, 0.5f}, {64, 56}, {-44, 0}), "X",
                                 {0.35f, 0.35f, 0.40f, 1});
     v.game->Owner().AddBehaviour<GameView>(&exit);
-    ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}),
-             "Level " + std::to_string(assets.level.Value()), 26);
+    auto& levelLabel = ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}), "", 26);
+    auto& levelWidget = levelLabel.Owner().AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &assets.level);
+    v.game->Owner().AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&levelWidget});
 
     v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
     ui::Text(scene, v.loading->Owner(), "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);
@@ -148,11 +191,15 @@ Views BuildScreens(engine::Scene& scene, const GameAssets& assets) {
 void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     // First: its injection makes the bindings every later behaviour resolves.
     auto& installer = scene.CreateObject("SceneContext").AddBehaviour<GameInstaller>();
+    if (auto* physics = engine::PhysicsWorld2D::Current()) layers::DefineGameLayers(*physics);
+    // The bot's weapons aim at the blue formation.
+    WeaponComponent::SetTroopFinder(WeaponComponent::FinderOf<TroopComponent>());
 
     BuildCamera(scene);
     BuildBattlefield(scene);
     scene.CreateObject("Ships").AddBehaviour<ShipsController>();
-    scene.CreateObject("Weapons").AddBehaviour<WeaponsController>();
+    auto& weapons = scene.CreateObject("Weapons");
+    weapons.AddBehaviour<WeaponsController>();
     scene.CreateObject("Projectiles").AddBehaviour<ProjectilesController>();
     scene.CreateObject("Soldiers").AddBehaviour<SoldiersController>();
     auto& castles = scene.CreateObject("Castles");
@@ -163,23 +210,32 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     installer.SetBotSettingsCollection(&assets.bots);
 
     scene.CreateObject("SceneLoader").AddBehaviour<SceneLoader>(0);
-    scene.CreateObject("DrawPath").AddBehaviour<DrawPath>();
+    BuildPathTool(scene);
     scene.CreateObject("UITouchDetector").AddBehaviour<UITouchDetector>();
     auto& bounds = scene.CreateObject("GameWorldBounds");
     auto& leftUpper = Placed(scene, "LeftUpperCorner", {-kHalfWidth + 0.3f, kHalfHeight - 1.4f, 0}, &bounds);
     auto& rightLower = Placed(scene, "RightLowerCorner", {kHalfWidth - 0.3f, -kHalfHeight + 1.4f, 0}, &bounds);
     bounds.AddBehaviour<GameWorldBounds>(&leftUpper, &rightLower);
 
-    // Objects shown by the unit icons; their units come with the icon strip.
+    // Objects shown by the unit icons. Without an icon strip in the scene yet, the blue weapons and
+    // the ships stand ready from the start; the petard men wait, since showing them sends them off.
     auto& iconObjects = scene.CreateObject("IconUnitObjects");
     GameWorld::Authoring world;
-    for (auto [type, name] : {std::pair{EIconUnitType::Ballista, "BallistaUnits"},
-                              std::pair{EIconUnitType::Catapult, "CatapultUnits"},
-                              std::pair{EIconUnitType::PetardMan, "PetardMen"}, std::pair{EIconUnitType::Ship, "ShipUnits"}}) {
+    auto iconObject = [&](EIconUnitType type, const char* name, bool shown) -> engine::SceneObject& {
         auto& object = scene.CreateObject(name, &iconObjects);
-        object.SetActive(false);
+        object.SetActive(shown);
         world.iconUnits.push_back({type, &object});
-    }
+        return object;
+    };
+    auto& ballistae = iconObject(EIconUnitType::Ballista, "BallistaUnits", true);
+    auto& catapults = iconObject(EIconUnitType::Catapult, "CatapultUnits", true);
+    iconObject(EIconUnitType::PetardMan, "PetardMen", false);
+    auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", true);
+    PlaceWeapon(scene, assets.ballistaBlue, {-2.4f, -4.8f}, ballistae);
+    PlaceWeapon(scene, assets.catapultBlue, {2.4f, -4.8f}, catapults);
+    PlaceWeapon(scene, assets.ballistaRed, {2.4f, 4.8f}, weapons);
+    PlaceWeapon(scene, assets.catapultRed, {-2.4f, 4.8f}, weapons);
+    BuildShips(scene, assets, ships);
     world.troopFormationBlueSpawnRoot = &Placed(scene, "BlueFormationSpawn", {0, -4.3f, 0}, nullptr);
     world.troopFormationRedSpawnRoot = &Placed(scene, "RedFormationSpawn", {0, 4.3f, 0}, nullptr);
     world.troopFormationBlueTemplates = GameAssets::Pointers(assets.formationsBlue);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/Autoplayer.h"
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "battle/ProjectInstaller.h"
@@ -18,6 +19,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
@@ -25,7 +27,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "modules/analytics/AnalyticsModuleTracker.h"
+#include "modules/analytics/DesktopServiceClients.h"
 #include "modules/game_configuration/Config.h"
+#include "modules/game_configuration/GameConfigurationTracker.h"
+#include "modules/user_consent/UserConsentTracker.h"
 
 namespace game {
 
@@ -94,6 +100,7 @@ struct SiegeApp::Parts {
     std::unique_ptr<engine::PhysicsWorld2D> physics;
     std::unique_ptr<engine::TweenManager> tweens;
     NoInput noInput;
+    engine::ScriptedInput autoplayInput;
     std::unique_ptr<engine::SdlInput> sdlInput;
     std::unique_ptr<engine::InputSystem> input;
     std::unique_ptr<engine::EventSystem> events;
@@ -107,7 +114,7 @@ struct SiegeApp::Parts {
     std::string error;
 };
 
-SiegeApp::SiegeApp(AppOptions options) : m_options(std::move(options)) {}
+SiegeApp::SiegeApp(AppOptions options) : m_options(std::move(options)), m_output(&std::cout) {}
 
 SiegeApp::~SiegeApp() = default;
 
@@ -129,6 +136,19 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     Parts& p = *m_parts;
     p.preferences = OpenPreferences(m_options);
     engine::SetPreferences(p.preferences.get());
+    // The analytics settings name their trackers; each module registers the ones it ships.
+    MirelModules::Analytics::AnalyticsModuleTracker::Register();
+    MirelModules::UserConsent::UserConsentTracker::Register();
+    MirelModules::GameConfiguration::GameConfigurationTracker::Register();
+    const std::string dataDir = ResolveDataDir(m_options).value_or(std::string());
+    // The desktop analytics clients write what the game reports next to the preferences.
+    MirelModules::Analytics::SetDataDirectory(dataDir);
+    // The session record is only valid with a device id, so it must be known before analytics starts.
+    if (engine::Device().deviceId.empty()) {
+        engine::DeviceInfo device = engine::Device();
+        device.deviceId = engine::ReadMachineDeviceId(dataDir);
+        engine::SetDevice(device);
+    }
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
 
     p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
@@ -138,6 +158,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         engine::Log::Error(p.error);
         return false;
     }
+    // The scripted player acts through its own scripted input.
+    if (m_options.autoplay) input = &p.autoplayInput;
     if (input == nullptr) {
         if (headless) {
             input = &p.noInput;
@@ -155,7 +177,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     p.tweens->MakeCurrent();
     p.tweens->AttachTo(*p.loop);
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
-    p.renderer->AttachTo(*p.loop);
+    // An autoplayed headless run draws only when a screenshot is asked for: nobody watches.
+    if (!(headless && m_options.autoplay && !m_options.screenshotFile)) p.renderer->AttachTo(*p.loop);
 
     using MirelModules::GameConfiguration::Config;
     Config* config = nullptr;
@@ -185,14 +208,27 @@ int SiegeApp::Run() {
     Parts& p = *m_parts;
     if (m_options.screenshotFile) {
         p.renderer->ScheduleScreenshot(*m_options.screenshotFile, m_options.screenshotAt.value_or(0.0),
-                                       [&p](bool written) {
+                                       [&p, autoplay = m_options.autoplay](bool written) {
                                            p.screenshotWritten = written;
-                                           p.loop->RequestQuit();
+                                           // An autoplayed run goes on to the end of its levels.
+                                           if (!autoplay) p.loop->RequestQuit();
                                        });
     }
     const engine::FrameLoop::HookId quitCheck = p.loop->AddHook(engine::FrameLoop::Phase::Input, [&p] {
         if (p.sdlInput && p.sdlInput->QuitRequested()) p.loop->RequestQuit();
     });
+
+    if (m_options.autoplay && p.configurationError) {
+        std::cerr << "siegepath: the autoplayer cannot play: the game configuration is unusable\n";
+        return 1;
+    }
+    std::optional<Autoplayer> autoplayer;
+    engine::FrameLoop::ScopedHook autoplayHook;
+    if (m_options.autoplay) {
+        const std::uint32_t seed = m_options.seed ? *m_options.seed : engine::Random::Shared().NextRaw();
+        autoplayer.emplace(p.autoplayInput, p.assets.level, *m_output, m_options.levels, seed);
+        autoplayHook = autoplayer->AttachTo(*p.loop);
+    }
 
     if (m_options.frames) {
         p.loop->RunFrames(static_cast<int>(*m_options.frames));
@@ -201,7 +237,15 @@ int SiegeApp::Run() {
     }
     p.loop->RemoveHook(quitCheck);
 
+    autoplayHook.Reset();
+
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
+    if (autoplayer && !autoplayer->Done()) {
+        std::cerr << "siegepath: the run ended after " << autoplayer->Lines().size() << " of " << m_options.levels
+                  << " autoplayed levels\n";
+        return 1;
+    }
+    if (autoplayer && autoplayer->Failed()) return 1;
     if (m_options.screenshotFile && p.screenshotWritten != true) {
         std::cerr << "siegepath: the screenshot was not written\n";
         return 1;
@@ -216,8 +260,10 @@ int RunSiegepath(int argc, char** argv) {
         (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
         return *parsed.exitCode;
     }
-    if (parsed.options.headless && !parsed.options.frames && !parsed.options.screenshotFile) {
-        std::cerr << "siegepath: --headless needs --frames N or --screenshot FILE --at SECONDS to know when to stop\n";
+    if (parsed.options.headless && !parsed.options.frames && !parsed.options.screenshotFile &&
+        !parsed.options.autoplay) {
+        std::cerr << "siegepath: --headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know "
+                     "when to stop\n";
         return 2;
     }
     SiegeApp app(parsed.options);

@@ -2,6 +2,7 @@
 // One run of the game: the platform set-up (resources, preferences store, clock, physics, input,
 // interface events, tweens, rendering), the app-wide object, the game scene and the loop.
 // Headless runs use virtual time and an offscreen surface; windowed runs the wall clock and SDL.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     // Runs the loop until the options say stop (frames, screenshot) or the window closes, then
     // announces the quit. Returns the process exit code.
     int Run();
+    // Where the autoplayer writes its lines (standard output unless set before Run).
+    void SetOutput(std::ostream& out) { m_output = &out; }
 
     engine::Scene& GetScene();
     engine::FrameLoop& Loop();
@@ -40,6 +43,7 @@ private:
     struct Parts;
     AppOptions m_options;
     std::unique_ptr<Parts> m_parts;
+    std::ostream* m_output;
 };
 
 // The whole program: parse, run, exit code.

@@ -1,5 +1,6 @@
 #include "battle/ProjectInstaller.h"
 
+#include "battle/AnalyticsController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "modules/game_configuration/Config.h"
@@ -16,8 +17,9 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container) {
     }
     container.BindInstance<Config>(config);
 
-    // The analytics controller is bound here as well once the analytics module is part of the app:
-    // constructing it starts the module, so it belongs to this once-per-run installer.
+    // Making the controller starts the analytics module: this installer runs once per app run, so
+    // the module starts once, not at every load of the game scene.
+    container.BindNew<AnalyticsController>(Owner().GetScene());
 }
 
 }  // namespace game

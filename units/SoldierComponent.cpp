@@ -1,12 +1,38 @@
 #include "units/SoldierComponent.h"
 
+#include <string>
+
 #include "battle/GameWorld.h"
 #include "battle/Signals.h"
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/physics/Contact2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "units/projectiles/ProjectileComponent.h"
+#include "units/ships/ShipComponent.h"
+#include "units/troops/SoldierAnimator.h"
+#include "units/weapons/WeaponAnimator.h"
 
 namespace game {
+
+const std::int32_t SoldierComponent::IsDead = WeaponAnimator::StringToHash("IsDead");
+
+namespace {
+
+template <typename T>
+T* BehaviourOn(engine::SceneObject* object) {
+    return object == nullptr ? nullptr : object->GetBehaviour<T>();
+}
+
+bool Contains(const std::string& text, const char* fragment) {
+    return text.find(fragment) != std::string::npos;
+}
+
+}  // namespace
+
+SoldierComponent::SoldierComponent(Authoring authoring)
+    : m_rigidbody(authoring.rigidbody), m_soldier(authoring.soldier), m_animator(authoring.animator) {}
 
 void SoldierComponent::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<GameWorld>());
@@ -19,23 +45,38 @@ void SoldierComponent::Construct(engine::di::SignalBus& signalBus, GameWorld& ga
 }
 
 bool SoldierComponent::IsDeadly(const engine::Contact2D& contact) const {
+    if (BehaviourOn<ShipComponent>(contact.other) != nullptr) return true;
     if (m_soldier == nullptr) return false;
     const std::string& layer = contact.otherLayerName;
-    if (m_soldier->TeamSide() == ETeamSide::Down && layer.find("Red") != std::string::npos) return true;
-    if (m_soldier->TeamSide() == ETeamSide::Up && layer.find("Blue") != std::string::npos) return true;
+    switch (m_soldier->TeamSide()) {
+        case ETeamSide::Down:
+            return Contains(layer, "Red");
+        case ETeamSide::Up:
+            return Contains(layer, "Blue");
+    }
     return false;
 }
 
 void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.isTrigger) return;
-    if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
     if (!IsDeadly(contact) || m_wasDied) return;
 
     m_wasDied = true;
+    if (m_animator) m_animator->SetBool(IsDead, true);
     SoldierDeathSignal death;
     death.Soldier = m_soldier;
+    // GameWorld may decide the level inside this call.
     m_signalBus->Fire(death);
+    FlingByBallista(contact);
     m_eventOnContact.Invoke();
+}
+
+void SoldierComponent::FlingByBallista(const engine::Contact2D& contact) {
+    const auto* projectile = BehaviourOn<ProjectileComponent>(contact.other);
+    if (projectile == nullptr || projectile->Projectile() == nullptr) return;
+    if (projectile->GetProjectileType() != EWeaponType::Ballista || !m_rigidbody) return;
+    m_rigidbody->SetVelocity(contact.relativeVelocity);
 }
 
 }  // namespace game

@@ -1,21 +1,45 @@
 #pragma once
 // A soldier of a troop formation (or a petard man). It dies on its first deadly contact during the
 // battle, reports the death on the signal bus and stays dead; GameWorld counts the living ones.
+//
+// Deadly: a body on a layer whose name holds the enemy's colour ("Red" for a blue soldier, "Blue"
+// for a red one; case-sensitive), or any body carrying a ship, whose blast kills both sides. A
+// ballista bolt flings the dead soldier along with the bolt's relative velocity; a catapult stone
+// does not. Trigger overlaps and contacts outside the battle change nothing.
+#include <cstdint>
+
 #include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
 
-namespace engine::di {
+namespace engine {
+class Rigidbody2D;
+namespace di {
 class SignalBus;
 }
+}  // namespace engine
 
 namespace game {
 
 class GameWorld;
+class SoldierAnimator;
 
 class SoldierComponent : public engine::Behaviour {
 public:
-    explicit SoldierComponent(const game::Soldier* soldier) : m_soldier(soldier) {}
+    // Identifier of the animation flag "IsDead".
+    static const std::int32_t IsDead;
+
+    // What the scene or template sets on the soldier. The asset gives the side; without it the
+    // soldier only dies to ships. Body and animator may be absent.
+    struct Authoring {
+        const game::Soldier* soldier = nullptr;
+        engine::Rigidbody2D* rigidbody = nullptr;
+        SoldierAnimator* animator = nullptr;
+    };
+
+    explicit SoldierComponent(const game::Soldier* soldier) : SoldierComponent(Authoring{soldier}) {}
+    explicit SoldierComponent(Authoring authoring);
 
     void Inject(engine::di::Container& container) override;
     void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld);
@@ -23,9 +47,10 @@ public:
     bool WasDied() const { return m_wasDied; }
     const game::Soldier* Soldier() const { return m_soldier; }
 
-    // The scene's death effects.
+    // The scene's death effects; invoked once, after the death was reported.
     engine::WiredEvent<>& EventOnContact() { return m_eventOnContact; }
 
+    // The soldier's contact rule; derived units run it first and add their own steps.
     void OnContactBegin2D(const engine::Contact2D& contact) override;
 
 protected:
@@ -33,9 +58,12 @@ protected:
 
 private:
     bool IsDeadly(const engine::Contact2D& contact) const;
+    void FlingByBallista(const engine::Contact2D& contact);
 
     bool m_wasDied = false;
+    engine::Ref<engine::Rigidbody2D> m_rigidbody;
     const game::Soldier* m_soldier;
+    engine::Ref<SoldierAnimator> m_animator;
     engine::WiredEvent<> m_eventOnContact;
     engine::di::SignalBus* m_signalBus = nullptr;
     GameWorld* m_gameWorld = nullptr;

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "battle/LevelTimer.h"
-#include "battle/ProjectInstaller.h"
 #include "battle/Signals.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
@@ -93,10 +92,12 @@ ShipsScene::ShipsScene(ShipSettings settings) : m_configText(kConfigPath, MakeCo
     m_inputSystem.AttachTo(m_loop);
     m_physics.AttachTo(m_loop);
     m_scene.Build([&] {
+        // Only the configuration of the app-wide bindings: ships need no analytics.
         auto& project = m_scene.CreateObject("ProjectContext");
         project.SetAppWide(true);
-        project.AddBehaviour<game::ProjectInstaller>();
-        project.CreateChild("Config").AddBehaviour<MirelModules::GameConfiguration::Config>(kConfigPath);
+        auto& config =
+            project.CreateChild("Config").AddBehaviour<MirelModules::GameConfiguration::Config>(kConfigPath);
+        m_scene.AppContainer().BindInstance<MirelModules::GameConfiguration::Config>(&config);
     });
 }
 

@@ -1,0 +1,311 @@
+#include "app/Autoplayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "app/GameScene.h"
+#include "battle/GameWorld.h"
+#include "battle/TypeVariable.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ViewManager.h"
+#include "input/DrawPath.h"
+#include "modules/game_configuration/Config.h"
+#include "screens/UIViewsController.h"
+#include "units/CastleComponent.h"
+#include "units/SoldierComponent.h"
+#include "units/ships/ShipComponent.h"
+#include "units/weapons/WeaponComponent.h"
+
+namespace game {
+
+namespace {
+
+using Status = GameWorld::ELevelStatus;
+using Popups = UIViewsController;
+
+// Views and popups grow in with a short animation: the player waits for them to settle.
+constexpr double kSettleSeconds = 0.5;
+// How often the same screen is acted on again when the last action changed nothing.
+constexpr double kRetrySeconds = 2.0;
+// Pause between two actions during the battle.
+constexpr double kBattleActionSeconds = 1.2;
+constexpr int kStrokeFrames = 30;
+constexpr int kPullFrames = 12;
+
+engine::ViewManager* FindViewManager(engine::Scene& scene) { return scene.FindFirst<engine::ViewManager>(true); }
+
+int CountAlive(engine::Scene& scene, ETeamSide side) {
+    int alive = 0;
+    for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
+        if (!soldier->WasDied() && soldier->Soldier() != nullptr && soldier->Soldier()->TeamSide() == side) ++alive;
+    }
+    return alive;
+}
+
+const CastleComponent* FindCastle(engine::Scene& scene, ETeamSide side) {
+    for (const CastleComponent* castle : scene.FindAll<CastleComponent>()) {
+        if (castle->Castle() != nullptr && castle->Castle()->TeamSide() == side) return castle;
+    }
+    return nullptr;
+}
+
+std::optional<engine::Vec2> ToScreen(engine::Vec2 world) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return std::nullopt;
+    return camera->WorldToScreen({world.x, world.y, 0.0f});
+}
+
+const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
+
+}  // namespace
+
+Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out, int levels,
+                       std::uint32_t seed)
+    : m_input(input), m_levelNumber(levelNumber), m_out(out), m_levels(levels < 1 ? 1 : levels), m_random(seed) {}
+
+engine::FrameLoop::ScopedHook Autoplayer::AttachTo(engine::FrameLoop& loop) {
+    return loop.AddScopedHook(engine::FrameLoop::Phase::Render, [this, &loop] { Step(loop); });
+}
+
+void Autoplayer::Step(engine::FrameLoop& loop) {
+    if (m_done) return;
+    engine::Scene& scene = loop.GetScene();
+    m_now = loop.GetTime().GameTime();
+
+    if (scene.LoadCount() != m_level.loadCount) {
+        m_level = Level{};
+        m_level.loadCount = scene.LoadCount();
+        m_level.number = m_levelNumber.Value();
+        m_level.loadedAt = m_now;
+        m_screen = Screen::None;
+        m_lastActionAt.reset();
+    }
+    if (m_now - m_level.loadedAt > kGiveUpSeconds) {
+        Finish(loop, "level " + std::to_string(m_level.number) + " did not end within " +
+                         std::to_string(static_cast<int>(kGiveUpSeconds)) + " s of game time");
+        return;
+    }
+
+    if (const GameWorld* world = scene.FindFirst<GameWorld>(true)) {
+        if (world->LevelStatus() != Status::Initial && !m_level.startedAt) m_level.startedAt = m_now;
+        if (world->LevelStatus() == Status::LevelFinished && !m_level.finishedAt) {
+            m_level.finishedAt = m_now;
+            m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
+            m_level.redAlive = CountAlive(scene, ETeamSide::Up);
+        }
+    }
+
+    const Screen screen = Classify(scene);
+    if (screen != m_screen) {
+        m_screen = screen;
+        m_screenSince = m_now;
+        m_lastActionAt.reset();
+    }
+    if ((screen == Screen::Victory || screen == Screen::Defeat) && !m_level.reported) {
+        Report(screen);
+        if (static_cast<int>(m_lines.size()) >= m_levels) {
+            Finish(loop);
+            return;
+        }
+    }
+
+    if (screen == Screen::None || m_input.Frame() < m_busyUntilFrame) return;
+    if (m_now - m_screenSince < kSettleSeconds) return;
+    const double pause = screen == Screen::Battle ? kBattleActionSeconds : kRetrySeconds;
+    if (m_lastActionAt && m_now - *m_lastActionAt < pause) return;
+    m_lastActionAt = m_now;
+    Act(scene, screen);
+}
+
+Autoplayer::Screen Autoplayer::Classify(engine::Scene& scene) const {
+    engine::ViewManager* manager = FindViewManager(scene);
+    if (manager == nullptr) return Screen::None;
+    // The end popups first: they stand over the game view like the others.
+    if (manager->IsPopupShown(Popups::VictoryPopupName)) return Screen::Victory;
+    if (manager->IsPopupShown(Popups::DefeatPopupName)) return Screen::Defeat;
+    if (manager->IsPopupShown(Popups::ExitPopupName)) return Screen::Exit;
+    if (manager->IsPopupShown(Popups::TroopFormationPopupName)) return Screen::Formation;
+    if (manager->IsPopupShown(Popups::DrawPathPopupName)) return Screen::Path;
+    if (manager->IsPopupShown(Popups::CountDownPopupName)) return Screen::CountDown;
+    if (manager->IsViewVisible(kStartViewName)) return Screen::Start;
+    const GameWorld* world = scene.FindFirst<GameWorld>();
+    if (world != nullptr && world->LevelStatus() == Status::LevelStarted) return Screen::Battle;
+    return Screen::None;
+}
+
+void Autoplayer::Act(engine::Scene& scene, Screen screen) {
+    engine::ViewManager* manager = FindViewManager(scene);
+    switch (screen) {
+        case Screen::Start:
+            TapObject(scene.FindObject(kPlayButtonName));
+            break;
+        case Screen::Formation: {
+            const GameWorld* world = scene.FindFirst<GameWorld>();
+            engine::SceneObject* popup = manager->GetPopup(Popups::TroopFormationPopupName);
+            if (world == nullptr || popup == nullptr || world->CountTroopFormationsBlue() < 1) break;
+            const int index = m_random.Range(0, world->CountTroopFormationsBlue());
+            TapObject(popup->FindChild("Formation" + std::to_string(index)));
+            break;
+        }
+        case Screen::Path:
+            DrawPathStroke(scene);
+            break;
+        case Screen::Battle:
+            BattleAction(scene);
+            break;
+        case Screen::Victory:
+        case Screen::Defeat:
+        case Screen::Exit: {
+            const char* name = screen == Screen::Victory ? Popups::VictoryPopupName
+                               : screen == Screen::Defeat ? Popups::DefeatPopupName
+                                                          : Popups::ExitPopupName;
+            if (engine::SceneObject* popup = manager->GetPopup(name)) TapObject(popup->FindChild("ExitButton"));
+            break;
+        }
+        case Screen::CountDown:
+        case Screen::None:
+            break;
+    }
+}
+
+void Autoplayer::TapObject(engine::SceneObject* object) {
+    if (object == nullptr) return;
+    const auto* rect = object->GetBehaviour<engine::RectTransform>();
+    if (rect == nullptr) return;
+    Tap(rect->Rect().Center());
+}
+
+void Autoplayer::Tap(engine::Vec2 screen) {
+    m_input.Tap(m_input.Frame(), screen);
+    m_busyUntilFrame = m_input.Frame() + 2;
+}
+
+void Autoplayer::DrawPathStroke(engine::Scene& scene) {
+    const DrawPath* path = scene.FindFirst<DrawPath>();
+    const CastleComponent* blue = FindCastle(scene, ETeamSide::Down);
+    const CastleComponent* red = FindCastle(scene, ETeamSide::Up);
+    if (path == nullptr || !path->IsDrawingArmed() || path->IsStrokeInProgress() || blue == nullptr ||
+        red == nullptr) {
+        return;
+    }
+    // From just in front of the blue castle to just in front of the red one, bending to one side.
+    const engine::Vec2 from = blue->Owner().Position().XY() + engine::Vec2{0.0f, 1.2f};
+    const engine::Vec2 to = red->Owner().Position().XY() - engine::Vec2{0.0f, 1.2f};
+    const float bend = m_random.Range(-2.5f, 2.5f);
+    const int first = m_input.Frame();
+    for (int i = 0; i <= kStrokeFrames; ++i) {
+        const float t = static_cast<float>(i) / kStrokeFrames;
+        const engine::Vec2 along = engine::Vec2::Lerp(from, to, t);
+        const auto screen = ToScreen({along.x + bend * std::sin(t * 3.14159265f), along.y});
+        if (!screen) return;
+        if (i == 0) {
+            m_input.Press(first, *screen);
+        } else if (i == kStrokeFrames) {
+            m_input.Release(first + i, *screen);
+        } else {
+            m_input.Move(first + i, *screen);
+        }
+    }
+    m_busyUntilFrame = first + kStrokeFrames + 2;
+}
+
+void Autoplayer::BattleAction(engine::Scene& scene) {
+    // Try the chosen kind first, the other when the scene has none of the first.
+    if (m_random.Range(0, 2) == 0) {
+        if (!AimWeapon(scene)) TapShip(scene);
+    } else {
+        if (!TapShip(scene)) AimWeapon(scene);
+    }
+}
+
+bool Autoplayer::AimWeapon(engine::Scene& scene) {
+    std::vector<const WeaponComponent*> weapons;
+    for (const WeaponComponent* weapon : scene.FindAll<WeaponComponent>()) {
+        if (weapon->TeamSide() == ETeamSide::Down && weapon->WeaponConfig()) weapons.push_back(weapon);
+    }
+    if (weapons.empty()) return false;
+    const WeaponComponent& weapon = *weapons[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(weapons.size())))];
+    const engine::Vec2 at = weapon.Owner().Position().XY();
+
+    // Aim at a living red soldier ahead of the weapon, else at the red castle.
+    std::vector<engine::Vec2> targets;
+    for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
+        if (soldier->WasDied() || soldier->Soldier() == nullptr || soldier->Soldier()->TeamSide() != ETeamSide::Up)
+            continue;
+        const engine::Vec2 p = soldier->Owner().Position().XY();
+        if (p.y > at.y) targets.push_back(p);
+    }
+    if (targets.empty()) {
+        const CastleComponent* red = FindCastle(scene, ETeamSide::Up);
+        if (red == nullptr) return false;
+        targets.push_back(red->Owner().Position().XY());
+    }
+    const engine::Vec2 target = targets[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(targets.size())))];
+    const engine::Vec2 towards = target - at;
+    const float distance = towards.Length();
+    if (distance < 1e-3f) return false;
+    // A slingshot: pull back from the target by the distance to shoot, within the weapon's range.
+    const auto& record = *weapon.WeaponConfig();
+    float pull = distance;
+    if (pull > record.radiusMax) pull = record.radiusMax;
+    if (pull < record.radiusMin) pull = record.radiusMin;
+    const engine::Vec2 pulledTo = at - towards * (pull / distance);
+
+    const auto press = ToScreen(at);
+    const auto release = ToScreen(pulledTo);
+    if (!press || !release) return false;
+    const int first = m_input.Frame();
+    m_input.Drag(first, *press, *release, kPullFrames);
+    m_busyUntilFrame = first + kPullFrames + 2;
+    return true;
+}
+
+bool Autoplayer::TapShip(engine::Scene& scene) {
+    // A blast kills both sides: only a ship with more red than blue soldiers around it is worth it.
+    const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
+    const float blast = config != nullptr && config->HasSettings() ? config->Settings().shipDamageRadius : 1.5f;
+    std::vector<const ShipComponent*> ships;
+    for (const ShipComponent* ship : scene.FindAll<ShipComponent>()) {
+        int gain = 0;
+        const engine::Vec2 at = ship->Owner().Position().XY();
+        for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
+            if (soldier->WasDied() || soldier->Soldier() == nullptr) continue;
+            if (engine::Vec2::Distance(soldier->Owner().Position().XY(), at) > blast) continue;
+            gain += soldier->Soldier()->TeamSide() == ETeamSide::Up ? 1 : -1;
+        }
+        if (gain > 0) ships.push_back(ship);
+    }
+    if (ships.empty()) return false;
+    const ShipComponent& ship = *ships[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(ships.size())))];
+    const auto screen = ToScreen(ship.Owner().Position().XY());
+    if (!screen) return false;
+    Tap(*screen);
+    return true;
+}
+
+void Autoplayer::Report(Screen outcome) {
+    m_level.reported = true;
+    const double seconds =
+        m_level.startedAt && m_level.finishedAt ? *m_level.finishedAt - *m_level.startedAt : 0.0;
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d: %s, alive blue %d red %d, battle %.2f s", m_level.number,
+                  OutcomeName(outcome == Screen::Victory), m_level.blueAlive, m_level.redAlive, seconds);
+    m_lines.emplace_back(line);
+    m_out << line << std::endl;
+}
+
+void Autoplayer::Finish(engine::FrameLoop& loop, const std::string& error) {
+    m_done = true;
+    if (!error.empty()) {
+        m_failed = true;
+        std::cerr << "siegepath: the autoplayer gave up: " << error << "\n";
+    }
+    loop.RequestQuit();
+}
+
+}  // namespace game

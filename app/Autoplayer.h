@@ -1,0 +1,96 @@
+#pragma once
+// A scripted player for headless runs. Once a frame it looks at the game scene and, through the
+// same scripted input a test would use, does what a player would do on the screen it sees: presses
+// play, picks a formation, draws a path from castle to castle, pulls the blue weapons at the enemy
+// and taps the ships during the battle, and leaves the end-of-level popup for the next level. It
+// acts only on what the scene has (a level without weapons or ships is played without them).
+//
+// For each finished level it writes one line:
+//   level 1: victory, alive blue 4 red 0, battle 23.40 s
+// and after the last level it asks the loop to quit.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+class ScriptedInput;
+}  // namespace engine
+
+namespace game {
+
+class IntVariable;
+
+class Autoplayer {
+public:
+    // A level that has not ended after this much game time means the match is stuck.
+    static constexpr double kGiveUpSeconds = 900.0;
+
+    // `levelNumber` is the shared level variable, read when each level loads.
+    Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out, int levels,
+               std::uint32_t seed);
+
+    // Looks at the scene at the end of every frame of `loop` while the returned hook lives.
+    [[nodiscard]] engine::FrameLoop::ScopedHook AttachTo(engine::FrameLoop& loop);
+
+    // Called by the hook; public for tests that drive the player by hand.
+    void Step(engine::FrameLoop& loop);
+
+    bool Done() const { return m_done; }
+    // The player gave up on a stuck level (the reason was written to the error stream).
+    bool Failed() const { return m_failed; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    enum class Screen { None, Start, Formation, Path, CountDown, Battle, Victory, Defeat, Exit };
+
+    struct Level {
+        int loadCount = -1;
+        int number = 0;
+        double loadedAt = 0.0;
+        std::optional<double> startedAt;
+        std::optional<double> finishedAt;
+        int blueAlive = 0;
+        int redAlive = 0;
+        bool reported = false;
+    };
+
+    Screen Classify(engine::Scene& scene) const;
+    void Act(engine::Scene& scene, Screen screen);
+    void Finish(engine::FrameLoop& loop, const std::string& error = {});
+
+    void TapObject(engine::SceneObject* object);
+    void Tap(engine::Vec2 screen);
+    void DrawPathStroke(engine::Scene& scene);
+    // One battle action: a weapon shot or a ship tap, whichever is there (chosen at random).
+    void BattleAction(engine::Scene& scene);
+    bool AimWeapon(engine::Scene& scene);
+    bool TapShip(engine::Scene& scene);
+    void Report(Screen outcome);
+
+    engine::ScriptedInput& m_input;
+    const IntVariable& m_levelNumber;
+    std::ostream& m_out;
+    int m_levels;
+    engine::RandomGenerator m_random;
+
+    Level m_level;
+    Screen m_screen = Screen::None;
+    double m_now = 0.0;
+    double m_screenSince = 0.0;
+    std::optional<double> m_lastActionAt;
+    // The scripted input is busy with a gesture until this frame.
+    int m_busyUntilFrame = 0;
+    std::vector<std::string> m_lines;
+    bool m_done = false;
+    bool m_failed = false;
+};
+
+}  // namespace game

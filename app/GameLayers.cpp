@@ -1,0 +1,30 @@
+#include "app/GameLayers.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "units/projectiles/ProjectileComponent.h"
+
+namespace game::layers {
+
+void DefineGameLayers(engine::PhysicsWorld2D& physics) {
+    engine::Layers::Define(4, ProjectileComponent::WaterLayerName);
+    engine::Layers::Define(8, kBlue);
+    engine::Layers::Define(9, kRed);
+    engine::Layers::Define(10, kBlueProjectile);
+    engine::Layers::Define(11, kRedProjectile);
+    engine::Layers::Define(12, kShips);
+    engine::Layers::Define(13, kCastles);
+
+    const char* projectiles[] = {kBlueProjectile, kRedProjectile};
+    for (const char* a : projectiles) {
+        for (const char* b : projectiles) physics.SetLayerCollision(a, b, false);
+        physics.SetLayerCollision(a, kShips, false);
+    }
+    // A formation keeps its shape, and a side's shots fly over its own soldiers.
+    physics.SetLayerCollision(kBlue, kBlue, false);
+    physics.SetLayerCollision(kRed, kRed, false);
+    physics.SetLayerCollision(kBlue, kBlueProjectile, false);
+    physics.SetLayerCollision(kRed, kRedProjectile, false);
+}
+
+}  // namespace game::layers

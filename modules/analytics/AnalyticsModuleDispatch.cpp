@@ -1,0 +1,109 @@
+// Event dispatch: the hold before a session, the persisted queue, the endpoint switch and the pump.
+#include "engine/platform/TextForm.h"
+#include "modules/analytics/AdjustAdapter.h"
+#include "modules/analytics/AmplitudeAdapter.h"
+#include "modules/analytics/AnalyticsModule.h"
+#include "modules/analytics/AnalyticsModuleTracker.h"
+#include "modules/analytics/FirebaseAdapter.h"
+#include "modules/analytics/InstallParameters.h"
+#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/framework/LogChannels.h"
+
+namespace MirelModules::Analytics {
+
+void AnalyticsModule::OnEvenTracked(const std::string& eventName, const ParameterMap* eventData,
+                                    ETrackingEndpoint endPoint) {
+    if (!m_analyticsTracker->HasOpenSession()) {
+        m_eventsBeforeSession.push_back(
+            {eventName, eventData ? std::optional<ParameterMap>(*eventData) : std::nullopt, endPoint});
+        return;
+    }
+    TrackEvent(eventName, eventData, endPoint);
+    if (m_eventsBeforeSession.empty()) return;
+    // Taken out first: dispatching a held event must not see the list it comes from.
+    std::vector<EventCache> held = std::move(m_eventsBeforeSession);
+    m_eventsBeforeSession.clear();
+    for (const EventCache& event : held) {
+        TrackEvent(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint);
+    }
+}
+
+void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
+                                 ETrackingEndpoint endPoint) {
+    AnalyticsDebug::Log("TrackEvent [" + ToString(endPoint) + "]: " + eventName +
+                        " :: Install Parameters: Have been received? " +
+                        engine::TextForm::Of(m_installParameters->HaveBeenReceived()) +
+                        " :: Can be sent? " + engine::TextForm::Of(m_installParameters->CanBeSent()));
+    // Assigning reuses the working map's nodes; clearing and inserting would make them anew.
+    if (eventData) m_eventDataDict = *eventData;
+    else m_eventDataDict.clear();
+    m_userDataDict.clear();
+    for (const auto& tracker : m_trackers) {
+        tracker->OnBeforeTrackEvent(eventName);
+        tracker->PopulateExtraEventData(eventName, m_eventDataDict);
+        tracker->GetUserData().Populate(m_userDataDict);
+    }
+    if (!m_installParameters->CanBeSent() || m_eventsToTrack->Count() > 0) {
+        // The user properties are frozen as they are now; the install parameters join when it is sent.
+        m_eventsToTrack->Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint);
+        m_eventsToTrack->Save();
+        return;
+    }
+    InternalTrackEvent(eventName, m_userDataDict, m_eventDataDict, endPoint);
+}
+
+void AnalyticsModule::InternalTrackEvent(const std::string& eventName, ParameterMap& userDataDict,
+                                         ParameterMap& eventData, ETrackingEndpoint endPoint) {
+    AnalyticsDebug::Log("InternalTrackEvent [" + ToString(endPoint) + "]: " + eventName + "\nEventData:\n" +
+                        LogDictionary(eventData));
+    switch (endPoint) {
+        case ETrackingEndpoint::AMPLITUDE:
+            m_installParameters->Populate(userDataDict);
+            m_amplitude->TrackEvent(eventName, &eventData, userDataDict);
+            break;
+        case ETrackingEndpoint::FIREBASE:
+            m_firebase->TrackEvent(eventName, &eventData);
+            break;
+        case ETrackingEndpoint::ADJUST:
+            m_adjust->TrackEvent(eventName, &eventData);
+            break;
+        default:
+            // No such service: the log line above is all that happens.
+            break;
+    }
+}
+
+std::string AnalyticsModule::LogDictionary(const ParameterMap& dict) {
+    m_stringBuilder.clear();
+    for (const auto& [key, value] : dict) {
+        m_stringBuilder += key;
+        m_stringBuilder += ": ";
+        m_stringBuilder += ParameterText(value);
+        m_stringBuilder += '\n';
+    }
+    return m_stringBuilder;
+}
+
+void AnalyticsModule::LateUpdate() {
+    if (m_installParameters->CanBeSent() && m_eventsToTrack->Count() > 0) {
+        const TrackEventCacheData& entry = m_eventsToTrack->Dequeue();
+        const std::string eventName = entry.eventName;
+        const ETrackingEndpoint endPoint = entry.endPoint;
+        ParameterMap userData = entry.GetUserData();
+        ParameterMap eventData = entry.GetEventData();
+        AnalyticsDebug::Log("Track Pending Event: " + eventName + " :: Remaining: " +
+                            engine::TextForm::Of(static_cast<std::int64_t>(m_eventsToTrack->Count())));
+        InternalTrackEvent(eventName, userData, eventData, endPoint);
+        m_eventsToTrack->Save();
+    }
+    // Once events may be sent, nothing is queued while the queue is empty: the pump is done.
+    if (m_eventsToTrack->Count() == 0) SetEnabled(false);
+}
+
+void AnalyticsModule::TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) {
+    AnalyticsDebug::Log("TrackRevenue [" + itemId + "]:\nQuantity: " + engine::TextForm::Of(quantity) +
+                        "\nPrice in USD: " + engine::TextForm::Of(priceInUSD));
+    m_amplitude->TrackRevenue(itemId, quantity, priceInUSD);
+}
+
+}  // namespace MirelModules::Analytics

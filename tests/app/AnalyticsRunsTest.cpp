@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SiegeApp.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Resources.h"
+#include "modules/analytics/AnalyticsModule.h"
+#include "modules/analytics/FirebaseAdapter.h"
+#include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/user_consent/UserConsentModule.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using MirelModules::Analytics::AnalyticsModule;
+
+// What a new process starts without: trackers made by the last run, class-wide module state, the
+// quit already announced.
+void AsInANewProcess() {
+    MirelModules::Analytics::TrackerRegistry::ForgetInstances();
+    MirelModules::Analytics::FirebaseAdapter::ResetClassState();
+    MirelModules::UserConsent::UserConsentModule::Reset();
+    engine::AppLifecycle::ResetForTesting();
+}
+
+struct AmplitudeEvent {
+    std::string name;
+    Json userProperties;
+};
+
+// The Amplitude events of the analytics log, each with the user properties set just before it.
+std::vector<AmplitudeEvent> AmplitudeEvents(const fs::path& log) {
+    std::vector<AmplitudeEvent> events;
+    std::ifstream file(log);
+    Json properties;
+    for (std::string line; std::getline(file, line);) {
+        const Json entry = Json::parse(line);
+        if (entry.at("service") != "Amplitude") continue;
+        if (entry.at("call") == "SetUserProperties") properties = entry.at("properties");
+        if (entry.at("call") == "LogEvent") events.push_back({entry.at("eventName"), properties});
+    }
+    return events;
+}
+
+// A property as text: events that waited in the queue carry their values as text.
+std::string Text(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+AppOptions HeadlessRun(const fs::path& dataDir, long long frames) {
+    AppOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.frames = frames;
+    options.dataDir = dataDir.string();
+    return options;
+}
+
+class AppAnalytics : public ::testing::Test {
+protected:
+    AppAnalytics()
+        : m_dataDir(fs::temp_directory_path() / ("siegepath-analytics-test-" + std::to_string(::getpid()))) {
+        fs::remove_all(m_dataDir);
+    }
+    ~AppAnalytics() override {
+        // The tests after these start as a new process would, too.
+        AsInANewProcess();
+        fs::remove_all(m_dataDir);
+    }
+
+    const fs::path m_dataDir;
+};
+
+TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) {
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        AsInANewProcess();
+        SiegeApp app(HeadlessRun(m_dataDir, 150));
+        ASSERT_TRUE(app.Start()) << app.Error();
+        EXPECT_EQ(app.Run(), 0);
+    }
+
+    // The shipped settings give the desktop build an attribution at once, so the session events are
+    // sent during each run; the attribution's own events come between them.
+    std::vector<AmplitudeEvent> events;
+    for (auto& event : AmplitudeEvents(m_dataDir / "analytics.jsonl")) {
+        if (event.name.starts_with("LAUNCH_")) events.push_back(std::move(event));
+    }
+    std::vector<std::string> names;
+    for (const auto& event : events) names.push_back(event.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED",
+                                               "LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED",
+                                               "LAUNCH_SESSION_COMPLETED"}));
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(Text(events[1].userProperties.at("session")), "1");
+    EXPECT_EQ(Text(events[3].userProperties.at("session")), "2");
+    for (const auto& event : events) {
+        SCOPED_TRACE(event.name);
+        // The session tracker's, the consent tracker's and the configuration tracker's properties.
+        for (const char* key : {"session", "uuid", "cohort_day", "analytics_module_version", "ads_personalized",
+                                "user_consent_module_version", "config", "game_configuration_module_version"}) {
+            EXPECT_TRUE(event.userProperties.contains(key)) << key;
+        }
+    }
+}
+
+TEST_F(AppAnalytics, TheModuleStartsOncePerRunNotAtEverySceneLoad) {
+    AsInANewProcess();
+    SiegeApp app(HeadlessRun(m_dataDir, 10));
+    ASSERT_TRUE(app.Start()) << app.Error();
+    app.Loop().RunFrames(5);
+    AnalyticsModule* module = AnalyticsModule::Instance();
+    ASSERT_NE(module, nullptr);
+
+    app.GetScene().LoadScene(0);
+    app.Loop().RunFrames(5);
+    EXPECT_EQ(app.GetScene().LoadCount(), 2);
+    EXPECT_EQ(AnalyticsModule::Instance(), module) << "the module's object survives the scene load";
+    EXPECT_EQ(app.GetScene().FindAll<AnalyticsModule>(true).size(), 1u);
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(AppAnalytics, LosingAndRegainingFocusPausesAndResumesTheSession) {
+    AsInANewProcess();
+    SiegeApp app(HeadlessRun(m_dataDir, 10));
+    ASSERT_TRUE(app.Start()) << app.Error();
+    app.Loop().RunFrames(5);
+    ASSERT_TRUE(AnalyticsModule::IsInitialized());
+
+    engine::AppLifecycle::NotifyPaused(true);
+    app.Loop().RunFrames(2);
+    engine::AppLifecycle::NotifyPaused(false);
+    EXPECT_EQ(app.Run(), 0);
+
+    int uploads = 0;
+    std::ifstream file(m_dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const Json entry = Json::parse(line);
+        if (entry.at("service") == "Amplitude" && entry.at("call") == "UploadEvents") ++uploads;
+    }
+    EXPECT_EQ(uploads, 2) << "one at the pause, one at the quit";
+}
+
+}  // namespace
+}  // namespace game

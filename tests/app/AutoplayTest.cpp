@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/SiegeApp.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Resources.h"
+#include "input/DrawPath.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped configuration with a short battle.
+constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main","levelTime":6,
+  "shipDamageRadius":1.5,"shipSpeed":1.2,"obstaclesMin":2,"obstaclesMax":5,"troopDurationPath":20,
+  "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
+  "weapons":[{"id":"ballista","radiusMin":2,"radiusMax":7,"reloadTime":2.5,"damageRadius":0.6,"force":100,
+  "dragAndDrop":false},{"id":"catapult","radiusMin":3,"radiusMax":9,"reloadTime":4,"damageRadius":1.5,
+  "force":80,"dragAndDrop":false}]})";
+
+struct AutoplayRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    std::size_t drawnPathPoints = 0;
+};
+
+// One autoplayed run on a fresh data dir, so that no stored state of an earlier run takes part.
+AutoplayRun Autoplay(unsigned seed, int levels) {
+    static int runs = 0;
+    engine::Resources::ScopedOverride config("Configs/GameConfig", std::string(kShortLevel));
+    AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("siegepath-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+    fs::remove_all(dataDir);
+    options.dataDir = dataDir.string();
+
+    AutoplayRun run;
+    std::ostringstream out;
+    SiegeApp app(options);
+    app.SetOutput(out);
+    if (!app.Start()) return run;
+    run.exitCode = app.Run();
+    if (auto* path = app.GetScene().FindFirst<DrawPath>(true)) run.drawnPathPoints = path->PathPointsBlue().size();
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) run.lines.push_back(line);
+    return run;
+}
+
+int LevelOf(const std::string& line) { return std::stoi(line.substr(line.find(' ') + 1)); }
+
+TEST(Autoplay, PlaysALevelThroughThePlayersInputAndReportsIt) {
+    const AutoplayRun run = Autoplay(11, 1);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    const std::regex line(R"(level 1: (victory|defeat), alive blue \d+ red \d+, battle \d+\.\d\d s)");
+    EXPECT_TRUE(std::regex_match(run.lines[0], line)) << run.lines[0];
+    // A stroke of the path tool, not the two-point default path of the draw-path popup's time-out.
+    EXPECT_GT(run.drawnPathPoints, 2u);
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
+    const AutoplayRun first = Autoplay(5, 2);
+    const AutoplayRun second = Autoplay(5, 2);
+    ASSERT_EQ(first.lines.size(), 2u) << "two levels in a row";
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.lines, second.lines);
+    // The level number carries over: it rises by one after a victory only.
+    const bool firstWon = first.lines[0].find("victory") != std::string::npos;
+    EXPECT_EQ(LevelOf(first.lines[1]), LevelOf(first.lines[0]) + (firstWon ? 1 : 0));
+}
+
+TEST(Autoplay, CommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool rejected;
+        bool autoplay;
+        int levels;
+    };
+    const Case cases[] = {
+        {{"--headless", "--autoplay"}, false, true, 1},
+        {{"--headless", "--autoplay", "--levels", "3", "--seed", "9"}, false, true, 3},
+        {{"--autoplay"}, true, false, 1},                   // a scripted player needs the headless run
+        {{"--headless", "--levels", "2"}, true, false, 1},  // levels only mean something to the player
+        {{"--headless", "--autoplay", "--levels", "0"}, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        if (c.rejected) {
+            ASSERT_TRUE(parsed.exitCode);
+            EXPECT_NE(*parsed.exitCode, 0);
+            EXPECT_NE(parsed.message.find("--help"), std::string::npos) << parsed.message;
+            continue;
+        }
+        ASSERT_FALSE(parsed.exitCode) << parsed.message;
+        EXPECT_EQ(parsed.options.autoplay, c.autoplay);
+        EXPECT_EQ(parsed.options.levels, c.levels);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "units/troops/TroopTemplates.h"
+
+#include <stdexcept>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ShapeRenderer.h"
+#include "units/SoldierComponent.h"
+#include "units/troops/PetardMan.h"
+#include "units/troops/SoldierAnimator.h"
+#include "units/troops/TroopComponent.h"
+
+namespace game {
+
+namespace {
+
+// Enough drag that a flung corpse slides a few units and stops, and a bumped soldier settles back.
+constexpr float kSoldierDrag = 3.0f;
+
+const char* ColourOf(ETeamSide side) { return side == ETeamSide::Down ? "Blue" : "Red"; }
+const char* EnemyColourOf(ETeamSide side) { return side == ETeamSide::Down ? "Red" : "Blue"; }
+
+void ValidateLayer(const char* what, const std::string& layer, ETeamSide side) {
+    if (layer.find(EnemyColourOf(side)) != std::string::npos) {
+        throw std::invalid_argument(std::string(what) + ": the layer '" + layer +
+                                    "' names the enemy's colour, not " + ColourOf(side));
+    }
+}
+
+// Walking units are moved by their tweens, not by forces, and a resting body would fall asleep: a
+// body moved into a static castle or another sleeper while asleep starts no contact. So the body
+// is woken before every physics step (a zero force wakes it without changing its motion).
+class KeepBodyAwake final : public engine::Behaviour {
+public:
+    explicit KeepBodyAwake(engine::Rigidbody2D& body) : m_body(&body) {}
+    void FixedUpdate() override {
+        if (m_body) m_body->AddForce({0.0f, 0.0f});
+    }
+
+private:
+    engine::Ref<engine::Rigidbody2D> m_body;
+};
+
+struct SoldierParts {
+    SoldierComponent::Authoring authoring;
+    engine::CircleCollider2D* collider = nullptr;
+};
+
+// The body, collider, disc and animator of one unit; the behaviour is added by the caller.
+SoldierParts BuildSoldierBody(engine::SceneObject& unit, const Soldier* soldier, const std::string& layerName,
+                              const SoldierLook& look) {
+    if (!layerName.empty()) unit.SetLayer(layerName);
+    auto& disc = unit.AddBehaviour<engine::ShapeRenderer>(
+        engine::Shape::Circle, engine::Vec2{2 * look.radius, 2 * look.radius}, look.colour);
+    disc.SetOrderInLayer(2);
+    // Dynamic, so that it also touches static castles and other walking units.
+    auto& body = unit.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+    body.SetGravityScale(0.0f);
+    body.SetFreezeRotation(true);
+    body.SetLinearDrag(kSoldierDrag);
+    unit.AddBehaviour<KeepBodyAwake>(body);
+    auto& collider = unit.AddBehaviour<engine::CircleCollider2D>(look.radius);
+    auto& animator = unit.AddBehaviour<SoldierAnimator>();
+    animator.OnBoolChanged().AddListener([discRef = engine::Ref<engine::ShapeRenderer>(disc),
+                                          fallen = look.fallenColour](std::int32_t id, bool on) {
+        if (id == SoldierComponent::IsDead && on && discRef) discRef->SetColor(fallen);
+    });
+    return SoldierParts{SoldierComponent::Authoring{soldier, &body, &animator}, &collider};
+}
+
+// A corpse touches nothing more.
+void SwitchOffOnDeath(SoldierComponent& soldier, engine::CircleCollider2D& collider) {
+    soldier.EventOnContact().AddListener([colliderRef = engine::Ref<engine::CircleCollider2D>(collider)] {
+        if (colliderRef) colliderRef->SetEnabled(false);
+    });
+}
+
+}  // namespace
+
+engine::Template MakeTroopFormationTemplate(const TroopFormationTemplateSettings& settings) {
+    if (settings.troop == nullptr) throw std::invalid_argument("MakeTroopFormationTemplate: no Troop asset");
+    if (settings.soldier == nullptr)
+        throw std::invalid_argument("MakeTroopFormationTemplate: no Soldier asset");
+    if (settings.troop->TeamSide() != settings.soldier->TeamSide()) {
+        throw std::invalid_argument(
+            "MakeTroopFormationTemplate: the Troop and Soldier assets name different sides");
+    }
+    if (settings.offsets.empty())
+        throw std::invalid_argument("MakeTroopFormationTemplate: no soldier offsets");
+    ValidateLayer("MakeTroopFormationTemplate", settings.layerName, settings.soldier->TeamSide());
+
+    return engine::Template(settings.name, [settings](engine::SceneObject& root) {
+        root.SetLocalPosition(settings.localPosition);
+        root.AddBehaviour<TroopComponent>(settings.troop);
+        for (std::size_t i = 0; i < settings.offsets.size(); ++i) {
+            auto& unit = root.CreateChild("Soldier" + std::to_string(i));
+            unit.SetLocalPosition({settings.offsets[i].x, settings.offsets[i].y, 0.0f});
+            SoldierParts parts = BuildSoldierBody(unit, settings.soldier, settings.layerName, settings.look);
+            auto& soldier = unit.AddBehaviour<SoldierComponent>(parts.authoring);
+            SwitchOffOnDeath(soldier, *parts.collider);
+            // The corpse stays where it fell while the formation walks on.
+            soldier.EventOnContact().AddListener([unitRef = engine::Ref<engine::SceneObject>(unit)] {
+                if (!unitRef || unitRef->Parent() == nullptr) return;
+                unitRef->SetParent(unitRef->Parent()->Parent(), true);
+            });
+        }
+    });
+}
+
+engine::Template MakePetardManTemplate(const PetardManTemplateSettings& settings) {
+    if (settings.soldier == nullptr) throw std::invalid_argument("MakePetardManTemplate: no Soldier asset");
+    ValidateLayer("MakePetardManTemplate", settings.layerName, settings.soldier->TeamSide());
+
+    return engine::Template(settings.name, [settings](engine::SceneObject& root) {
+        root.SetLocalPosition(settings.localPosition);
+        SoldierParts parts = BuildSoldierBody(root, settings.soldier, settings.layerName, settings.look);
+        auto& petardMan = root.AddBehaviour<PetardMan>(parts.authoring, settings.soldier->TeamSide());
+        SwitchOffOnDeath(petardMan, *parts.collider);
+        petardMan.EventOnContact().AddListener([&petardMan] { petardMan.StopRunning(); });
+    });
+}
+
+namespace TroopFormationShapes {
+
+std::vector<engine::Vec2> Line() { return {{-1.2f, 0}, {-0.6f, 0}, {0, 0}, {0.6f, 0}, {1.2f, 0}}; }
+std::vector<engine::Vec2> Wedge() {
+    return {{0, 0.6f}, {-0.6f, 0}, {0.6f, 0}, {-1.2f, -0.6f}, {1.2f, -0.6f}};
+}
+std::vector<engine::Vec2> Block() {
+    return {{-0.6f, 0.3f}, {0, 0.3f}, {0.6f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}};
+}
+
+std::vector<engine::Vec2> Mirrored(std::vector<engine::Vec2> offsets) {
+    for (auto& offset : offsets) offset.y = -offset.y;
+    return offsets;
+}
+
+}  // namespace TroopFormationShapes
+
+}  // namespace game

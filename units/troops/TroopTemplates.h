@@ -1,0 +1,67 @@
+#pragma once
+// Templates of the fighting units, for the scene content to hand to GameWorld (formations) and to
+// place under the petard-men icon object.
+//
+// A formation is a walking root (TroopComponent) with one soldier per offset below it. A soldier is
+// a small dynamic body without gravity on the soldiers' layer, a disc to draw, an animator and the
+// soldier behaviour. Its death effects: the disc takes the fallen colour, the collider goes off (a
+// corpse hits nothing, not even the enemy castle) and the corpse leaves the walking formation and
+// slides to a stop where it fell. A petard man is the same kind of body with the petard-man
+// behaviour; its death also ends its run.
+//
+// The layer name decides who reacts to the unit: enemy soldiers and the enemy castle react to a name
+// holding the side's colour ("Blue" for the blue side, "Red" for the red one). A name holding the
+// other side's colour is refused, since the unit would then kill its own side.
+#include <string>
+#include <vector>
+
+#include "battle/UnitAssets.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+
+namespace game {
+
+struct SoldierLook {
+    float radius = 0.22f;
+    engine::Color colour{0.2f, 0.42f, 0.9f, 1.0f};
+    engine::Color fallenColour{0.25f, 0.25f, 0.25f, 0.8f};
+};
+
+struct TroopFormationTemplateSettings {
+    std::string name = "TroopFormation";
+    // Required; both live as long as the template and name the same side.
+    const Troop* troop = nullptr;
+    const Soldier* soldier = nullptr;
+    // Required: one soldier per offset from the formation root, in world units.
+    std::vector<engine::Vec2> offsets;
+    // The root's place relative to the spawn root it is created under.
+    engine::Vec3 localPosition{};
+    // A defined layer; empty keeps the default layer (then nothing of the enemy reacts to it).
+    std::string layerName;
+    SoldierLook look;
+};
+
+struct PetardManTemplateSettings {
+    std::string name = "PetardMan";
+    // Required; its side chooses the target castle.
+    const Soldier* soldier = nullptr;
+    engine::Vec3 localPosition{};
+    std::string layerName;
+    SoldierLook look;
+};
+
+// Throw std::invalid_argument for a missing asset, assets of two sides, no offsets, or a layer name
+// holding the enemy's colour.
+engine::Template MakeTroopFormationTemplate(const TroopFormationTemplateSettings& settings);
+engine::Template MakePetardManTemplate(const PetardManTemplateSettings& settings);
+
+// Offsets of the standard formations for the blue side, which faces up the field.
+namespace TroopFormationShapes {
+std::vector<engine::Vec2> Line();
+std::vector<engine::Vec2> Wedge();
+std::vector<engine::Vec2> Block();
+// The same formation facing down the field, for the red side.
+std::vector<engine::Vec2> Mirrored(std::vector<engine::Vec2> offsets);
+}  // namespace TroopFormationShapes
+
+}  // namespace game

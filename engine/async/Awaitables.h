@@ -7,6 +7,13 @@
 //   co_await engine::NextFrame();
 //   co_await engine::WaitUntil([&] { return done; });   // checked once per pass
 //   co_await engine::SwitchToMainThread();      // from a worker thread; no-op on the main thread
+//
+// With GCC before 13, a lambda (or any aggregate) built inside a co_await expression is destroyed
+// twice, so one that captures owning values (a shared_ptr, a string) frees them twice. No awaitable
+// can prevent that: the compiler does it to the caller's closure before WaitUntil sees it. There,
+// name the condition or the awaitable first, or capture by reference:
+//   auto finished = engine::WaitUntil([request] { return request->IsDone(); });
+//   co_await finished;
 #include <coroutine>
 #include <functional>
 #include <memory>

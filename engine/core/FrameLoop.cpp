@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WebRequest.h"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ void FrameLoop::RunFrame(double delta) {
         m_time.EndFixedStep();
     }
     RunHooks(Phase::Input);
+    WebRequests::Poll();  // handlers catch and log their own failures
     m_scene.RunPendingStarts();
     RunHooks(Phase::Update);
     m_scene.Update();

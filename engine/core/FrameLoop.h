@@ -2,7 +2,8 @@
 // The frame loop. One frame, in this order:
 //   1. Start for behaviours enabled since the last frame
 //   2. fixed steps, each: FixedUpdate, then the PhysicsStep hooks, then the ContactDelivery hooks
-//   3. Input hooks
+//   3. Input hooks, then web requests advance (WebRequests::Poll): completion handlers run here, so
+//      behaviours and routines waiting on a request see its answer in the same frame
 //   4. Start for behaviours enabled during the fixed steps, then the Update hooks (engine systems
 //      such as tweens, so behaviours read this frame's values), then the behaviours' Update
 //   5. delayed calls that are due, then engine::async::RunMainThreadWork() (routines, task

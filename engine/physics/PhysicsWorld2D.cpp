@@ -16,6 +16,7 @@
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/ContactHandler.h"
+#include "engine/physics/detail/TouchingPairs.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     void BeginContact(b2Contact* contact) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
+        // A rebuilt fixture of a pair still in touch is no new touch.
+        if (!touching.Begin(ColliderOf(fa), ColliderOf(fb))) return;
         b2Body* ba = fa->GetBody();
         b2Body* bb = fb->GetBody();
         b2Vec2 point = 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
@@ -70,12 +73,17 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
                            fa->IsSensor() || fb->IsSensor()});
     }
 
+    void EndContact(b2Contact* contact) override {
+        touching.End(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()));
+    }
+
     PhysicsWorld2D& self;
     b2World world;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<PendingContact> pending;
     std::vector<PendingContact> delivering;
+    detail::TouchingPairs touching;
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity)
@@ -127,9 +135,11 @@ void PhysicsWorld2D::SetIterations(int velocity, int position) {
 }
 
 void PhysicsWorld2D::Step(float dt) {
+    m_impl->touching.StepStarted();
     for (Rigidbody2D* body : m_impl->bodies) body->SyncFromObject();
     for (Collider2D* collider : m_impl->colliders) collider->Refresh();
     m_impl->world.Step(dt, m_velocityIterations, m_positionIterations);
+    m_impl->touching.StepEnded();
     for (Rigidbody2D* body : m_impl->bodies) body->SyncToObject();
 }
 
@@ -200,6 +210,7 @@ void PhysicsWorld2D::Register(Collider2D& collider) {
 
 void PhysicsWorld2D::Unregister(Collider2D& collider) {
     std::erase(m_impl->colliders, &collider);
+    m_impl->touching.Forget(&collider);
     for (auto* list : {&m_impl->pending, &m_impl->delivering}) {
         for (PendingContact& event : *list) {
             if (event.a == &collider || event.b == &collider) event.a = event.b = nullptr;

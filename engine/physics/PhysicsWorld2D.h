@@ -6,6 +6,12 @@
 //   3. writes the simulated placement of moving bodies back to their objects,
 // and contact-begin events found during the step are delivered afterwards by DeliverContacts(),
 // so handlers may change the world freely.
+// A contact begins once per pair of colliders that start touching, and not again while they stay
+// in touch: rescaling or re-offsetting a collider, moving its object to another layer that still
+// collides, or changing a body's type keeps the touch. It ends when the two separate, when the
+// collision matrix switches their layers apart, or when either collider leaves the world (disabled,
+// deactivated, destroyed, or moved to another body); touching after that is a new begin, also when
+// a collider is switched off and on again within one frame.
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -22,7 +22,7 @@ engine::Routine RequestRoutine(std::shared_ptr<engine::WebRequest> request, WebR
     ++s_requestsInFlight;
     auto finished = std::make_shared<bool>(false);
     request->Send([finished](const engine::WebRequest&) { *finished = true; });
-    // A named awaitable: GCC 12 may destroy a temporary awaitable's captures twice.
+    // Named first: GCC before 13 destroys a capturing lambda written inside co_await twice.
     auto untilFinished = engine::WaitUntil([finished] { return *finished; });
     co_await untilFinished;
 

@@ -14,10 +14,9 @@ class Scene;
 
 namespace MirelModules::GameConfiguration {
 
+// Hosts the request routines; the frame loop advances the transfers themselves.
 class RequestRunner final : public engine::Behaviour {
 public:
-    // Advances the transfers each frame, so requests finish even where the loop does not poll them.
-    void Update() override { engine::WebRequests::Poll(); }
     void OnDestroy() override;
 };
 

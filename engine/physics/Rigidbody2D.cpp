@@ -178,6 +178,9 @@ void Rigidbody2D::SyncFromObject() {
     const float angle = Owner().Rotation() * kDegToRad;
     if (position.x != m_syncedPosition.x || position.y != m_syncedPosition.y || angle != m_syncedAngle) {
         m_body->SetTransform(b2Vec2(position.x, position.y), angle);
+        // A body that fell asleep and is then moved by code (a tween, a path) must look for new
+        // contacts again: Box2D only tests sleeping bodies against awake ones.
+        if (m_type != RigidbodyType2D::Static) m_body->SetAwake(true);
         m_syncedPosition = {position.x, position.y};
         m_syncedAngle = angle;
     }

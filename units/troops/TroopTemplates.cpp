@@ -29,20 +29,6 @@ void ValidateLayer(const char* what, const std::string& layer, ETeamSide side) {
     }
 }
 
-// Walking units are moved by their tweens, not by forces, and a resting body would fall asleep: a
-// body moved into a static castle or another sleeper while asleep starts no contact. So the body
-// is woken before every physics step (a zero force wakes it without changing its motion).
-class KeepBodyAwake final : public engine::Behaviour {
-public:
-    explicit KeepBodyAwake(engine::Rigidbody2D& body) : m_body(&body) {}
-    void FixedUpdate() override {
-        if (m_body) m_body->AddForce({0.0f, 0.0f});
-    }
-
-private:
-    engine::Ref<engine::Rigidbody2D> m_body;
-};
-
 struct SoldierParts {
     SoldierComponent::Authoring authoring;
     engine::CircleCollider2D* collider = nullptr;
@@ -60,7 +46,6 @@ SoldierParts BuildSoldierBody(engine::SceneObject& unit, const Soldier* soldier,
     body.SetGravityScale(0.0f);
     body.SetFreezeRotation(true);
     body.SetLinearDrag(kSoldierDrag);
-    unit.AddBehaviour<KeepBodyAwake>(body);
     auto& collider = unit.AddBehaviour<engine::CircleCollider2D>(look.radius);
     auto& animator = unit.AddBehaviour<SoldierAnimator>();
     animator.OnBoolChanged().AddListener([discRef = engine::Ref<engine::ShapeRenderer>(disc),

@@ -224,5 +224,21 @@ TEST_F(ContactTest, ScalingAnObjectRescalesItsCollider) {
     EXPECT_EQ(Recorder(boxed).contacts.size(), 1u);
 }
 
+TEST_F(ContactTest, ASleepingBodyMovedByCodeTouchesWhatItIsMovedInto) {
+    SceneObject& wall = Ball("Wall", {0, 0}, RigidbodyType2D::Static, "Default", 1.0f);
+    SceneObject& walker = Ball("Walker", {5, 0}, RigidbodyType2D::Dynamic, "Red", 0.2f);
+    // Long enough at rest for Box2D to put the walker to sleep.
+    for (int frame = 0; frame < 100; ++frame) loop.RunFrame(0.02);
+    ASSERT_TRUE(Recorder(walker).contacts.empty());
+
+    for (int frame = 0; frame < 10; ++frame) {
+        walker.SetPosition({5.0f - 0.5f * static_cast<float>(frame + 1), 0, 0});
+        loop.RunFrame(0.02);
+    }
+
+    EXPECT_EQ(Recorder(walker).contacts.size(), 1u);
+    EXPECT_EQ(Recorder(wall).contacts.size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine::test

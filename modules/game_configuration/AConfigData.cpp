@@ -1,5 +1,7 @@
 #include "modules/game_configuration/AConfigData.h"
 
+#include "modules/game_configuration/TextParts.h"
+
 namespace MirelModules::GameConfiguration {
 
 namespace {
@@ -20,17 +22,7 @@ void AConfigData::SetCurrent(std::shared_ptr<const AConfigData> config) {
 void AConfigData::ForgetCurrentForTesting() { CurrentSlot().reset(); }
 
 std::vector<std::string_view> AConfigData::SplitPath(std::string_view fullPath) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = fullPath.find('.', start);
-        if (dot == std::string_view::npos) {
-            parts.push_back(fullPath.substr(start));
-            return parts;
-        }
-        parts.push_back(fullPath.substr(start, dot - start));
-        start = dot + 1;
-    }
+    return SplitKeepingEmpty(fullPath, '.');
 }
 
 }  // namespace MirelModules::GameConfiguration

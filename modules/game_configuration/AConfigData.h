@@ -13,8 +13,6 @@
 
 namespace MirelModules::GameConfiguration {
 
-using MirelModules::Analytics::GameConfigDebug;
-
 // A lookup of an item id that its tab does not have.
 class ConfigItemNotFound : public std::runtime_error {
 public:
@@ -77,7 +75,7 @@ public:
                 return item->TryGetValue(field, value);
             }
         } catch (const std::exception& failure) {
-            GameConfigDebug::LogException(failure);
+            MirelModules::Analytics::GameConfigDebug::LogException(failure);
         }
         value = T{};
         return false;

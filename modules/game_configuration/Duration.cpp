@@ -1,11 +1,11 @@
 #include "modules/game_configuration/Duration.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <vector>
 
 #include "engine/platform/TextForm.h"
+#include "modules/game_configuration/TextParts.h"
 
 namespace MirelModules::GameConfiguration {
 
@@ -35,13 +35,6 @@ bool IsInTable(Duration::Interval interval) {
     return code >= 0 && code < static_cast<int>(kFactors.size());
 }
 
-std::string_view Trim(std::string_view text) {
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 float ParseNumber(std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -56,19 +49,13 @@ float ParseNumber(std::string_view text) {
 }  // namespace
 
 float Duration::ParseToSeconds(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t blank = text.find(' ', start);
-        parts.push_back(text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
-        if (blank == std::string_view::npos) break;
-        start = blank + 1;
-    }
+    // Only the blank separates: a tab stays inside its part.
+    const std::vector<std::string_view> parts = SplitKeepingEmpty(text, ' ');
     if (parts.size() != 2) throw DurationSyntaxError();
 
-    const std::string_view number = Trim(parts[0]);
+    const std::string_view number = TrimWhiteSpace(parts[0]);
     const float count = number.empty() ? 0.0f : ParseNumber(number);
-    const std::string_view unit = Trim(parts[1]);
+    const std::string_view unit = TrimWhiteSpace(parts[1]);
     const Interval interval = unit.empty() ? Interval::SECOND : ParseDurationInterval(unit);
     return count * IntervalToSeconds(interval);
 }

@@ -1,19 +1,24 @@
 #include "modules/game_configuration/GeneratedFileSettings.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/platform/Resources.h"
+#include "modules/analytics/framework/LogChannels.h"
 
 namespace MirelModules::GameConfiguration {
-
-bool IsNullOrWhiteSpace(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
 
 std::string GeneratedFileSettings::GetResourcePath(std::string_view file) {
     std::string path(RESOURCE_SUB_FOLDER);
     path += '/';
     path += file;
     return path;
+}
+
+std::optional<std::string> GeneratedFileSettings::LoadResource(const std::string& path, std::string_view detail) {
+    std::optional<std::string> text = engine::Resources::LoadText(path);
+    if (!text) {
+        MirelModules::Analytics::GameConfigDebug::LogError("Couldn't find '" + path + "' file on a Resource folder" +
+                                                           std::string(detail));
+    }
+    return text;
 }
 
 std::string GeneratedFileSettings::GetNameForVariant(std::string_view variant) const {

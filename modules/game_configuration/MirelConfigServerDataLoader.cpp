@@ -2,7 +2,6 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Resources.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/MirelConfigServerRequests.h"
 #include "modules/game_configuration/WebRequestHelper.h"
@@ -100,11 +99,8 @@ void MirelConfigServerDataLoader::DownloadConfig() {
 
 void MirelConfigServerDataLoader::OnConfigDownloaded(const std::string& text) {
     // Parsed before it is cached: a text that never parses must not be served on every later start.
-    std::function<void()> report;
-    try {
-        report = m_dataParser->Parse(text);
-    } catch (const std::exception& failure) {
-        GameConfigDebug::LogException(failure);
+    const std::function<void()> report = ParseOrLog(text);
+    if (!report) {
         FallBack();
         return;
     }
@@ -117,14 +113,18 @@ void MirelConfigServerDataLoader::OnConfigDownloaded(const std::string& text) {
     report();
 }
 
-bool MirelConfigServerDataLoader::TryParseAndReport(const std::string& text, EConfigSource source) {
-    std::function<void()> report;
+std::function<void()> MirelConfigServerDataLoader::ParseOrLog(const std::string& text) {
     try {
-        report = m_dataParser->Parse(text);
+        return m_dataParser->Parse(text);
     } catch (const std::exception& failure) {
         GameConfigDebug::LogException(failure);
-        return false;
+        return {};
     }
+}
+
+bool MirelConfigServerDataLoader::TryParseAndReport(const std::string& text, EConfigSource source) {
+    const std::function<void()> report = ParseOrLog(text);
+    if (!report) return false;
     m_lastSource = source;
     report();
     return true;
@@ -143,11 +143,8 @@ bool MirelConfigServerDataLoader::TryLoadDefaultConfig() {
     const GeneratedFileSettings defaults;
     const std::string path = GeneratedFileSettings::GetResourcePath(m_fileSettings ? m_fileSettings->m_configName
                                                                                    : defaults.m_configName);
-    const auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        GameConfigDebug::LogError("Couldn't find '" + path + "' file on a Resource folder");
-        return false;
-    }
+    const auto text = GeneratedFileSettings::LoadResource(path);
+    if (!text) return false;
     GameConfigDebug::Log("Returning Default config");
     return TryParseAndReport(*text, EConfigSource::Default);
 }

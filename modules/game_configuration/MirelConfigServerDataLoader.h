@@ -63,7 +63,6 @@ public:
     bool IsValid(std::vector<std::string>& errors) const override;
 
 private:
-
     void SetUp(std::unique_ptr<IGenericServerDataParser> parser);
     void LoginToMirelServer();
     void OnLogin(const std::string& clientId, const std::string& dataVersion);
@@ -74,6 +73,9 @@ private:
     void FallBack();
     bool TryLoadCachedConfig();
     bool TryLoadDefaultConfig();
+    // Parses the text (it becomes current) and returns the step that reports it; a text that does
+    // not parse is logged and gives an empty step.
+    std::function<void()> ParseOrLog(const std::string& text);
     // Parses and reports; a text that does not parse is logged and gives false.
     bool TryParseAndReport(const std::string& text, EConfigSource source);
 

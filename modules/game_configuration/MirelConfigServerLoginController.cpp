@@ -25,37 +25,42 @@ void MirelConfigServerLoginController::Initialize(std::shared_ptr<const MirelCon
         return;
     }
     GameConfigDebug::Log("CreateClientId");
-    auto request = Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                                      m_settings->selectedServerAppId, m_settings->requestTimeout);
-    WebRequestHelper::StartWebRequest(
-        std::move(request),
-        [self = shared_from_this()](const engine::WebRequest& done) {
-            if (auto error = Requests::ClassifyError(done, false)) {
-                if (self->m_onLoginError) self->m_onLoginError(Requests::ErrorCode(done), *error);
-                return;
-            }
-            self->m_clientId = done.Text();
-            engine::Preferences().SetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, self->m_clientId);
-            GameConfigDebug::Log("Client id: " + self->m_clientId);
-            self->DownloadConfigVersion();
-        },
-        true);
+    SendHandshakeRequest(Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
+                                            m_settings->selectedServerAppId, m_settings->requestTimeout),
+                         &MirelConfigServerLoginController::OnClientIdIssued);
+}
+
+void MirelConfigServerLoginController::OnClientIdIssued(const std::string& clientId) {
+    m_clientId = clientId;
+    engine::Preferences().SetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, m_clientId);
+    GameConfigDebug::Log("Client id: " + m_clientId);
+    DownloadConfigVersion();
 }
 
 void MirelConfigServerLoginController::DownloadConfigVersion() {
     GameConfigDebug::Log("DownloadConfigVersion");
-    auto request = Requests::DataVersion(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                                         m_settings->selectedServerAppId, engine::Device().appVersion,
-                                         m_settings->requestTimeout);
+    SendHandshakeRequest(
+        Requests::DataVersion(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
+                              m_settings->selectedServerAppId, engine::Device().appVersion, m_settings->requestTimeout),
+        &MirelConfigServerLoginController::OnDataVersion);
+}
+
+void MirelConfigServerLoginController::OnDataVersion(const std::string& dataVersion) {
+    m_dataVersion = dataVersion;
+    if (m_onLogin) m_onLogin(m_clientId, m_dataVersion);
+}
+
+void MirelConfigServerLoginController::SendHandshakeRequest(std::shared_ptr<engine::WebRequest> request,
+                                                            AnswerStep onAnswer) {
     WebRequestHelper::StartWebRequest(
         std::move(request),
-        [self = shared_from_this()](const engine::WebRequest& done) {
+        // The controller stays alive until its request has been answered.
+        [self = shared_from_this(), onAnswer](const engine::WebRequest& done) {
             if (auto error = Requests::ClassifyError(done, false)) {
                 if (self->m_onLoginError) self->m_onLoginError(Requests::ErrorCode(done), *error);
                 return;
             }
-            self->m_dataVersion = done.Text();
-            if (self->m_onLogin) self->m_onLogin(self->m_clientId, self->m_dataVersion);
+            ((*self).*onAnswer)(done.Text());
         },
         true);
 }

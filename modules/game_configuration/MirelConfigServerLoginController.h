@@ -8,6 +8,10 @@
 
 #include "modules/game_configuration/MirelConfigServerSettings.h"
 
+namespace engine {
+class WebRequest;
+}
+
 namespace MirelModules::GameConfiguration {
 
 class MirelConfigServerLoginController : public std::enable_shared_from_this<MirelConfigServerLoginController> {
@@ -27,7 +31,14 @@ public:
     void ClearUserCache();
 
 private:
+    using AnswerStep = void (MirelConfigServerLoginController::*)(const std::string& answer);
+
     void DownloadConfigVersion();
+    void OnClientIdIssued(const std::string& clientId);
+    void OnDataVersion(const std::string& dataVersion);
+    // Sends one handshake request: a failed one goes to the login error callback, the answer text
+    // of a successful one to `onAnswer`.
+    void SendHandshakeRequest(std::shared_ptr<engine::WebRequest> request, AnswerStep onAnswer);
 
     std::shared_ptr<const MirelConfigServerSettings> m_settings;
     OnLogin m_onLogin;

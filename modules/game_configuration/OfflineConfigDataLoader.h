@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Resources.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/ADataLoader.h"
 #include "modules/game_configuration/GeneratedFileSettings.h"
@@ -39,12 +38,8 @@ public:
     template <typename T>
     std::shared_ptr<T> LoadVariant(const std::string& variantName) {
         const std::string path = GeneratedFileSettings::GetResourcePath(SettingsOrDefault().GetNameForVariant(variantName));
-        const auto text = engine::Resources::LoadText(path);
-        if (!text) {
-            MirelModules::Analytics::GameConfigDebug::LogError("Couldn't find '" + path +
-                                                               "' file on a Resource folder. Variant = " + variantName);
-            return nullptr;
-        }
+        const auto text = GeneratedFileSettings::LoadResource(path, ". Variant = " + variantName);
+        if (!text) return nullptr;
         return T::Parse(*text);
     }
 

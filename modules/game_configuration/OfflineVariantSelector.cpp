@@ -4,13 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Resources.h"
-#include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/ConfigData.h"
 
 namespace MirelModules::GameConfiguration {
-
-using MirelModules::Analytics::GameConfigDebug;
 
 namespace {
 
@@ -49,11 +45,8 @@ OfflineVariantSelector::OfflineVariantSelector(std::shared_ptr<const GeneratedFi
 
 BaseVariantData OfflineVariantSelector::ReadVariantData() const {
     const std::string path = GeneratedFileSettings::GetResourcePath(m_fileSettings->m_variantName);
-    const auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        GameConfigDebug::LogError("Couldn't find '" + path + "' file on a Resource folder");
-        return {};
-    }
+    const auto text = GeneratedFileSettings::LoadResource(path);
+    if (!text) return {};
     return ParseVariantData(*text);
 }
 

@@ -254,6 +254,20 @@ TEST_F(ConfigServerClientTest, CachedAndDefaultLoadsNeedNoNetwork) {
     EXPECT_TRUE(m_service.Seen().empty());
 }
 
+// A cached text that does not read (kept by an older build) is passed over for the default.
+TEST_F(ConfigServerClientTest, UnreadableCachedTextFallsBackToTheDefault) {
+    m_prefs.Store().SetString(Loader::CACHED_GAME_CONFIG_KEY, "{ not json");
+    auto loader = MakeLoader();
+    std::shared_ptr<ConfigData> got;
+    loader->LoadCachedDataAsync<ConfigData>([&](std::shared_ptr<ConfigData> c) { got = c; });
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->variant, "default");
+    EXPECT_EQ(loader->LastSource(), EConfigSource::Default);
+    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Info, "Returning Cached config"));
+    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Info, "Returning Default config"));
+    EXPECT_EQ(m_tracker->UserData().config, "default");
+}
+
 TEST_F(ConfigServerClientTest, LoaderGoneBeforeTheAnswerIsHarmless) {
     auto loader = MakeLoader();
     loader->LoadAsync<ConfigData>([this](std::shared_ptr<ConfigData> config) { m_loaded = std::move(config); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsentTestSupport.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/FrameLoop.h"
@@ -89,9 +90,6 @@ protected:
     engine::SceneObject* Canvas() const { return m_scene.FindObject("User Consent Canvas"); }
     TestPopup* OpenPopup() const { return m_scene.FindFirst<TestPopup>(); }
     void Frame() { m_loop.RunFrame(0.02); }
-    static std::string ConsentLog(const std::string& text) {
-        return std::string(MirelModules::Analytics::UserConsentDebug::PREFIX) + text;
-    }
 
     engine::ScopedMemoryPreferences m_prefs;
     engine::LogCapture m_log;

@@ -10,6 +10,7 @@ namespace {
 
 using namespace MirelModules::UserConsent;
 using consent_tests::ConsentFlowTest;
+using consent_tests::ConsentLog;
 using consent_tests::kPopupPlacement;
 using consent_tests::ParameterMap;
 using consent_tests::TestPopup;

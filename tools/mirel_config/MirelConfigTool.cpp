@@ -15,6 +15,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AppDirectories.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/game_configuration/ConfigData.h"
@@ -41,18 +42,7 @@ struct Options {
 // The game's own data dir unless one is given, so the tool sees the caches the game keeps.
 std::optional<fs::path> ResolveDataDir(const std::string& given) {
     if (!given.empty()) return fs::path(given);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "siegepath";
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return fs::path(home) / ".local" / "share" / "siegepath";
-    }
-    return std::nullopt;
-}
-
-fs::path ResourceRoot() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error && fs::is_directory(exe.parent_path() / "resources", error)) return exe.parent_path() / "resources";
-    return SIEGE_RESOURCE_DIR;
+    return engine::DefaultDataDirectory("siegepath");
 }
 
 const char* SourceName(EConfigSource source) {
@@ -203,7 +193,7 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
     }
     engine::IPreferencesStore* previous = &engine::Preferences();
     engine::SetPreferences(store.get());
-    engine::Resources::SetRoot(ResourceRoot());
+    engine::Resources::SetRoot(engine::ResourceRootBesideExecutable(SIEGE_RESOURCE_DIR));
 
     int code = 0;
     if (*fetch) code = Fetch(options, out, err);

@@ -18,6 +18,7 @@
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
+#include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
 
@@ -36,6 +37,9 @@ constexpr double kRetrySeconds = 2.0;
 constexpr double kBattleActionSeconds = 1.2;
 constexpr int kStrokeFrames = 30;
 constexpr int kPullFrames = 12;
+constexpr int kScrollFrames = 24;
+// Held still this long before letting go, so the strip does not glide on.
+constexpr int kScrollHoldFrames = 9;
 
 engine::ViewManager* FindViewManager(engine::Scene& scene) { return scene.FindFirst<engine::ViewManager>(true); }
 
@@ -82,12 +86,15 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
         m_level.loadCount = scene.LoadCount();
         m_level.number = m_levelNumber.Value();
         m_level.loadedAt = m_now;
+        const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
+        const double levelTime = config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
+        m_level.giveUpAfter = levelTime + kGiveUpMarginSeconds;
         m_screen = Screen::None;
         m_lastActionAt.reset();
     }
-    if (m_now - m_level.loadedAt > kGiveUpSeconds) {
+    if (m_now - m_level.loadedAt > m_level.giveUpAfter) {
         Finish(loop, "level " + std::to_string(m_level.number) + " did not end within " +
-                         std::to_string(static_cast<int>(kGiveUpSeconds)) + " s of game time");
+                         std::to_string(static_cast<int>(m_level.giveUpAfter)) + " s of game time");
         return;
     }
 
@@ -215,12 +222,37 @@ void Autoplayer::DrawPathStroke(engine::Scene& scene) {
 }
 
 void Autoplayer::BattleAction(engine::Scene& scene) {
-    // Try the chosen kind first, the other when the scene has none of the first.
-    if (m_random.Range(0, 2) == 0) {
-        if (!AimWeapon(scene)) TapShip(scene);
-    } else {
-        if (!TapShip(scene)) AimWeapon(scene);
+    // Try the chosen kind first, then the others, until one is possible.
+    using Action = bool (Autoplayer::*)(engine::Scene&);
+    const Action actions[] = {&Autoplayer::AimWeapon, &Autoplayer::TapShip, &Autoplayer::SelectUnitIcon};
+    const int first = m_random.Range(0, 3);
+    for (int i = 0; i < 3; ++i) {
+        if ((this->*actions[(first + i) % 3])(scene)) return;
     }
+}
+
+bool Autoplayer::SelectUnitIcon(engine::Scene& scene) {
+    const engine::SceneObject* strip = scene.FindObject(kIconStripName);
+    const engine::SceneObject* centre = scene.FindObject(kIconCentreName);
+    if (strip == nullptr || centre == nullptr || strip->GetBehaviour<engine::RectTransform>() == nullptr) return false;
+    std::vector<const IconUnit*> others;
+    for (const IconUnit* icon : scene.FindAll<IconUnit>()) {
+        if (icon->Type() != IconUnit::LastSelectedType()) others.push_back(icon);
+    }
+    if (others.empty()) return false;
+    const IconUnit& icon = *others[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(others.size())))];
+    // Drag the row so that the icon comes to stand at the marker, hold still, let go.
+    const float shift = centre->Position().x - icon.Owner().Position().x;
+    const engine::Vec2 from = strip->GetBehaviour<engine::RectTransform>()->Rect().Center();
+    const engine::Vec2 to{from.x + shift, from.y};
+    const int first = m_input.Frame();
+    m_input.Press(first, from);
+    for (int i = 1; i <= kScrollFrames; ++i) {
+        m_input.Move(first + i, engine::Vec2::Lerp(from, to, static_cast<float>(i) / kScrollFrames));
+    }
+    m_input.Release(first + kScrollFrames + kScrollHoldFrames, to);
+    m_busyUntilFrame = first + kScrollFrames + kScrollHoldFrames + 2;
+    return true;
 }
 
 bool Autoplayer::AimWeapon(engine::Scene& scene) {

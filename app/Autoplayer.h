@@ -1,8 +1,8 @@
 #pragma once
 // A scripted player for headless runs. Once a frame it looks at the game scene and, through the
 // same scripted input a test would use, does what a player would do on the screen it sees: presses
-// play, picks a formation, draws a path from castle to castle, pulls the blue weapons at the enemy
-// and taps the ships during the battle, and leaves the end-of-level popup for the next level. It
+// play, picks a formation, draws a path from castle to castle, and during the battle pulls the blue
+// weapons at the enemy, taps ships with more red than blue soldiers around and picks unit icons, and leaves the end-of-level popup for the next level. It
 // acts only on what the scene has (a level without weapons or ships is played without them).
 //
 // For each finished level it writes one line:
@@ -30,8 +30,9 @@ class IntVariable;
 
 class Autoplayer {
 public:
-    // A level that has not ended after this much game time means the match is stuck.
-    static constexpr double kGiveUpSeconds = 900.0;
+    // A level that has not ended this long after its level time (counted from its load, so the
+    // screens before the battle fit in) means the match is stuck.
+    static constexpr double kGiveUpMarginSeconds = 300.0;
 
     // `levelNumber` is the shared level variable, read when each level loads.
     Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out, int levels,
@@ -55,6 +56,7 @@ private:
         int loadCount = -1;
         int number = 0;
         double loadedAt = 0.0;
+        double giveUpAfter = kGiveUpMarginSeconds;
         std::optional<double> startedAt;
         std::optional<double> finishedAt;
         int blueAlive = 0;
@@ -73,6 +75,8 @@ private:
     void BattleAction(engine::Scene& scene);
     bool AimWeapon(engine::Scene& scene);
     bool TapShip(engine::Scene& scene);
+    // Scrolls the unit icon strip to an icon of another kind and lets go there, which selects it.
+    bool SelectUnitIcon(engine::Scene& scene);
     void Report(Screen outcome);
 
     engine::ScriptedInput& m_input;

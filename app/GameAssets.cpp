@@ -66,6 +66,13 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
         Formation("RedBlock", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Block())),
     };
 
+    PetardManTemplateSettings petard;
+    petard.name = "BluePetardMan";
+    petard.soldier = &soldierBlue;
+    petard.layerName = layers::kBlue;
+    petard.look.colour = {0.95f, 0.62f, 0.12f, 1.0f};
+    petardManBlue = MakePetardManTemplate(petard);
+
     const engine::Color boltColour{0.25f, 0.18f, 0.10f, 1.0f};
     const engine::Color stoneColour{0.35f, 0.35f, 0.38f, 1.0f};
     ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista,

@@ -38,6 +38,8 @@ struct GameAssets {
     engine::Template catapultBlue;
     engine::Template ballistaRed;
     engine::Template catapultRed;
+    // Blue petard men, shown by their icon.
+    engine::Template petardManBlue;
 
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
 };

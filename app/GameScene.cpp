@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollStrip.h"
 #include "engine/ui/View.h"
 #include "engine/ui/ViewManager.h"
 #include "input/DrawPath.h"
@@ -30,7 +32,9 @@
 #include "screens/widgets/WidgetsController.h"
 #include "units/CastleComponent.h"
 #include "units/UnitGroups.h"
+#include "units/icons/IconUnit.h"
 #include "units/ships/ShipTemplates.h"
+#include "units/troops/TroopTemplates.h"
 #include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponComponent.h"
 
@@ -128,6 +132,38 @@ void BuildPathTool(engine::Scene& scene) {
     scene.CreateObject("DrawPath").AddBehaviour<DrawPath>().SetLineRenderer(&line);
 }
 
+// The unit icons in a strip at the bottom of the game view. The window shows three cells; the row
+// has an empty cell at each end so that every icon can be scrolled to the centre marker.
+void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView) {
+    constexpr float kCell = 100.0f;
+    constexpr float kHeight = 84.0f;
+    const std::pair<EIconUnitType, const char*> icons[] = {{EIconUnitType::Ballista, "Ballista"},
+                                                            {EIconUnitType::Catapult, "Catapult"},
+                                                            {EIconUnitType::Ship, "Ships"},
+                                                            {EIconUnitType::PetardMan, "Petards"}};
+    const float rowWidth = kCell * (std::size(icons) + 2);
+
+    auto& window = ui::Panel(scene, gameView, kIconStripName, ui::At({0.5f, 1.0f}, {3 * kCell, kHeight}, {0, -46}),
+                             {0, 0, 0, 0.45f});
+    auto& row = scene.CreateObject("Row", &window);
+    row.AddBehaviour<engine::RectTransform>(engine::Vec2{rowWidth, kHeight}, engine::Vec2{0.0f, 0.5f})
+        .SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0}, {rowWidth, kHeight});
+    window.AddBehaviour<engine::ScrollStrip>().SetContent(&row);
+    // Slightly above the strip's middle: the icon standing there is raised to it.
+    auto& centre = scene.CreateObject(kIconCentreName, &window);
+    centre.AddBehaviour<engine::RectTransform>(engine::Vec2{1, 1}).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8});
+
+    for (std::size_t i = 0; i < std::size(icons); ++i) {
+        auto [type, caption] = icons[i];
+        auto& icon = scene.CreateObject(std::string("Icon") + caption, &row);
+        icon.AddBehaviour<engine::RectTransform>(engine::Vec2{kCell - 10, kHeight - 14})
+            .SetAnchors({0, 0.5f}, {0, 0.5f}, {kCell * (i + 1.5f), 0}, {kCell - 10, kHeight - 14});
+        auto& artwork = ui::Panel(scene, icon, "Artwork", ui::Fill(), {0.30f, 0.30f, 0.36f, 1});
+        ui::Text(scene, artwork, "Caption", ui::Fill(), caption, 20);
+        icon.AddBehaviour<IconUnit>(type, &centre);
+    }
+}
+
 struct Views {
     engine::ViewManager* manager = nullptr;
     engine::View* loading = nullptr;
@@ -163,6 +199,7 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
     auto& levelLabel = ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}), "", 26);
     auto& levelWidget = levelLabel.Owner().AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &assets.level);
     v.game->Owner().AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&levelWidget});
+    BuildIconStrip(scene, v.game->Owner());
 
     v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
     ui::Text(scene, v.loading->Owner(), "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);
@@ -217,8 +254,8 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     auto& rightLower = Placed(scene, "RightLowerCorner", {kHalfWidth - 0.3f, -kHalfHeight + 1.4f, 0}, &bounds);
     bounds.AddBehaviour<GameWorldBounds>(&leftUpper, &rightLower);
 
-    // Objects shown by the unit icons. Without an icon strip in the scene yet, the blue weapons and
-    // the ships stand ready from the start; the petard men wait, since showing them sends them off.
+    // Objects shown by the unit icons. The ballista, whose icon stands at the strip's centre at the
+    // start, is shown from the start; the others wait for their icon.
     auto& iconObjects = scene.CreateObject("IconUnitObjects");
     GameWorld::Authoring world;
     auto iconObject = [&](EIconUnitType type, const char* name, bool shown) -> engine::SceneObject& {
@@ -228,9 +265,10 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
         return object;
     };
     auto& ballistae = iconObject(EIconUnitType::Ballista, "BallistaUnits", true);
-    auto& catapults = iconObject(EIconUnitType::Catapult, "CatapultUnits", true);
-    iconObject(EIconUnitType::PetardMan, "PetardMen", false);
-    auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", true);
+    auto& catapults = iconObject(EIconUnitType::Catapult, "CatapultUnits", false);
+    auto& petardMen = iconObject(EIconUnitType::PetardMan, "PetardMen", false);
+    auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", false);
+    for (float x : {-1.5f, 0.0f, 1.5f}) scene.Instantiate(assets.petardManBlue, &petardMen).SetPosition({x, -5.0f, 0});
     PlaceWeapon(scene, assets.ballistaBlue, {-2.4f, -4.8f}, ballistae);
     PlaceWeapon(scene, assets.catapultBlue, {2.4f, -4.8f}, catapults);
     PlaceWeapon(scene, assets.ballistaRed, {2.4f, 4.8f}, weapons);

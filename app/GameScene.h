@@ -19,6 +19,9 @@ inline constexpr const char* kSearchingOpponentViewName = "SearchingOpponentView
 inline constexpr const char* kGameViewName = "GameView";
 inline constexpr const char* kPlayButtonName = "PlayButton";
 inline constexpr const char* kConfigErrorViewName = "ConfigurationErrorView";
+// The unit icon strip of the game view and its centre marker.
+inline constexpr const char* kIconStripName = "IconStrip";
+inline constexpr const char* kIconCentreName = "IconCentre";
 
 inline constexpr int kScreenWidth = 540;
 inline constexpr int kScreenHeight = 960;

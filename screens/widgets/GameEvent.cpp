@@ -6,6 +6,10 @@
 
 namespace game {
 
+GameEvent::~GameEvent() {
+    for (GameEventListener* listener : m_listeners) listener->ForgetEvent(this);
+}
+
 void GameEvent::Raise() {
     for (std::size_t i = m_listeners.size(); i-- > 0;) {
         // A response that removed several listeners can leave the index past the end.

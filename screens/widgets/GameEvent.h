@@ -10,6 +10,8 @@ class GameEventListener;
 class GameEvent final {
 public:
     GameEvent() = default;
+    // Listeners still registered forget the event, so their later disabling does not reach it.
+    ~GameEvent();
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
 

@@ -8,6 +8,10 @@ namespace game {
 
 void GameEventListener::OnEventRaised() { m_response.Invoke(); }
 
+void GameEventListener::ForgetEvent(const GameEvent* event) {
+    if (m_event == event) m_event = nullptr;
+}
+
 void GameEventListener::OnEnable() {
     if (m_event == nullptr) {
         engine::Log::Error("GameEventListener on '" + Owner().Name() + "' has no event to listen to");

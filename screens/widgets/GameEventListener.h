@@ -15,6 +15,8 @@ public:
     engine::WiredEvent<>& Response() { return m_response; }
 
     void OnEventRaised();
+    // Called by an event that goes away while this listener is registered with it.
+    void ForgetEvent(const GameEvent* event);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -9,6 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Resources.h"
 #include "input/DrawPath.h"
+#include "units/ships/ShipComponent.h"
+#include "units/troops/TroopComponent.h"
+#include "units/weapons/WeaponComponent.h"
 
 namespace game {
 namespace {
@@ -27,6 +30,11 @@ struct AutoplayRun {
     int exitCode = -1;
     std::vector<std::string> lines;
     std::size_t drawnPathPoints = 0;
+    // What the finished level's scene holds.
+    int weaponsBlue = 0;
+    int weaponsRed = 0;
+    int ships = 0;
+    int formationsThatWalked = 0;
 };
 
 // One autoplayed run on a fresh data dir, so that no stored state of an earlier run takes part.
@@ -49,7 +57,13 @@ AutoplayRun Autoplay(unsigned seed, int levels) {
     app.SetOutput(out);
     if (!app.Start()) return run;
     run.exitCode = app.Run();
-    if (auto* path = app.GetScene().FindFirst<DrawPath>(true)) run.drawnPathPoints = path->PathPointsBlue().size();
+    const engine::Scene& scene = app.GetScene();
+    if (auto* path = scene.FindFirst<DrawPath>(true)) run.drawnPathPoints = path->PathPointsBlue().size();
+    for (const auto* weapon : scene.FindAll<WeaponComponent>(true)) {
+        ++(weapon->TeamSide() == ETeamSide::Down ? run.weaponsBlue : run.weaponsRed);
+    }
+    run.ships = static_cast<int>(scene.FindAll<ShipComponent>(true).size());
+    for (const auto* troop : scene.FindAll<TroopComponent>()) run.formationsThatWalked += !troop->PathPoints().empty();
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) run.lines.push_back(line);
     return run;
@@ -65,6 +79,11 @@ TEST(Autoplay, PlaysALevelThroughThePlayersInputAndReportsIt) {
     EXPECT_TRUE(std::regex_match(run.lines[0], line)) << run.lines[0];
     // A stroke of the path tool, not the two-point default path of the draw-path popup's time-out.
     EXPECT_GT(run.drawnPathPoints, 2u);
+    // The battlefield it played on: both sides' ballista and catapult, the ships, two formations.
+    EXPECT_EQ(run.weaponsBlue, 2);
+    EXPECT_EQ(run.weaponsRed, 2);
+    EXPECT_EQ(run.ships, 2);
+    EXPECT_EQ(run.formationsThatWalked, 2);
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
@@ -76,6 +95,20 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     // The level number carries over: it rises by one after a victory only.
     const bool firstWon = first.lines[0].find("victory") != std::string::npos;
     EXPECT_EQ(LevelOf(first.lines[1]), LevelOf(first.lines[0]) + (firstWon ? 1 : 0));
+}
+
+TEST(Autoplay, AnUnusableConfigurationEndsTheRunAtOnceWithAnError) {
+    engine::Resources::ScopedOverride config("Configs/GameConfig", std::string("{"));
+    AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.dataDir = (fs::temp_directory_path() / ("siegepath-autoplay-broken-" + std::to_string(::getpid()))).string();
+    std::ostringstream out;
+    SiegeApp app(options);
+    app.SetOutput(out);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(Autoplay, CommandLine) {

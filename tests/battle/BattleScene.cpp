@@ -56,7 +56,9 @@ void BattleScene::BuildContent() {
 
     m_scene.CreateObject("Ships").AddBehaviour<ShipsController>();
     m_scene.CreateObject("Weapons").AddBehaviour<WeaponsController>();
-    m_scene.CreateObject("Castles").AddBehaviour<CastlesController>();
+    // Objects under construction are not found by name yet: keep the group object at hand.
+    auto& castles = m_scene.CreateObject("Castles");
+    castles.AddBehaviour<CastlesController>();
     auto& soldiers = m_scene.CreateObject("Soldiers");
     soldiers.AddBehaviour<SoldiersController>();
     m_scene.CreateObject("SceneLoader").AddBehaviour<SceneLoader>(0);
@@ -107,7 +109,6 @@ void BattleScene::BuildContent() {
     }
     world.AddBehaviour<GameWorld>(std::move(authoring));
 
-    auto& castles = *m_scene.FindObject("Castles");
     auto& blue = m_scene.CreateObject("CastleBlue", &castles);
     blue.SetPosition({0, -6, 0});
     auto& red = m_scene.CreateObject("CastleRed", &castles);

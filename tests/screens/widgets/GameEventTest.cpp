@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,19 @@ TEST_F(GameEventTest, EventOutlivesItsSceneAndServesTheNext) {
     Listener("New", &event);
     event.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"New"}));
+}
+
+TEST_F(GameEventTest, EventThatGoesBeforeItsListenersLeavesThemSafe) {
+    auto shortLived = std::make_unique<GameEvent>();
+    auto& stays = Listener("Stays", shortLived.get());
+    auto& toggled = Listener("Toggled", shortLived.get());
+    shortLived.reset();
+    EXPECT_EQ(stays.Event(), nullptr);
+    EXPECT_EQ(toggled.Event(), nullptr);
+    // Neither disabling now nor the scene's teardown later may reach the freed event.
+    toggled.SetEnabled(false);
+    toggled.SetEnabled(true);
+    EXPECT_TRUE(log.HasFragment("has no event"));
 }
 
 }  // namespace

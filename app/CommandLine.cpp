@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 
+#include "engine/platform/AppDirectories.h"
+
 namespace game {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -30,6 +32,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
     auto* levelsOption = cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row (default 1)")
                              ->check(CLI::PositiveNumber);
+    std::string showConsent;
+    auto* showConsentOption =
+        cli.add_option("--show-consent", showConsent, "Show a consent popup over the start view: legal or ads")
+            ->check(CLI::IsMember({"legal", "ads"}));
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 
@@ -52,17 +58,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (*dataDirOption) o.dataDir = dataDir;
     if (*seedOption) o.seed = seed;
+    if (*showConsentOption) o.showConsent = showConsent;
     return parsed;
 }
 
 std::optional<std::string> ResolveDataDir(const AppOptions& options) {
     if (options.dataDir) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::string(xdg) + "/siegepath";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home) + "/.local/share/siegepath";
-    }
+    if (auto directory = engine::DefaultDataDirectory("siegepath")) return directory->string();
     return std::nullopt;
 }
 

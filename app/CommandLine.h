@@ -16,6 +16,8 @@ struct AppOptions {
     // A scripted player plays `levels` levels in a row and the run ends (headless only).
     bool autoplay = false;
     int levels = 1;
+    // "legal" or "ads": that consent popup is shown over the start view (for the screens' designers).
+    std::optional<std::string> showConsent;
 };
 
 struct ParsedCommandLine {

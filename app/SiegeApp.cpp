@@ -9,7 +9,9 @@
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "battle/ProjectInstaller.h"
+#include "engine/async/Awaitables.h"
 #include "engine/async/MainThread.h"
+#include "engine/async/Task.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -18,6 +20,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/AppDirectories.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -31,7 +34,9 @@
 #include "modules/analytics/DesktopServiceClients.h"
 #include "modules/game_configuration/Config.h"
 #include "modules/game_configuration/GameConfigurationTracker.h"
+#include "modules/user_consent/ConsentPreview.h"
 #include "modules/user_consent/UserConsentTracker.h"
+#include "screens/UIViewsController.h"
 
 namespace game {
 
@@ -39,15 +44,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// resources/ next to the binary (copied there by the build), else the source tree's.
-fs::path FindResourceRoot() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path beside = exe.parent_path() / "resources";
-        if (fs::is_directory(beside, error)) return beside;
+bool StartViewShown(engine::Scene& scene) {
+    for (const UIViewsController* views : scene.FindAll<UIViewsController>()) {
+        if (views->IsStartViewVisible()) return true;
     }
-    return SIEGE_RESOURCE_DIR;
+    return false;
+}
+
+// Waits for the start view, then shows the consent popup named by `which` over it.
+engine::Task<void> ShowConsentOverStartView(engine::Scene& scene, std::string which) {
+    auto startViewShown = engine::WaitUntil([&scene] { return StartViewShown(scene); });
+    co_await startViewShown;
+    co_await MirelModules::UserConsent::ShowConsentPopupForPreview(scene, which);
 }
 
 std::unique_ptr<engine::IPreferencesStore> OpenPreferences(const AppOptions& options) {
@@ -107,6 +115,7 @@ struct SiegeApp::Parts {
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::RenderSystem> renderer;
     engine::Subscription quitWatch;
+    std::optional<engine::Task<void>> consentPreview;
     GameAssets assets;
     bool quitAnnounced = false;
     bool configurationError = false;
@@ -129,7 +138,7 @@ const std::string& SiegeApp::Error() const {
 bool SiegeApp::Start(engine::IInputBackend* input) {
     const bool headless = m_options.headless;
     engine::MainThread::BindToCurrentThread();
-    engine::Resources::SetRoot(FindResourceRoot());
+    engine::Resources::SetRoot(engine::ResourceRootBesideExecutable(SIEGE_RESOURCE_DIR));
     if (m_options.seed) engine::Random::Seed(*m_options.seed);
 
     m_parts = std::make_unique<Parts>(headless ? engine::Time::Mode::Virtual : engine::Time::Mode::Wall);
@@ -206,6 +215,13 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
 
 int SiegeApp::Run() {
     Parts& p = *m_parts;
+    if (m_options.showConsent) {
+        p.consentPreview = ShowConsentOverStartView(*p.scene, *m_options.showConsent);
+        p.consentPreview->ContinueWith([](const engine::Task<void>& shown) {
+            // Quitting with the popup still open takes it away unanswered; that is no fault.
+            if (shown.IsFaulted() && !engine::AppLifecycle::HasQuit()) engine::Log::Exception(shown.Exception());
+        });
+    }
     if (m_options.screenshotFile) {
         p.renderer->ScheduleScreenshot(*m_options.screenshotFile, m_options.screenshotAt.value_or(0.0),
                                        [&p, autoplay = m_options.autoplay](bool written) {

@@ -82,6 +82,8 @@ void UIViewsController::ShowVictoryPopup() { ShowOnlyPopup(VictoryPopupName); }
 void UIViewsController::ShowDefeatPopup() { ShowOnlyPopup(DefeatPopupName); }
 void UIViewsController::ShowExitPopup() { ShowOnlyPopup(ExitPopupName); }
 
+bool UIViewsController::IsStartViewVisible() const { return m_startView && m_startView->IsVisible(); }
+
 bool UIViewsController::IsPopupShown(const char* name) const {
     return m_viewManager && m_viewManager->IsPopupShown(name);
 }

@@ -53,6 +53,7 @@ public:
     void ShowExitPopup();
 
     bool IsPopupShown(const char* name) const;
+    bool IsStartViewVisible() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -15,6 +15,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ViewManager.h"
+#include "modules/user_consent/UserConsentModule.h"
 #include "screens/BotSettingsCollection.h"
 #include "screens/UIViewsController.h"
 
@@ -95,6 +96,33 @@ TEST(SiegeApp, WritesTheScreenshotAtTheGameTimeAndStops) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(fs::exists(png));
     EXPECT_NEAR(engine::Time::Current().GameTime(), 2.0, 0.05);
+}
+
+TEST(SiegeApp, ShowsTheAskedConsentPopupOverTheStartView) {
+    struct Case {
+        const char* which;
+        const char* shownLine;
+    };
+    for (const Case c : {Case{"legal", "Legal Terms shown"}, Case{"ads", "Personalized Ads shown"}}) {
+        SCOPED_TRACE(c.which);
+        MirelModules::UserConsent::UserConsentModule::Reset();
+        engine::AppLifecycle::ResetForTesting();
+        AppOptions options = Headless();
+        *options.dataDir += std::string("-consent-") + c.which;  // a fresh install: nothing answered yet
+        fs::remove_all(*options.dataDir);
+        options.showConsent = c.which;
+        options.frames = 80;  // 1.33 s: the start view is not up yet
+        engine::LogCapture log;
+        SiegeApp app(options);
+        ASSERT_TRUE(app.Start()) << app.Error();
+        app.Loop().RunFrames(80);
+        EXPECT_FALSE(log.HasFragment(c.shownLine)) << "not before the start view";
+
+        EXPECT_EQ(app.Run(), 0);  // 80 more frames: the start view is up
+        EXPECT_TRUE(log.HasFragment(c.shownLine));
+        EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u) << "quitting with the popup open is no fault";
+        fs::remove_all(*options.dataDir);
+    }
 }
 
 TEST(SiegeApp, AnUnusableConfigurationShowsTheErrorScreenInsteadOfTheMatch) {

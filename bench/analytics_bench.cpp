@@ -1,5 +1,6 @@
 // The event queue rewrites and flushes itself whole at every Save, so the cost of one Save grows
-// with the queue. "per_event" is the time of one Save divided by the number of queued events.
+// with the queue (each entry's text is written once, when it joins the queue). "per_event" is the
+// time of one Save divided by the number of queued events.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,12 +14,25 @@ namespace {
 using namespace MirelModules::Analytics;
 
 // A queued event as the module makes them: a few parameters and the session user properties.
+const ParameterMap& EventData() {
+    static const ParameterMap data{{"level", 12}, {"outcome", std::string("victory")}, {"seconds", 41.5}, {"ads", true}};
+    return data;
+}
+const ParameterMap& UserData() {
+    static const ParameterMap data = [] {
+        ParameterMap properties;
+        for (int i = 0; i < 16; ++i) properties["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+        return properties;
+    }();
+    return data;
+}
+void EnqueueOne(TrackEventCacheDataQueue& queue) {
+    queue.Enqueue("LEVEL_FINISHED", &EventData(), &UserData(), ETrackingEndpoint::AMPLITUDE);
+}
+
 TrackEventCacheDataQueue FilledQueue(std::int64_t entries) {
-    const ParameterMap eventData{{"level", 12}, {"outcome", std::string("victory")}, {"seconds", 41.5}, {"ads", true}};
-    ParameterMap userData;
-    for (int i = 0; i < 16; ++i) userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
     TrackEventCacheDataQueue queue;
-    for (std::int64_t i = 0; i < entries; ++i) queue.Enqueue("LEVEL_FINISHED", &eventData, &userData, ETrackingEndpoint::AMPLITUDE);
+    for (std::int64_t i = 0; i < entries; ++i) EnqueueOne(queue);
     return queue;
 }
 
@@ -34,6 +48,19 @@ void BM_QueueSave_MemoryStore(benchmark::State& state) {
     ReportPerEvent(state);
 }
 BENCHMARK(BM_QueueSave_MemoryStore)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What the module does for each event raised during the attribution wait: one more entry, then a
+// Save of the whole queue (an entry leaves as well, so the queue keeps its length).
+void BM_QueueEnqueueAndSave_MemoryStore(benchmark::State& state) {
+    engine::ScopedMemoryPreferences prefs;
+    TrackEventCacheDataQueue queue = FilledQueue(state.range(0));
+    for (auto _ : state) {
+        queue.Dequeue();
+        EnqueueOne(queue);
+        queue.Save();
+    }
+}
+BENCHMARK(BM_QueueEnqueueAndSave_MemoryStore)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // With the app's SQLite store, whose Save forces the write to disk.
 void BM_QueueSave_SqliteStore(benchmark::State& state) {

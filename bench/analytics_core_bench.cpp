@@ -5,6 +5,7 @@
 //   build/<dir>/bench/analytics_core_bench 2>/dev/null
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,12 +49,13 @@ constexpr const char* kSettings = R"({"amplitudeApiKey": "key", "enableFacebook"
     "maxWaitForInstallParameters": 1, "trackers": ["AnalyticsModuleTracker", "UserConsentTracker"]})";
 
 // One app run with the module started; the attribution counts as received, so once the start-up
-// is over events are dispatched at once.
+// is over events are dispatched at once. The preferences are kept in memory unless a store is given.
 class StartedModule {
 public:
-    StartedModule()
+    explicit StartedModule(engine::IPreferencesStore* store = nullptr)
         : m_settings(std::string(AnalyticsModuleSettings::RESOURCE_PATH), std::string(kSettings)),
           m_loop(m_scene, m_time) {
+        if (store) engine::SetPreferences(store);
         engine::MainThread::BindToCurrentThread();
         engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
         ServiceClients::SetAmplitude(&m_amplitude);
@@ -70,6 +72,7 @@ public:
     ~StartedModule() {
         engine::async::DiscardMainThreadWork();
         ServiceClients::SetAmplitude(nullptr);
+        engine::SetPreferences(&m_prefs.Store());
     }
 
     void Start() {
@@ -97,8 +100,8 @@ ParameterMap TenParameters() {
     return data;
 }
 
-void BM_DispatchAmplitudeEventWithTenParameters(benchmark::State& state) {
-    StartedModule run;
+void DispatchTenParameterEvents(benchmark::State& state, engine::IPreferencesStore* store) {
+    StartedModule run(store);
     run.Start();
     for (int i = 0; i < 3; ++i) run.Frame();
     if (!AnalyticsModule::IsInitialized() || AnalyticsModule::Instance()->PendingEventCount() != 0) {
@@ -111,7 +114,25 @@ void BM_DispatchAmplitudeEventWithTenParameters(benchmark::State& state) {
         AScriptableTracker::OnEventTracked().Raise(name, &data, ETrackingEndpoint::AMPLITUDE);
     }
 }
+
+void BM_DispatchAmplitudeEventWithTenParameters(benchmark::State& state) { DispatchTenParameterEvents(state, nullptr); }
 BENCHMARK(BM_DispatchAmplitudeEventWithTenParameters)->Unit(benchmark::kMicrosecond);
+
+// The same with the app's SQLite store: the session record is written (one committed transaction)
+// at every event.
+void BM_DispatchAmplitudeEventWithTenParameters_SqliteStore(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() / "analytics_core_bench_prefs.sqlite";
+    const auto removeFiles = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    };
+    removeFiles();
+    {
+        auto store = engine::MakeSqlitePreferencesStore(path.string());
+        DispatchTenParameterEvents(state, store.get());
+    }
+    removeFiles();
+}
+BENCHMARK(BM_DispatchAmplitudeEventWithTenParameters_SqliteStore)->Unit(benchmark::kMicrosecond);
 
 // A backlog of held events sent one per frame after the start-up; the time is the start-up plus the
 // frames until the queue is empty (each frame saves the rest of the queue to the store).

@@ -120,7 +120,8 @@ private:
     void InternalTrackEvent(const std::string& eventName, ParameterMap& userDataDict, ParameterMap& eventData,
                             ETrackingEndpoint endPoint);
     void OnAdjustAttributionChanged(const AdjustAttribution& attribution);
-    static std::string LogDictionary(const ParameterMap& dict);
+    // The text lives in m_stringBuilder until the next call.
+    static const std::string& LogDictionary(const ParameterMap& dict);
     bool IsStartedInstance() const;
 
     inline static AnalyticsModule* m_instance = nullptr;
@@ -134,6 +135,8 @@ private:
     std::unique_ptr<TrackEventCacheDataQueue> m_eventsToTrack;
     ParameterMap m_eventDataDict;
     ParameterMap m_userDataDict;
+    // The dispatch log lines are built here; every event logs two.
+    std::string m_logLine;
     // Shared with the attribution wait, which may outlive this object by a frame.
     std::shared_ptr<InstallParameters> m_installParameters;
     std::shared_ptr<AnalyticsModuleTracker> m_analyticsTracker;

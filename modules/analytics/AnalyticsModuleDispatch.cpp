@@ -30,10 +30,15 @@ void AnalyticsModule::OnEvenTracked(const std::string& eventName, const Paramete
 
 void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
                                  ETrackingEndpoint endPoint) {
-    AnalyticsDebug::Log("TrackEvent [" + ToString(endPoint) + "]: " + eventName +
-                        " :: Install Parameters: Have been received? " +
-                        engine::TextForm::Of(m_installParameters->HaveBeenReceived()) +
-                        " :: Can be sent? " + engine::TextForm::Of(m_installParameters->CanBeSent()));
+    m_logLine.assign("TrackEvent [")
+        .append(ToString(endPoint))
+        .append("]: ")
+        .append(eventName)
+        .append(" :: Install Parameters: Have been received? ")
+        .append(engine::TextForm::Of(m_installParameters->HaveBeenReceived()))
+        .append(" :: Can be sent? ")
+        .append(engine::TextForm::Of(m_installParameters->CanBeSent()));
+    AnalyticsDebug::Log(m_logLine);
     // Assigning reuses the working map's nodes; clearing and inserting would make them anew.
     if (eventData) m_eventDataDict = *eventData;
     else m_eventDataDict.clear();
@@ -54,8 +59,13 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMa
 
 void AnalyticsModule::InternalTrackEvent(const std::string& eventName, ParameterMap& userDataDict,
                                          ParameterMap& eventData, ETrackingEndpoint endPoint) {
-    AnalyticsDebug::Log("InternalTrackEvent [" + ToString(endPoint) + "]: " + eventName + "\nEventData:\n" +
-                        LogDictionary(eventData));
+    m_logLine.assign("InternalTrackEvent [")
+        .append(ToString(endPoint))
+        .append("]: ")
+        .append(eventName)
+        .append("\nEventData:\n")
+        .append(LogDictionary(eventData));
+    AnalyticsDebug::Log(m_logLine);
     switch (endPoint) {
         case ETrackingEndpoint::AMPLITUDE:
             m_installParameters->Populate(userDataDict);
@@ -73,7 +83,7 @@ void AnalyticsModule::InternalTrackEvent(const std::string& eventName, Parameter
     }
 }
 
-std::string AnalyticsModule::LogDictionary(const ParameterMap& dict) {
+const std::string& AnalyticsModule::LogDictionary(const ParameterMap& dict) {
     m_stringBuilder.clear();
     for (const auto& [key, value] : dict) {
         m_stringBuilder += key;

@@ -37,19 +37,31 @@ void FromAdjust::UpdateWithAdjustAttribution(const AdjustAttribution& attributio
 
 std::string FromAdjust::GetName(const std::string& parameter) const { return "adjust_" + parameter + "_" + m_suffix; }
 
+const std::array<std::string, 11>& FromAdjust::PropertyNames() const {
+    if (m_namesSuffix != m_suffix) {
+        static const char* const kParameters[] = {"adid",       "network",     "adgroup",      "campaign",
+                                                  "creative",   "clickLabel",  "trackerName",  "trackerToken",
+                                                  "costType",   "costAmount",  "costCurrency"};
+        for (std::size_t i = 0; i < m_propertyNames.size(); ++i) m_propertyNames[i] = GetName(kParameters[i]);
+        m_namesSuffix = m_suffix;
+    }
+    return m_propertyNames;
+}
+
 void FromAdjust::Populate(ParameterMap& dictionary) const {
-    dictionary[GetName("adid")] = TextValue(adid);
-    dictionary[GetName("network")] = TextValue(network);
-    dictionary[GetName("adgroup")] = TextValue(adgroup);
-    dictionary[GetName("campaign")] = TextValue(campaign);
-    dictionary[GetName("creative")] = TextValue(creative);
-    dictionary[GetName("clickLabel")] = TextValue(clickLabel);
-    dictionary[GetName("trackerName")] = TextValue(trackerName);
-    dictionary[GetName("trackerToken")] = TextValue(trackerToken);
+    const auto& names = PropertyNames();
+    dictionary[names[0]] = TextValue(adid);
+    dictionary[names[1]] = TextValue(network);
+    dictionary[names[2]] = TextValue(adgroup);
+    dictionary[names[3]] = TextValue(campaign);
+    dictionary[names[4]] = TextValue(creative);
+    dictionary[names[5]] = TextValue(clickLabel);
+    dictionary[names[6]] = TextValue(trackerName);
+    dictionary[names[7]] = TextValue(trackerToken);
     if (m_haveCost) {
-        dictionary[GetName("costType")] = TextValue(costType);
-        dictionary[GetName("costAmount")] = costAmount;
-        dictionary[GetName("costCurrency")] = TextValue(costCurrency);
+        dictionary[names[8]] = TextValue(costType);
+        dictionary[names[9]] = costAmount;
+        dictionary[names[10]] = TextValue(costCurrency);
     }
 }
 

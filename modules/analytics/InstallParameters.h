@@ -2,6 +2,7 @@
 // The persisted install attribution: the first attribution ever received ("init"), the latest one
 // ("act") and conversion data, all added as user properties to Amplitude events once an attribution
 // has arrived. It also decides when events may be sent at all (CanBeSent).
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,14 @@ public:
     void VisitFields(FieldVisitor& fields) override;
 
 private:
+    // The user-property keys of Populate in its order, built once per suffix: the properties are
+    // added to every Amplitude event. Reading a stored copy may change the suffix.
+    const std::array<std::string, 11>& PropertyNames() const;
+
     std::string m_suffix;
     bool m_haveCost = false;
+    mutable std::array<std::string, 11> m_propertyNames;
+    mutable std::optional<std::string> m_namesSuffix;
 };
 
 // Conversion data of an earlier form, taken over from "Analytics_Conversion_Data" when the install

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "modules/analytics/framework/JsonPlainText.h"
+
 namespace MirelModules::Analytics::JsonText {
 
 namespace {
@@ -41,8 +43,15 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 void AppendString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    if (JsonPlainText::TryAppendQuoted(out, text)) return;
     out.push_back('"');
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of printable ASCII that need no escape are copied at once.
+        if (const std::size_t plain = JsonPlainText::PlainPrefix(text, i); plain > 0) {
+            out.append(text.data() + i, plain);
+            i += plain;
+            continue;
+        }
         const auto c = static_cast<std::uint8_t>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = SequenceLength(text, i);

@@ -98,7 +98,9 @@ bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDa
                     AnalyticsDebug::LogError("Dropping the queued event '" + data->eventName + "': " + defect);
                     continue;
                 }
-                loaded.m_data.push_back(std::move(data));
+                Entry loadedEntry{std::move(data), {}};
+                WriteEntryJson(loadedEntry);
+                loaded.m_data.push_back(std::move(loadedEntry));
             }
         }
     } catch (const Unreadable&) {
@@ -119,14 +121,15 @@ TrackEventCacheDataQueue TrackEventCacheDataQueue::Load() {
 
 void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const ParameterMap* eventData,
                                        const ParameterMap* userDataDict, ETrackingEndpoint endPoint) {
-    std::unique_ptr<TrackEventCacheData> entry;
+    Entry entry;
     if (!m_pool.empty()) {
         entry = std::move(m_pool.back());
         m_pool.pop_back();
     } else {
-        entry = std::make_unique<TrackEventCacheData>();
+        entry.data = std::make_unique<TrackEventCacheData>();
     }
-    entry->Fill(eventName, eventData, userDataDict, endPoint);
+    entry.data->Fill(eventName, eventData, userDataDict, endPoint);
+    WriteEntryJson(entry);
     m_data.push_back(std::move(entry));
 }
 
@@ -134,32 +137,49 @@ TrackEventCacheData& TrackEventCacheDataQueue::Dequeue() {
     if (m_data.empty()) throw std::logic_error("Dequeue on an empty event queue");
     m_pool.push_back(std::move(m_data.front()));
     m_data.pop_front();
-    return *m_pool.back();
+    return *m_pool.back().data;
 }
 
 std::string TrackEventCacheDataQueue::ToJson() const {
-    // Written directly rather than through a JSON tree: the whole queue is rewritten at every Save.
     std::string text;
-    text.reserve(64 + m_data.size() * 512);
-    text.append("{\"m_data\":[");
-    for (std::size_t i = 0; i < m_data.size(); ++i) {
-        const TrackEventCacheData& data = *m_data[i];
-        if (i > 0) text.push_back(',');
-        text.append("{\"eventName\":");
-        JsonText::AppendString(text, data.eventName);
-        AppendList(text, "m_eventDataKeys", data.m_eventDataKeys);
-        AppendList(text, "m_eventDataValues", data.m_eventDataValues);
-        AppendList(text, "m_userDataKeys", data.m_userDataKeys);
-        AppendList(text, "m_userDataValues", data.m_userDataValues);
-        text.append(",\"endPoint\":").append(std::to_string(static_cast<std::int32_t>(data.endPoint))).append("}");
-    }
-    text.append("]}");
+    AppendJson(text);
     return text;
 }
 
+void TrackEventCacheDataQueue::WriteEntryJson(Entry& entry) {
+    // Written directly rather than through a JSON tree; the string keeps its capacity in the pool.
+    const TrackEventCacheData& data = *entry.data;
+    std::string& text = entry.json;
+    text.clear();
+    text.append("{\"eventName\":");
+    JsonText::AppendString(text, data.eventName);
+    AppendList(text, "m_eventDataKeys", data.m_eventDataKeys);
+    AppendList(text, "m_eventDataValues", data.m_eventDataValues);
+    AppendList(text, "m_userDataKeys", data.m_userDataKeys);
+    AppendList(text, "m_userDataValues", data.m_userDataValues);
+    text.append(",\"endPoint\":").append(std::to_string(static_cast<std::int32_t>(data.endPoint))).append("}");
+}
+
+void TrackEventCacheDataQueue::AppendJson(std::string& text) const {
+    std::size_t size = 16;
+    for (const Entry& entry : m_data) size += entry.json.size() + 1;
+    text.reserve(text.size() + size);
+    text.append("{\"m_data\":[");
+    for (std::size_t i = 0; i < m_data.size(); ++i) {
+        if (i > 0) text.push_back(',');
+        text.append(m_data[i].json);
+    }
+    text.append("]}");
+}
+
 void TrackEventCacheDataQueue::Save() const {
+    // The text of a long queue is large; keeping one buffer spares a fresh allocation (and its page
+    // faults) at every Save while a backlog drains.
+    thread_local std::string text;
+    text.clear();
+    AppendJson(text);
     auto& store = engine::Preferences();
-    store.SetString(PREFS_KEY, ToJson());
+    store.SetString(PREFS_KEY, text);
     store.Save();
 }
 

@@ -34,8 +34,18 @@ public:
     void Save() const;
 
 private:
-    std::deque<std::unique_ptr<TrackEventCacheData>> m_data;
-    std::vector<std::unique_ptr<TrackEventCacheData>> m_pool;
+    // A queued event with its stored form, written once when it joins the queue: the whole queue
+    // is rewritten at every Save while a backlog drains, and an entry does not change while queued.
+    struct Entry {
+        std::unique_ptr<TrackEventCacheData> data;
+        std::string json;
+    };
+
+    static void WriteEntryJson(Entry& entry);
+    void AppendJson(std::string& text) const;
+
+    std::deque<Entry> m_data;
+    std::vector<Entry> m_pool;
 };
 
 }  // namespace MirelModules::Analytics

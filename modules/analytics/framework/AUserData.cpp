@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "engine/platform/Preferences.h"
@@ -39,7 +40,12 @@ std::string AUserData::DebugText() const { return QualifiedTypeName(typeid(*this
 
 std::string AUserData::ToJson() const { return RecordJson::Write(*this); }
 
-void AUserData::Save() const { engine::Preferences().SetString(prefsKey, ToJson()); }
+void AUserData::Save() const {
+    // Records are saved on the main thread at every event; one buffer per thread keeps its capacity.
+    thread_local std::string text;
+    RecordJson::Write(*this, text);
+    engine::Preferences().SetString(prefsKey, text);
+}
 
 void UserDataLoader::LogCreated(std::string_view prefsKey, const AUserData& record) {
     std::string message = "Creating new user (";

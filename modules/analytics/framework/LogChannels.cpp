@@ -2,7 +2,7 @@
 
 namespace MirelModules::Analytics::detail {
 
-void WriteToChannel(std::string_view prefix, engine::LogLevel level, const std::string& text) {
+void WriteToChannel(std::string_view prefix, engine::LogLevel level, std::string_view text) {
     std::string line;
     line.reserve(prefix.size() + text.size());
     line.append(prefix).append(text);

@@ -62,7 +62,17 @@ std::string MessageText(const T& message) {
     }
 }
 
-void WriteToChannel(std::string_view prefix, engine::LogLevel level, const std::string& text);
+void WriteToChannel(std::string_view prefix, engine::LogLevel level, std::string_view text);
+
+// Texts go to the channel as they are; everything else is turned into text first.
+template <typename M>
+void WriteMessage(std::string_view prefix, engine::LogLevel level, const M& message) {
+    if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::string_view>) {
+        WriteToChannel(prefix, level, message);
+    } else {
+        WriteToChannel(prefix, level, MessageText(message));
+    }
+}
 
 // One implementation behind every channel; each channel opens the calls it has.
 template <typename Tag>
@@ -70,15 +80,15 @@ class LogChannel {
 protected:
     template <typename M>
     static void Log(const M& message) {
-        WriteToChannel(Tag::PREFIX, engine::LogLevel::Info, MessageText(message));
+        WriteMessage(Tag::PREFIX, engine::LogLevel::Info, message);
     }
     template <typename M>
     static void LogWarning(const M& message) {
-        WriteToChannel(Tag::PREFIX, engine::LogLevel::Warning, MessageText(message));
+        WriteMessage(Tag::PREFIX, engine::LogLevel::Warning, message);
     }
     template <typename M>
     static void LogError(const M& message) {
-        WriteToChannel(Tag::PREFIX, engine::LogLevel::Error, MessageText(message));
+        WriteMessage(Tag::PREFIX, engine::LogLevel::Error, message);
     }
     static void LogException(const std::exception& error) { engine::Log::Exception(error); }
     static void LogException(std::exception_ptr error) { engine::Log::Exception(std::move(error)); }

@@ -1,10 +1,14 @@
 #include "modules/analytics/framework/RecordJson.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "modules/analytics/framework/JsonPlainText.h"
 
 namespace MirelModules::Analytics::RecordJson {
 
@@ -23,6 +27,7 @@ double ShortestDouble(float value) {
     return parsed;
 }
 
+// Builds the JSON tree; used for records the direct writer below cannot take.
 class JsonWriter final : public FieldVisitor {
 public:
     explicit JsonWriter(Json& target) : m_target(target) {}
@@ -50,6 +55,107 @@ private:
         m_target[std::string(key.name)] = value;
     }
     Json& m_target;
+};
+
+// Writes the compact text directly, without building a tree: the record is saved at every event.
+// The output is exactly the tree writer's. Texts that need escaping or checking and all floating
+// point numbers are formatted by the JSON library itself, one value at a time. A record that lists
+// a key twice in one object (the tree keeps the first position and the last value) is left to the
+// tree writer.
+class DirectWriter final : public FieldVisitor {
+public:
+    explicit DirectWriter(std::string& out) : m_out(out) {}
+
+    bool NeedsTree() const { return m_needsTree; }
+
+    void Object(ISerializableRecord& record) {
+        Scope scope;
+        Scope* const outer = m_scope;
+        m_scope = &scope;
+        m_out.push_back('{');
+        record.VisitFields(*this);
+        m_out.push_back('}');
+        m_scope = outer;
+    }
+
+    void Field(const FieldKey& key, std::string& value) override {
+        Key(key);
+        Text(value);
+    }
+    void Field(const FieldKey& key, std::optional<std::string>& value) override {
+        Key(key);
+        Text(value ? std::string_view(*value) : std::string_view());
+    }
+    void Field(const FieldKey& key, bool& value) override {
+        Key(key);
+        m_out.append(value ? "true" : "false");
+    }
+    void Field(const FieldKey& key, std::int32_t& value) override { Integer(key, value); }
+    void Field(const FieldKey& key, std::int64_t& value) override { Integer(key, value); }
+    void Field(const FieldKey& key, float& value) override {
+        Key(key);
+        Library(Json(ShortestDouble(value)));
+    }
+    void Field(const FieldKey& key, double& value) override {
+        Key(key);
+        Library(Json(value));
+    }
+    void Field(const FieldKey& key, std::vector<std::string>& value) override {
+        Key(key);
+        m_out.push_back('[');
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) m_out.push_back(',');
+            Text(value[i]);
+        }
+        m_out.push_back(']');
+    }
+    void Field(const FieldKey& key, ISerializableRecord& value) override {
+        Key(key);
+        Object(value);
+    }
+
+private:
+    // Plain printable ASCII is written as it stands; anything else goes through the library.
+    void Text(std::string_view text) {
+        if (!JsonPlainText::TryAppendQuoted(m_out, text)) Library(Json(std::string(text)));
+    }
+
+    void Library(const Json& value) { m_out.append(value.dump(-1, ' ', false, Json::error_handler_t::replace)); }
+
+    template <typename T>
+    void Integer(const FieldKey& key, T value) {
+        Key(key);
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        m_out.append(buffer, result.ptr);
+    }
+
+    void Key(const FieldKey& key) {
+        // Names are compared by hash: a collision only sends the record to the tree writer, which
+        // writes the same text. So does an object with more keys than a scope holds.
+        Scope& scope = *m_scope;
+        const std::size_t hash = std::hash<std::string_view>{}(key.name);
+        for (std::size_t i = 0; i < scope.count; ++i) {
+            if (scope.hashes[i] == hash) m_needsTree = true;
+        }
+        if (scope.count < scope.hashes.size()) scope.hashes[scope.count++] = hash;
+        else m_needsTree = true;
+        if (scope.hasKeys) m_out.push_back(',');
+        scope.hasKeys = true;
+        Text(key.name);
+        m_out.push_back(':');
+    }
+
+    // The keys written so far in one open object.
+    struct Scope {
+        std::array<std::size_t, 64> hashes;
+        std::size_t count = 0;
+        bool hasKeys = false;
+    };
+
+    std::string& m_out;
+    Scope* m_scope = nullptr;
+    bool m_needsTree = false;
 };
 
 struct KindMismatch : std::runtime_error {
@@ -165,12 +271,23 @@ private:
 }  // namespace
 
 std::string Write(const ISerializableRecord& record) {
+    std::string text;
+    Write(record, text);
+    return text;
+}
+
+void Write(const ISerializableRecord& record, std::string& out) {
+    // Visiting is shared by reading and writing; the writers only read the fields.
+    auto& fields = const_cast<ISerializableRecord&>(record);
+    out.clear();
+    DirectWriter direct(out);
+    direct.Object(fields);
+    if (!direct.NeedsTree()) return;
     Json root = Json::object();
     JsonWriter writer(root);
-    // Visiting is shared by reading and writing; the writer only reads the fields.
-    const_cast<ISerializableRecord&>(record).VisitFields(writer);
+    fields.VisitFields(writer);
     // Text that is not valid UTF-8 (a device name, say) is kept readable instead of failing the save.
-    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out = root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool Read(std::string_view text, ISerializableRecord& record, std::string* error) {

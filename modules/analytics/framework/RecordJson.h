@@ -11,6 +11,8 @@ namespace MirelModules::Analytics::RecordJson {
 
 // Compact JSON text of the record.
 std::string Write(const ISerializableRecord& record);
+// The same text into out (replacing what it held), so a caller can reuse one buffer.
+void Write(const ISerializableRecord& record, std::string& out);
 
 // Fills the record from the text. False (and the reason in *error when given) when the text is not
 // a JSON object, is JSON null ("yields nothing"), or a field has a value of the wrong kind; the

@@ -110,6 +110,34 @@ TEST_F(EventQueueTest, DequeuedEntriesAreReusedLatestFirst) {
     EXPECT_THROW(queue.Dequeue(), std::logic_error);
 }
 
+// Each Save writes the queue as it is now: without the entries taken out, with a reused entry's
+// new event, and a queue read back from the store writes the same text again.
+TEST_F(EventQueueTest, EverySaveWritesTheCurrentEntriesAfterDequeuesAndReuse) {
+    TrackEventCacheDataQueue queue;
+    const ParameterMap longData{{"level", 12}, {"outcome", std::string("victory")}};
+    const ParameterMap shortData{{"x", true}};
+    queue.Enqueue("A", &longData, &longData, ETrackingEndpoint::AMPLITUDE);
+    queue.Enqueue("B", nullptr, nullptr, ETrackingEndpoint::FIREBASE);
+    queue.Save();
+    queue.Dequeue();
+    queue.Enqueue("C", &shortData, nullptr, ETrackingEndpoint::ADJUST);  // reuses A's entry
+    queue.Save();
+    const std::string expected =
+        R"({"m_data":[{"eventName":"B","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],)"
+        R"("m_userDataValues":[],"endPoint":2},{"eventName":"C","m_eventDataKeys":["x"],)"
+        R"("m_eventDataValues":["True"],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":3}]})";
+    EXPECT_EQ(Stored(), expected);
+
+    TrackEventCacheDataQueue loaded = TrackEventCacheDataQueue::Load();
+    Store("");
+    loaded.Save();
+    EXPECT_EQ(Stored(), expected);
+    loaded.Dequeue();
+    loaded.Dequeue();
+    loaded.Save();
+    EXPECT_EQ(Stored(), R"({"m_data":[]})");
+}
+
 TEST_F(EventQueueTest, OlderListNamesAreAccepted) {
     Store(R"({"m_data":[{"eventName":"OLD","eventDataKeys":["k"],"eventDataValues":["v"],)"
           R"("userDataKeys":["u"],"userDataValues":["__ANALYTICS_MODULE_NULL_VALUE"],"endPoint":3}]})");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "modules/analytics/framework/AUserData.h"
 #include "modules/analytics/framework/RecordJson.h"
@@ -136,6 +138,97 @@ TEST(RecordJson, TextsThatMayBeNoneAreWrittenEmptyAndReadBackFromNull) {
     EXPECT_FALSE(cost.currency.has_value());
     ASSERT_TRUE(RecordJson::Read(R"({"currency":""})", cost));
     EXPECT_EQ(cost.currency, std::optional<std::string>(""));
+}
+
+// The stored form is the JSON library's compact dump (invalid UTF-8 replaced), whatever the texts
+// and numbers hold; the reference is built as a library tree of the same fields.
+TEST(RecordJson, WritesTheLibrarysCompactFormForAwkwardTextsAndNumbers) {
+    struct Case {
+        std::string text;
+        std::int64_t ticks;
+        float ratio;
+        double ratioAsWritten;  // a float is written with its shortest digits
+        double amount;
+    };
+    const Case cases[] = {
+        {"", 0, 0.0f, 0.0, 0.0},
+        {"quote\" back\\slash /", std::numeric_limits<std::int64_t>::min(), -0.0f, -0.0, -0.0},
+        {"lines\n\r\ttabs\b\f\x01\x1F\x7F", std::numeric_limits<std::int64_t>::max(), 1e-7f, 1e-7, 1e300},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", -1, 3.4e38f, 3.4e38, 0.0001},
+        {"bad \xFF\xFE and cut \xC3", 42, std::numeric_limits<float>::infinity(),
+         std::numeric_limits<double>::infinity(), std::nan("")},
+        {"overlong \xC0\xAF, lone \xED\xA0\x80", 7, 123456.79f, 123456.79, 1e15},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.text);
+        SampleRecord record;
+        record.prefsKey = item.text;
+        record.zName = item.text;
+        record.ticks = item.ticks;
+        record.count = std::numeric_limits<std::int32_t>::min();
+        record.ratio = item.ratio;
+        record.cost.currency = item.text;
+        record.cost.amount = item.amount;
+        record.keys = {item.text, "", "plain"};
+
+        using Json = nlohmann::ordered_json;
+        Json expected = Json::object();
+        expected["prefsKey"] = item.text;
+        expected["zName"] = item.text;
+        expected["count"] = record.count;
+        expected["ticks"] = record.ticks;
+        expected["flag"] = false;
+        expected["ratio"] = item.ratioAsWritten;
+        expected["cost"] = Json::object({{"currency", item.text}, {"amount", item.amount}});
+        expected["keys"] = record.keys;
+        EXPECT_EQ(RecordJson::Write(record), expected.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+}
+
+// A record that lists a key twice keeps it once, at its first place, with the last value.
+TEST(RecordJson, AKeyListedTwiceIsWrittenOnceWithTheLastValue) {
+    struct Twice final : ISerializableRecord {
+        std::int32_t first = 1;
+        std::string middle = "m";
+        std::int32_t second = 2;
+        Cost nested;
+        void VisitFields(FieldVisitor& fields) override {
+            fields.Field("n", first);
+            fields.Field("middle", middle);
+            fields.Field("n", second);
+            fields.Field("nested", nested);
+        }
+    };
+    EXPECT_EQ(RecordJson::Write(Twice()), R"({"n":2,"middle":"m","nested":{"currency":"","amount":0.0}})");
+
+    // The same name in a nested object is no repetition.
+    struct Shadow final : ISerializableRecord {
+        std::string currency = "outer";
+        Cost nested;
+        void VisitFields(FieldVisitor& fields) override {
+            fields.Field("currency", currency);
+            fields.Field("nested", nested);
+        }
+    };
+    EXPECT_EQ(RecordJson::Write(Shadow()), R"({"currency":"outer","nested":{"currency":"","amount":0.0}})");
+
+    // A long record comes out whole, in order.
+    struct Long final : ISerializableRecord {
+        std::vector<std::string> names;
+        std::vector<std::int32_t> values;
+        Long() {
+            for (int i = 0; i < 100; ++i) {
+                names.push_back("f" + std::to_string(i));
+                values.push_back(i);
+            }
+        }
+        void VisitFields(FieldVisitor& fields) override {
+            for (std::size_t i = 0; i < names.size(); ++i) fields.Field(std::string_view(names[i]), values[i]);
+        }
+    };
+    std::string expected = "{";
+    for (int i = 0; i < 100; ++i) expected += (i > 0 ? ",\"f" : "\"f") + std::to_string(i) + "\":" + std::to_string(i);
+    EXPECT_EQ(RecordJson::Write(Long()), expected + "}");
 }
 
 TEST(RecordJson, DebugTextIsTheQualifiedTypeName) {

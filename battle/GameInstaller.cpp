@@ -52,8 +52,7 @@ void GameInstaller::SetBotSettingsCollection(BotSettingsCollection* botSettingsC
 
 void GameInstaller::Inject(engine::di::Container& container) { InstallBindings(container); }
 
-void GameInstaller::InstallBindings(engine::di::Container& container) {
-    auto& bus = container.BindNew<engine::di::SignalBus>();
+void GameInstaller::DeclareSignals(engine::di::SignalBus& bus) {
     bus.DeclareSignal<WeaponShootSignal>();
     bus.DeclareSignal<ShipExplodeSignal>();
     bus.DeclareSignal<LevelStartedSignal>();
@@ -61,6 +60,10 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
     bus.DeclareSignal<SoldierDeathSignal>();
     bus.DeclareSignal<IconUnitSelectedSignal>();
     bus.DeclareSignal<TroopFormationSelectedPopupSignal>();
+}
+
+void GameInstaller::InstallBindings(engine::di::Container& container) {
+    DeclareSignals(container.BindNew<engine::di::SignalBus>());
 
     engine::Scene& scene = GetScene();
     BindFromHierarchy<ShipsController>(scene, container);

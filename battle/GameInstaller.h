@@ -6,6 +6,10 @@
 // behaviours are injected in creation order, and every later one resolves what is bound here.
 #include "engine/core/Behaviour.h"
 
+namespace engine::di {
+class SignalBus;
+}
+
 namespace game {
 
 class CastleComponent;
@@ -23,6 +27,9 @@ public:
 
     void Inject(engine::di::Container& container) override;
     void InstallBindings(engine::di::Container& container);
+
+    // Declares the game scene's seven signals on `bus`, in the order their traffic is listed.
+    static void DeclareSignals(engine::di::SignalBus& bus);
 
 private:
     CastleComponent* m_castleComponentBlue = nullptr;

@@ -9,7 +9,10 @@
 
 namespace game::testing {
 
-void BuildStandInViews(engine::Scene& scene, const std::function<void(engine::ViewManager&)>& popups) {
+namespace {
+
+// The canvas with its view manager and the four views, registered, inactive.
+UIViewsController::Authoring BuildCanvasAndViews(engine::Scene& scene) {
     auto& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<engine::Canvas>();
     auto& manager = canvas.AddBehaviour<engine::ViewManager>();
@@ -26,14 +29,28 @@ void BuildStandInViews(engine::Scene& scene, const std::function<void(engine::Vi
     authoring.startView = &view("StartView");
     authoring.searchingOpponentView = &view("SearchingOpponentView");
     authoring.gameView = &view("GameView");
-    authoring.playButton = &scene.CreateObject("PlayButton", &authoring.startView->Owner()).AddBehaviour<engine::Button>();
+    return authoring;
+}
+
+}  // namespace
+
+void BuildStandInViews(engine::Scene& scene, const std::function<void(engine::ViewManager&)>& popups) {
+    UIViewsController::Authoring authoring = BuildCanvasAndViews(scene);
+    engine::ViewManager& manager = *authoring.viewManager;
+    authoring.playButton =
+        &scene.CreateObject("PlayButton", &authoring.startView->Owner()).AddBehaviour<engine::Button>();
     if (popups) popups(manager);
     for (const char* name : {UIViewsController::VictoryPopupName, UIViewsController::DefeatPopupName,
                              UIViewsController::ExitPopupName, UIViewsController::TroopFormationPopupName,
                              UIViewsController::DrawPathPopupName, UIViewsController::CountDownPopupName}) {
-        if (!manager.HasPopup(name)) manager.RegisterPopup(name, engine::Template(name, [](engine::SceneObject&) {}));
+        if (!manager.HasPopup(name))
+            manager.RegisterPopup(name, engine::Template(name, [](engine::SceneObject&) {}));
     }
     scene.CreateObject("UIViewsController").AddBehaviour<UIViewsController>(authoring);
+}
+
+void BuildBareStandInViews(engine::Scene& scene) {
+    scene.CreateObject("UIViewsController").AddBehaviour<UIViewsController>(BuildCanvasAndViews(scene));
 }
 
 }  // namespace game::testing

@@ -1,27 +1,14 @@
 #pragma once
-// A small battlefield for the weapon and projectile tests: virtual time, a physics world, scripted
-// input, a camera, the configuration holder and a game world with a signal bus; the test adds its
-// weapons and projectiles as content. One fixed step per frame of 0.02 s.
+// The battlefield of the weapon and projectile tests: the shared unit scene with UI events, tweens,
+// the weapons controller and the game's layers for projectiles; the test adds its weapons and
+// projectiles as content.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "battle/GameWorld.h"
-#include "battle/Signals.h"
-#include "battle/TypeVariable.h"
 #include "battle/UnitAssets.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/physics/PhysicsWorld2D.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Resources.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
+#include "tests/units/UnitsScene.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/projectiles/ProjectileTemplates.h"
 #include "units/weapons/WeaponComponent.h"
@@ -46,10 +33,17 @@ struct WeaponsConfig {
 
 std::string MakeConfigText(const WeaponsConfig& config);
 
-class WeaponsScene {
+// The data assets come first among the bases: they outlive the scene whose objects point at them.
+struct WeaponAssets {
+    const Weapon ballista{EWeaponType::Ballista, "ballista"};
+    const Weapon catapult{EWeaponType::Catapult, "catapult"};
+    Projectile bolt;
+    Projectile stone;
+};
+
+class WeaponsScene : public WeaponAssets, public UnitsScene {
 public:
     static constexpr const char* kConfigPath = "Tests/WeaponsConfig";
-    static constexpr double kFrame = 0.02;
 
     explicit WeaponsScene(WeaponsConfig config = {});
     ~WeaponsScene();
@@ -57,58 +51,21 @@ public:
     // Loads the game scene; content runs inside the scene build after the standard objects.
     void Load(const std::function<void(WeaponsScene&)>& content = {});
 
-    engine::Scene& Scene() { return m_scene; }
-    GameWorld& World();
-    engine::di::SignalBus& Bus();
-    engine::ScriptedInput& Input() { return m_input; }
-    engine::LogCapture& Log() { return m_log; }
     engine::SceneObject& Weapons() const;
-
-    // Fires LevelStartedSignal through the world, as the count-down does.
-    void StartLevel();
-    void FinishLevel();
-
-    void RunFrames(int frames);
-    void RunSeconds(double seconds);
-
-    // Screen point of a world point, through the main camera.
-    engine::Vec2 ScreenOf(engine::Vec2 world) const;
-    // Scripted input in world coordinates, relative to the next frame (0 = the next frame).
-    void Press(int inFrames, engine::Vec2 world);
-    void Move(int inFrames, engine::Vec2 world);
-    void Release(int inFrames, engine::Vec2 world);
 
     // Weapon shots seen on the bus since the scene loaded, in order.
     const std::vector<const IWeapon*>& Shots() const { return m_shots; }
     std::vector<ProjectileComponent*> Projectiles() const;
 
     // Content helpers, for use inside Load's content.
-    WeaponComponent& AddWeapon(const std::string& name, ETeamSide side, EWeaponType type, engine::Vec2 position,
-                               bool inScene = true);
+    WeaponComponent& AddWeapon(const std::string& name, ETeamSide side, EWeaponType type,
+                               engine::Vec2 position, bool inScene = true);
     engine::SceneObject& AddTroop(const std::string& name, engine::Vec2 position);
 
-    const Weapon ballista{EWeaponType::Ballista, "ballista"};
-    const Weapon catapult{EWeaponType::Catapult, "catapult"};
-    Projectile bolt;
-    Projectile stone;
     ProjectileTemplate BoltTemplate(ETeamSide side) const;
     ProjectileTemplate StoneTemplate(ETeamSide side) const;
 
 private:
-    void BuildContent(const std::function<void(WeaponsScene&)>& content);
-
-    engine::LogCapture m_log;
-    engine::Resources::ScopedOverride m_configText;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
-    engine::PhysicsWorld2D m_physics;
-    engine::ScriptedInput m_input;
-    engine::InputSystem m_inputSystem{m_input};
-    engine::EventSystem m_eventSystem;
-    engine::TweenManager m_tweens;
-    IntVariable m_level{1};
-    std::function<void(WeaponsScene&)> m_content;
     std::vector<const IWeapon*> m_shots;
     engine::di::SignalConnection m_shotConnection;
 };

@@ -1,27 +1,16 @@
 #pragma once
-// A small battlefield for the troop tests: virtual time (one fixed step per 0.02 s frame), a physics
-// world without gravity, tweens driven by the loop, the configuration holder, and the game scene's
+// The battlefield of the troop tests: the shared unit scene with tweens, and the game scene's real
 // installer with everything it binds: the game world with real formation templates, the path tool,
 // the two castles (static colliders on castle layers) and a petard-men icon object.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "battle/GameWorld.h"
-#include "battle/TypeVariable.h"
 #include "battle/UnitAssets.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/physics/Contact2D.h"
-#include "engine/physics/PhysicsWorld2D.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Resources.h"
-#include "engine/tween/Tween.h"
 #include "screens/BotSettingsCollection.h"
+#include "tests/units/UnitsScene.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
 #include "units/troops/PetardMan.h"
@@ -41,10 +30,22 @@ struct TroopSettings {
 
 std::string MakeConfigText(const TroopSettings& settings);
 
-class TroopsScene {
+// The data assets come first among the bases: they outlive the scene whose objects point at them.
+struct TroopAssets {
+    game::Soldier m_soldierBlue{game::ETeamSide::Down};
+    game::Soldier m_soldierRed{game::ETeamSide::Up};
+    game::Troop m_troopBlue{game::ETeamSide::Down};
+    game::Troop m_troopRed{game::ETeamSide::Up};
+    game::Castle m_castleBlue{game::ETeamSide::Down};
+    game::Castle m_castleRed{game::ETeamSide::Up};
+    game::BotSettingsCollection m_bots{"Alpha\nBravo"};
+    std::vector<engine::Template> m_formationsBlue;
+    std::vector<engine::Template> m_formationsRed;
+};
+
+class TroopsScene : private TroopAssets, public game::testing::UnitsScene {
 public:
     static constexpr const char* kConfigPath = "Tests/TroopsConfig";
-    static constexpr double kFrame = 0.02;
     static constexpr const char* kBlueLayer = "Blue";
     static constexpr const char* kRedLayer = "Red";
     static constexpr const char* kBlueProjectileLayer = "BlueProjectile";
@@ -53,7 +54,6 @@ public:
     static constexpr const char* kCastleRedLayer = "CastleRed";
 
     explicit TroopsScene(TroopSettings settings = {});
-    ~TroopsScene();
 
     // Set before Load().
     // The blue and red formation templates' soldier offsets (one template per side).
@@ -73,20 +73,15 @@ public:
 
     void Load();
 
-    engine::Scene& Scene() { return m_scene; }
-    game::GameWorld& World();
-    engine::di::SignalBus& Bus();
     game::DrawPath& Path();
     game::CastleComponent& CastleBlue();
     game::CastleComponent& CastleRed();
-    engine::LogCapture& Log() { return m_log; }
     const game::Soldier& SoldierAsset(game::ETeamSide side) const;
 
     // The formation phase: GameWorld spawns the blue formation and a red one.
     void SpawnFormations();
-    void StartLevel() { World().StartLevel(); }
     game::GameWorld::ELevelStatus Status() { return World().LevelStatus(); }
-    int LevelNumber() const { return m_level.Value(); }
+    int LevelNumber() const { return LevelVariable().Value(); }
 
     // The spawned formation roots (empty before the spawn).
     game::TroopComponent* Formation(game::ETeamSide side);
@@ -99,32 +94,8 @@ public:
     engine::SceneObject& AddMovingBody(const std::string& name, const std::string& layerName,
                                        engine::Vec2 position, engine::Vec2 velocity);
 
-    void RunFrames(int frames);
-    void RunSeconds(double seconds);
-
 private:
     void BuildContent();
-
-    engine::LogCapture m_log;
-    TroopSettings m_settings;
-    engine::Resources::ScopedOverride m_configText;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
-    engine::PhysicsWorld2D m_physics;
-    engine::TweenManager m_tweens;
-    engine::ScriptedInput m_input;
-    engine::InputSystem m_inputSystem{m_input};
-    game::IntVariable m_level{1};
-    game::Soldier m_soldierBlue{game::ETeamSide::Down};
-    game::Soldier m_soldierRed{game::ETeamSide::Up};
-    game::Troop m_troopBlue{game::ETeamSide::Down};
-    game::Troop m_troopRed{game::ETeamSide::Up};
-    game::Castle m_castleBlue{game::ETeamSide::Down};
-    game::Castle m_castleRed{game::ETeamSide::Up};
-    game::BotSettingsCollection m_bots{"Alpha\nBravo"};
-    std::vector<engine::Template> m_formationsBlue;
-    std::vector<engine::Template> m_formationsRed;
 };
 
 }  // namespace troops_test

@@ -281,9 +281,14 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
     const engine::Vec2 towards = target - at;
     const float distance = towards.Length();
     if (distance < 1e-3f) return false;
-    // A slingshot: pull back from the target by the distance to shoot, within the weapon's range.
+    // A slingshot: pull back from the target; a shot flies its pull times the projectile's distance
+    // coefficient, and the pull stays within the weapon's range.
     const auto& record = *weapon.WeaponConfig();
-    float pull = distance;
+    const game::Projectile* projectile = weapon.ProjectileAsset();
+    const float flightPerPull = projectile != nullptr && projectile->worldDistanceCoefficient > 0
+                                    ? projectile->worldDistanceCoefficient
+                                    : 1.0f;
+    float pull = distance / flightPerPull;
     if (pull > record.radiusMax) pull = record.radiusMax;
     if (pull < record.radiusMin) pull = record.radiusMin;
     const engine::Vec2 pulledTo = at - towards * (pull / distance);

@@ -44,6 +44,15 @@ ProjectileTemplate Shot(const char* name, const Projectile& projectile, ETeamSid
     return MakeProjectileTemplate(settings);
 }
 
+// The formation shapes keep their soldiers shoulder to shoulder; on this field they march in open
+// order, so that one stone or bolt takes a soldier or two rather than the whole troop.
+constexpr float kFormationSpacing = 1.75f;
+
+std::vector<engine::Vec2> OpenOrder(std::vector<engine::Vec2> offsets) {
+    for (auto& offset : offsets) offset = offset * kFormationSpacing;
+    return offsets;
+}
+
 }  // namespace
 
 GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCaptain Mossbeard\nOld Widget") {
@@ -56,14 +65,14 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
     };
     namespace shapes = TroopFormationShapes;
     formationsBlue = {
-        Formation("BlueLine", troopBlue, soldierBlue, kBlue, shapes::Line()),
-        Formation("BlueWedge", troopBlue, soldierBlue, kBlue, shapes::Wedge()),
-        Formation("BlueBlock", troopBlue, soldierBlue, kBlue, shapes::Block()),
+        Formation("BlueLine", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Line())),
+        Formation("BlueWedge", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Wedge())),
+        Formation("BlueBlock", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Block())),
     };
     formationsRed = {
-        Formation("RedLine", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Line())),
-        Formation("RedWedge", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Wedge())),
-        Formation("RedBlock", troopRed, soldierRed, kRed, shapes::Mirrored(shapes::Block())),
+        Formation("RedLine", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Line()))),
+        Formation("RedWedge", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Wedge()))),
+        Formation("RedBlock", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Block()))),
     };
 
     PetardManTemplateSettings petard;

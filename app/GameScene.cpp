@@ -56,6 +56,9 @@ constexpr Color kButton{0.95f, 0.62f, 0.12f, 1.0f};
 // Half the visible height of the battlefield in world units; the width follows the portrait screen.
 constexpr float kHalfHeight = 8.0f;
 constexpr float kHalfWidth = kHalfHeight * kScreenWidth / kScreenHeight;
+// Where the weapons stand (mirrored per side and per kind).
+constexpr float kWeaponX = 3.3f;
+constexpr float kWeaponY = 5.3f;
 
 void BuildCamera(engine::Scene& scene) {
     auto& camera = scene.CreateObject("MainCamera").AddBehaviour<engine::Camera>();
@@ -269,10 +272,12 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     auto& petardMen = iconObject(EIconUnitType::PetardMan, "PetardMen", false);
     auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", false);
     for (float x : {-1.5f, 0.0f, 1.5f}) scene.Instantiate(assets.petardManBlue, &petardMen).SetPosition({x, -5.0f, 0});
-    PlaceWeapon(scene, assets.ballistaBlue, {-2.4f, -4.8f}, ballistae);
-    PlaceWeapon(scene, assets.catapultBlue, {2.4f, -4.8f}, catapults);
-    PlaceWeapon(scene, assets.ballistaRed, {2.4f, 4.8f}, weapons);
-    PlaceWeapon(scene, assets.catapultRed, {-2.4f, 4.8f}, weapons);
+    // The weapons stand back beside their castles, out of reach of the enemy castle: a castle falls
+    // to soldiers and petard men reaching it, not to a single shot from across the field.
+    PlaceWeapon(scene, assets.ballistaBlue, {-kWeaponX, -kWeaponY}, ballistae);
+    PlaceWeapon(scene, assets.catapultBlue, {kWeaponX, -kWeaponY}, catapults);
+    PlaceWeapon(scene, assets.ballistaRed, {kWeaponX, kWeaponY}, weapons);
+    PlaceWeapon(scene, assets.catapultRed, {-kWeaponX, kWeaponY}, weapons);
     BuildShips(scene, assets, ships);
     world.troopFormationBlueSpawnRoot = &Placed(scene, "BlueFormationSpawn", {0, -4.3f, 0}, nullptr);
     world.troopFormationRedSpawnRoot = &Placed(scene, "RedFormationSpawn", {0, 4.3f, 0}, nullptr);

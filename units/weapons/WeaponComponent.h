@@ -77,6 +77,8 @@ public:
     const game::Weapon* Weapon() const { return m_weapon; }
     ETeamSide TeamSide() const { return m_teamSide; }
     const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const { return m_weaponConfig; }
+    // The asset of the projectile it fires (how far a shot flies per unit of pull); none before Construct.
+    const game::Projectile* ProjectileAsset() const { return m_projectile; }
 
     // Aim state, as of the last frame.
     bool WasTouched() const { return m_wasTouched; }

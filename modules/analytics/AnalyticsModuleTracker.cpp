@@ -14,7 +14,8 @@ float RealTimeSinceStartup() { return static_cast<float>(engine::Clock().RealTim
 }  // namespace
 
 float AnalyticsModuleTracker::MaxSessionPauseTime() const {
-    return m_settings ? m_settings->maxSessionPauseTime : AnalyticsModuleSettings().maxSessionPauseTime;
+    const auto settings = m_settings.lock();
+    return settings ? settings->maxSessionPauseTime : AnalyticsModuleSettings().maxSessionPauseTime;
 }
 
 void AnalyticsModuleTracker::StartSession() {

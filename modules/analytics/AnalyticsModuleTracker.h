@@ -28,8 +28,9 @@ public:
     void Initialize() override {}
     void OnBeforeTrackEvent(const std::string& eventName) override;
 
-    // The module's settings (for maxSessionPauseTime); until set, a new settings object's values hold.
-    void SetSettings(std::shared_ptr<const AnalyticsModuleSettings> settings) { m_settings = std::move(settings); }
+    // The module's settings (for maxSessionPauseTime); until set, and once the module has let go of
+    // them, a new settings object's values hold. Not owned: the settings own this tracker.
+    void SetSettings(const std::shared_ptr<const AnalyticsModuleSettings>& settings) { m_settings = settings; }
 
     bool HasOpenSession() { return UserData().hasOpenSession; }
     std::int32_t DaysAfterInstall() { return UserData().daysAfterInstall; }
@@ -51,7 +52,7 @@ private:
     // Ends the open session at a moment given in ticks (the last pause may predate any time point).
     void EndSessionAt(std::int64_t endTicks);
 
-    std::shared_ptr<const AnalyticsModuleSettings> m_settings;
+    std::weak_ptr<const AnalyticsModuleSettings> m_settings;
     std::optional<AnalyticsModuleTrackerLogic> m_logic;
 };
 

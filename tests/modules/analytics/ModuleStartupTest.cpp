@@ -201,5 +201,27 @@ TEST_F(ModuleStartup, UserDataCombinesEveryTrackerAndTheAttribution) {
     EXPECT_TRUE(Logged(LogLevel::Info, "Not found value for key: no_such_key"));
 }
 
+// The settings own their trackers and the session tracker reads the settings: the run must still
+// free both, the settings when the module goes and the trackers when the registry forgets them.
+TEST_F(ModuleStartup, TheSettingsAndTrackersAreFreedWhenTheRunIsOverAndTheRegistryForgetsThem) {
+    std::weak_ptr<const AnalyticsModuleSettings> settings;
+    std::weak_ptr<AScriptableTracker> sessions;
+    std::weak_ptr<AScriptableTracker> probe;
+    {
+        ModuleRun run;
+        run.Start();
+        run.Frames(2);
+        ASSERT_TRUE(AnalyticsModule::IsInitialized());
+        settings = AnalyticsModule::Settings();
+        sessions = TrackerRegistry::Get(AnalyticsModuleTracker::ASSET_NAME);
+        probe = TrackerRegistry::Get(testing::ProbeTracker::ASSET_NAME);
+        ASSERT_FALSE(settings.expired());
+    }
+    EXPECT_TRUE(settings.expired()) << "nothing may keep the settings of a finished run alive";
+    EXPECT_FALSE(sessions.expired()) << "the registry keeps the trackers for the rest of the app run";
+    TrackerRegistry::ForgetInstances();
+    EXPECT_TRUE(sessions.expired());
+    EXPECT_TRUE(probe.expired());
+}
 }  // namespace
 }  // namespace MirelModules::Analytics

@@ -21,8 +21,9 @@ std::string LargeConfigText(int weapons) {
                                                {"obstaclesMin", 2}, {"obstaclesMax", 5}, {"botAiDrawPath", false}}});
     auto& list = root["weapons"] = nlohmann::json::array();
     for (int i = 0; i < weapons; ++i) {
-        list.push_back({{"id", "weapon-" + std::to_string(i)}, {"analyticsId", "w" + std::to_string(i)},
-                        {"name", "Weapon " + std::to_string(i)}, {"description", "A weapon for the benchmark"},
+        const std::string number = std::to_string(i);
+        list.push_back({{"id", "weapon-" + number}, {"analyticsId", "w" + number},
+                        {"name", "Weapon " + number}, {"description", "A weapon for the benchmark"},
                         {"radiusMin", 1.5}, {"radiusMax", 7.25}, {"reloadTime", 2.5}, {"damageRadius", 0.75},
                         {"dragAndDrop", i % 2 == 0}, {"autoShoot", false}, {"force", 100.0}});
     }

@@ -2,7 +2,7 @@
 // notification, the trackers' hooks, the user properties, the endpoint switch and the Amplitude
 // adapter (whose client here does nothing). Every dispatch logs two info lines; run with stderr
 // sent to /dev/null so the terminal is not what is measured:
-//   build/<dir>/bench/analytics_core_bench 2>/dev/null
+//   build/<dir>/bench/analytics_core_bench 2>/dev/null   (bench/run.sh does this)
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -28,11 +28,13 @@
 #include "screens/GameView.h"
 #include "screens/SceneLoader.h"
 #include "screens/UIViewsController.h"
+#include "screens/helpers/EventAfterTime.h"
 #include "screens/widgets/IntValueLabel.h"
 #include "screens/widgets/WidgetsController.h"
 #include "units/CastleComponent.h"
 #include "units/UnitGroups.h"
 #include "units/icons/IconUnit.h"
+#include "units/ships/ShipComponent.h"
 #include "units/ships/ShipTemplates.h"
 #include "units/troops/TroopTemplates.h"
 #include "units/troops/TroopComponent.h"
@@ -113,6 +115,24 @@ void PlaceWeapon(engine::Scene& scene, const engine::Template& weapon, Vec2 at, 
     scene.Instantiate(weapon, &parent).SetPosition({at.x, at.y, 0.0f});
 }
 
+// The blast lasts a moment, then the wreck sinks (its object goes off): a wreck sailing on with its
+// blast would be a moving wall that kills everything crossing its lane for the rest of the level.
+constexpr float kWreckSinksAfterSeconds = 1.0f;
+
+void SinkAfterTheBlast(engine::Scene& scene, engine::SceneObject& ship) {
+    auto& sinking = scene.CreateObject("Sinking", &ship);
+    sinking.SetActive(false);
+    sinking.AddBehaviour<EventAfterTime>(kWreckSinksAfterSeconds)
+        .Event()
+        .AddListener([shipRef = engine::Ref<engine::SceneObject>(ship)] {
+            if (shipRef) shipRef->SetActive(false);
+        });
+    ship.GetBehaviour<ShipComponent>()->EventOnClick().AddListener(
+        [sinkingRef = engine::Ref<engine::SceneObject>(sinking)] {
+            if (sinkingRef) sinkingRef->SetActive(true);
+        });
+}
+
 // Ships sail across the middle of the field, one each way.
 void BuildShips(engine::Scene& scene, const GameAssets& assets, engine::SceneObject& parent) {
     const float reach = kHalfWidth + 0.8f;
@@ -124,7 +144,8 @@ void BuildShips(engine::Scene& scene, const GameAssets& assets, engine::SceneObj
         settings.ship = &assets.ship;
         settings.route = {{startX, y, 0.0f}, {-startX, y, 0.0f}};
         settings.layerName = layers::kShips;
-        scene.Instantiate(MakeShipTemplate(settings), &parent);
+        auto& ship = scene.Instantiate(MakeShipTemplate(settings), &parent);
+        SinkAfterTheBlast(scene, ship);
     }
 }
 

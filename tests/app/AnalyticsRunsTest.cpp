@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
 #include "modules/user_consent/UserConsentModule.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
@@ -68,7 +68,7 @@ AppOptions HeadlessRun(const fs::path& dataDir, long long frames) {
 class AppAnalytics : public ::testing::Test {
 protected:
     AppAnalytics()
-        : m_dataDir(fs::temp_directory_path() / ("siegepath-analytics-test-" + std::to_string(::getpid()))) {
+        : m_dataDir(TestDataDir("analytics-test")) {
         fs::remove_all(m_dataDir);
     }
     ~AppAnalytics() override {

@@ -18,19 +18,14 @@
 #include "modules/user_consent/UserConsentModule.h"
 #include "screens/BotSettingsCollection.h"
 #include "screens/UIViewsController.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-AppOptions Headless() {
-    AppOptions options;
-    options.headless = true;
-    options.seed = 42;
-    options.dataDir = (fs::temp_directory_path() / ("siegepath-app-test-" + std::to_string(::getpid()))).string();
-    return options;
-}
+AppOptions Headless() { return HeadlessOptions("app-test", 42); }
 
 std::vector<std::string> VisibleViews(engine::Scene& scene) {
     auto* manager = scene.FindFirst<engine::ViewManager>(true);

@@ -12,6 +12,7 @@
 #include "units/ships/ShipComponent.h"
 #include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponComponent.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
@@ -41,15 +42,10 @@ struct AutoplayRun {
 AutoplayRun Autoplay(unsigned seed, int levels) {
     static int runs = 0;
     engine::Resources::ScopedOverride config("Configs/GameConfig", std::string(kShortLevel));
-    AppOptions options;
-    options.headless = true;
+    AppOptions options = HeadlessOptions("autoplay-" + std::to_string(runs++), seed);
     options.autoplay = true;
     options.levels = levels;
-    options.seed = seed;
-    const fs::path dataDir =
-        fs::temp_directory_path() / ("siegepath-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
-    fs::remove_all(dataDir);
-    options.dataDir = dataDir.string();
+    fs::remove_all(*options.dataDir);
 
     AutoplayRun run;
     std::ostringstream out;
@@ -99,10 +95,8 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
 
 TEST(Autoplay, AnUnusableConfigurationEndsTheRunAtOnceWithAnError) {
     engine::Resources::ScopedOverride config("Configs/GameConfig", std::string("{"));
-    AppOptions options;
-    options.headless = true;
+    AppOptions options = HeadlessOptions("autoplay-broken");
     options.autoplay = true;
-    options.dataDir = (fs::temp_directory_path() / ("siegepath-autoplay-broken-" + std::to_string(::getpid()))).string();
     std::ostringstream out;
     SiegeApp app(options);
     app.SetOutput(out);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/GameScene.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
@@ -16,11 +14,11 @@
 #include "input/DrawPath.h"
 #include "screens/UIViewsController.h"
 #include "units/SoldierComponent.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
 using Popups = UIViewsController;
 
 // The shipped configuration with a short battle.
@@ -32,11 +30,7 @@ constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main
 class Match {
 public:
     Match() : m_config("Configs/GameConfig", std::string(kShortLevel)) {
-        AppOptions options;
-        options.headless = true;
-        options.seed = 3;
-        options.dataDir = (fs::temp_directory_path() / ("siegepath-match-" + std::to_string(::getpid()))).string();
-        m_app = std::make_unique<SiegeApp>(options);
+        m_app = std::make_unique<SiegeApp>(HeadlessOptions("match", 3));
         EXPECT_TRUE(m_app->Start(&m_input));
     }
 

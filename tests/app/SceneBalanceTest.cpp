@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 #include "app/GameAssets.h"
 #include "app/SiegeApp.h"
@@ -12,11 +10,10 @@
 #include "modules/game_configuration/Config.h"
 #include "units/CastleComponent.h"
 #include "units/weapons/WeaponComponent.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Distance from a point to an axis-aligned box given by its centre and size.
 float DistanceToBox(engine::Vec2 point, engine::Vec2 centre, engine::Vec2 size) {
@@ -29,11 +26,7 @@ float DistanceToBox(engine::Vec2 point, engine::Vec2 centre, engine::Vec2 size) 
 // where it stands, one shot would decide the level in its first seconds; castles are meant to fall to
 // soldiers and petard men. Checked with the shipped configuration and the authored scene.
 TEST(SceneBalance, NoWeaponReachesTheEnemyCastleFromWhereItStands) {
-    AppOptions options;
-    options.headless = true;
-    options.seed = 7;
-    options.dataDir = (fs::temp_directory_path() / ("siegepath-balance-test-" + std::to_string(::getpid()))).string();
-    SiegeApp app(options);
+    SiegeApp app(HeadlessOptions("balance-test", 7));
     ASSERT_TRUE(app.Start()) << app.Error();
     ASSERT_FALSE(app.ShowsConfigurationError());
     auto& scene = app.GetScene();

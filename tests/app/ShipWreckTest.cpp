@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 #include "app/SiegeApp.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "units/ships/ShipComponent.h"
+#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The authored scene's ships: an exploded one blasts for a moment and then sinks, so that it does
 // not sail on as a lane of death for the rest of the level.
 TEST(ShipWreck, AnExplodedShipSinksAMomentAfterItsBlastAndTheOtherSailsOn) {
-    AppOptions options;
-    options.headless = true;
-    options.seed = 4;
-    options.dataDir = (fs::temp_directory_path() / ("siegepath-wreck-test-" + std::to_string(::getpid()))).string();
-    SiegeApp app(options);
+    SiegeApp app(HeadlessOptions("wreck-test", 4));
     ASSERT_TRUE(app.Start()) << app.Error();
     ASSERT_FALSE(app.ShowsConfigurationError());
 

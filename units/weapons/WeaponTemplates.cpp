@@ -17,6 +17,18 @@ engine::Color SideColour(ETeamSide side) {
     return side == ETeamSide::Up ? engine::Color{0.8f, 0.2f, 0.2f, 1.0f} : engine::Color{0.2f, 0.35f, 0.85f, 1.0f};
 }
 
+// What a ballista and a catapult share: the name with the side, the side, the data and the shot.
+WeaponTemplateSettings SidedWeaponSettings(const char* kind, ETeamSide teamSide, const Weapon& weapon,
+                                           ProjectileTemplate projectile, bool inScene) {
+    WeaponTemplateSettings settings;
+    settings.name = std::string(kind) + SideName(teamSide);
+    settings.teamSide = teamSide;
+    settings.weapon = &weapon;
+    settings.projectileTemplate = std::move(projectile);
+    settings.inScene = inScene;
+    return settings;
+}
+
 }  // namespace
 
 engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
@@ -60,24 +72,14 @@ engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
 
 engine::Template MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
                                       bool inScene) {
-    WeaponTemplateSettings settings;
-    settings.name = std::string("Ballista") + SideName(teamSide);
-    settings.teamSide = teamSide;
-    settings.weapon = &weapon;
-    settings.projectileTemplate = std::move(bolt);
-    settings.inScene = inScene;
+    WeaponTemplateSettings settings = SidedWeaponSettings("Ballista", teamSide, weapon, std::move(bolt), inScene);
     settings.size = {0.8f, 1.0f};
     return MakeWeaponTemplate(settings);
 }
 
 engine::Template MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
                                       bool inScene) {
-    WeaponTemplateSettings settings;
-    settings.name = std::string("Catapult") + SideName(teamSide);
-    settings.teamSide = teamSide;
-    settings.weapon = &weapon;
-    settings.projectileTemplate = std::move(stone);
-    settings.inScene = inScene;
+    WeaponTemplateSettings settings = SidedWeaponSettings("Catapult", teamSide, weapon, std::move(stone), inScene);
     settings.size = {1.1f, 1.1f};
     settings.grabRadius = 1.2f;
     return MakeWeaponTemplate(settings);

@@ -6,7 +6,10 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 siege_install_packages
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+if [ "${CI:-}" = "true" ]; then
+  werror=ON
+  scripts/check_format.sh
+fi
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIEGE_WERROR=$werror >/dev/null
 cmake --build build/test -j "$(siege_jobs)"
 cd build/test

@@ -41,12 +41,15 @@ constexpr int kScrollFrames = 24;
 // Held still this long before letting go, so the strip does not glide on.
 constexpr int kScrollHoldFrames = 9;
 
-engine::ViewManager* FindViewManager(engine::Scene& scene) { return scene.FindFirst<engine::ViewManager>(true); }
+engine::ViewManager* FindViewManager(engine::Scene& scene) {
+    return scene.FindFirst<engine::ViewManager>(true);
+}
 
 int CountAlive(engine::Scene& scene, ETeamSide side) {
     int alive = 0;
     for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
-        if (!soldier->WasDied() && soldier->Soldier() != nullptr && soldier->Soldier()->TeamSide() == side) ++alive;
+        if (!soldier->WasDied() && soldier->Soldier() != nullptr && soldier->Soldier()->TeamSide() == side)
+            ++alive;
     }
     return alive;
 }
@@ -68,9 +71,13 @@ const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
 
 }  // namespace
 
-Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out, int levels,
-                       std::uint32_t seed)
-    : m_input(input), m_levelNumber(levelNumber), m_out(out), m_levels(levels < 1 ? 1 : levels), m_random(seed) {}
+Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out,
+                       int levels, std::uint32_t seed)
+    : m_input(input),
+      m_levelNumber(levelNumber),
+      m_out(out),
+      m_levels(levels < 1 ? 1 : levels),
+      m_random(seed) {}
 
 engine::FrameLoop::ScopedHook Autoplayer::AttachTo(engine::FrameLoop& loop) {
     return loop.AddScopedHook(engine::FrameLoop::Phase::Render, [this, &loop] { Step(loop); });
@@ -87,7 +94,8 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
         m_level.number = m_levelNumber.Value();
         m_level.loadedAt = m_now;
         const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
-        const double levelTime = config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
+        const double levelTime =
+            config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
         m_level.giveUpAfter = levelTime + kGiveUpMarginSeconds;
         m_screen = Screen::None;
         m_lastActionAt.reset();
@@ -168,10 +176,11 @@ void Autoplayer::Act(engine::Scene& scene, Screen screen) {
         case Screen::Victory:
         case Screen::Defeat:
         case Screen::Exit: {
-            const char* name = screen == Screen::Victory ? Popups::VictoryPopupName
+            const char* name = screen == Screen::Victory  ? Popups::VictoryPopupName
                                : screen == Screen::Defeat ? Popups::DefeatPopupName
                                                           : Popups::ExitPopupName;
-            if (engine::SceneObject* popup = manager->GetPopup(name)) TapObject(popup->FindChild("ExitButton"));
+            if (engine::SceneObject* popup = manager->GetPopup(name))
+                TapObject(popup->FindChild("ExitButton"));
             break;
         }
         case Screen::CountDown:
@@ -234,13 +243,15 @@ void Autoplayer::BattleAction(engine::Scene& scene) {
 bool Autoplayer::SelectUnitIcon(engine::Scene& scene) {
     const engine::SceneObject* strip = scene.FindObject(kIconStripName);
     const engine::SceneObject* centre = scene.FindObject(kIconCentreName);
-    if (strip == nullptr || centre == nullptr || strip->GetBehaviour<engine::RectTransform>() == nullptr) return false;
+    if (strip == nullptr || centre == nullptr || strip->GetBehaviour<engine::RectTransform>() == nullptr)
+        return false;
     std::vector<const IconUnit*> others;
     for (const IconUnit* icon : scene.FindAll<IconUnit>()) {
         if (icon->Type() != IconUnit::LastSelectedType()) others.push_back(icon);
     }
     if (others.empty()) return false;
-    const IconUnit& icon = *others[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(others.size())))];
+    const IconUnit& icon =
+        *others[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(others.size())))];
     // Drag the row so that the icon comes to stand at the marker, hold still, let go.
     const float shift = centre->Position().x - icon.Owner().Position().x;
     const engine::Vec2 from = strip->GetBehaviour<engine::RectTransform>()->Rect().Center();
@@ -261,13 +272,15 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
         if (weapon->TeamSide() == ETeamSide::Down && weapon->WeaponConfig()) weapons.push_back(weapon);
     }
     if (weapons.empty()) return false;
-    const WeaponComponent& weapon = *weapons[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(weapons.size())))];
+    const WeaponComponent& weapon =
+        *weapons[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(weapons.size())))];
     const engine::Vec2 at = weapon.Owner().Position().XY();
 
     // Aim at a living red soldier ahead of the weapon, else at the red castle.
     std::vector<engine::Vec2> targets;
     for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
-        if (soldier->WasDied() || soldier->Soldier() == nullptr || soldier->Soldier()->TeamSide() != ETeamSide::Up)
+        if (soldier->WasDied() || soldier->Soldier() == nullptr ||
+            soldier->Soldier()->TeamSide() != ETeamSide::Up)
             continue;
         const engine::Vec2 p = soldier->Owner().Position().XY();
         if (p.y > at.y) targets.push_back(p);
@@ -277,7 +290,8 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
         if (red == nullptr) return false;
         targets.push_back(red->Owner().Position().XY());
     }
-    const engine::Vec2 target = targets[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(targets.size())))];
+    const engine::Vec2 target =
+        targets[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(targets.size())))];
     const engine::Vec2 towards = target - at;
     const float distance = towards.Length();
     if (distance < 1e-3f) return false;
@@ -305,7 +319,8 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
 bool Autoplayer::TapShip(engine::Scene& scene) {
     // A blast kills both sides: only a ship with more red than blue soldiers around it is worth it.
     const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
-    const float blast = config != nullptr && config->HasSettings() ? config->Settings().shipDamageRadius : 1.5f;
+    const float blast =
+        config != nullptr && config->HasSettings() ? config->Settings().shipDamageRadius : 1.5f;
     std::vector<const ShipComponent*> ships;
     for (const ShipComponent* ship : scene.FindAll<ShipComponent>()) {
         int gain = 0;
@@ -318,7 +333,8 @@ bool Autoplayer::TapShip(engine::Scene& scene) {
         if (gain > 0) ships.push_back(ship);
     }
     if (ships.empty()) return false;
-    const ShipComponent& ship = *ships[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(ships.size())))];
+    const ShipComponent& ship =
+        *ships[static_cast<std::size_t>(m_random.Range(0, static_cast<int>(ships.size())))];
     const auto screen = ToScreen(ship.Owner().Position().XY());
     if (!screen) return false;
     Tap(*screen);

@@ -2,8 +2,9 @@
 // A scripted player for headless runs. Once a frame it looks at the game scene and, through the
 // same scripted input a test would use, does what a player would do on the screen it sees: presses
 // play, picks a formation, draws a path from castle to castle, and during the battle pulls the blue
-// weapons at the enemy, taps ships with more red than blue soldiers around and picks unit icons, and leaves the end-of-level popup for the next level. It
-// acts only on what the scene has (a level without weapons or ships is played without them).
+// weapons at the enemy, taps ships with more red than blue soldiers around and picks unit icons, and leaves
+// the end-of-level popup for the next level. It acts only on what the scene has (a level without weapons or
+// ships is played without them).
 //
 // For each finished level it writes one line:
 //   level 1: victory, alive blue 4 red 0, battle 23.40 s

@@ -17,12 +17,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     double at = 0.0;
     std::string dataDir;
     unsigned seed = 0;
-    auto* headlessOption = cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
+    auto* headlessOption =
+        cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
     auto* framesOption =
         cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* screenshotOption = cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
-    auto* atOption =
-        cli.add_option("--at", at, "Game time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber);
+    auto* screenshotOption =
+        cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
+    auto* atOption = cli.add_option("--at", at, "Game time in seconds of the --screenshot frame")
+                         ->check(CLI::NonNegativeNumber);
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the preferences store lives");
@@ -30,12 +32,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* autoplayOption = cli.add_flag(
         "--autoplay", o.autoplay,
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
-    auto* levelsOption = cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row (default 1)")
-                             ->check(CLI::PositiveNumber);
+    auto* levelsOption =
+        cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row (default 1)")
+            ->check(CLI::PositiveNumber);
     std::string showConsent;
-    auto* showConsentOption =
-        cli.add_option("--show-consent", showConsent, "Show a consent popup over the start view: legal or ads")
-            ->check(CLI::IsMember({"legal", "ads"}));
+    auto* showConsentOption = cli.add_option("--show-consent", showConsent,
+                                             "Show a consent popup over the start view: legal or ads")
+                                  ->check(CLI::IsMember({"legal", "ads"}));
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 

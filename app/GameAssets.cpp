@@ -86,8 +86,8 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
     const engine::Color stoneColour{0.35f, 0.35f, 0.38f, 1.0f};
     ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista,
                                         Shot("BlueBolt", bolt, ETeamSide::Down, {0.12f, 0.6f}, boltColour));
-    catapultBlue = MakeCatapultTemplate(ETeamSide::Down, catapult,
-                                        Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour));
+    catapultBlue = MakeCatapultTemplate(
+        ETeamSide::Down, catapult, Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour));
     ballistaRed = MakeBallistaTemplate(ETeamSide::Up, ballista,
                                        Shot("RedBolt", bolt, ETeamSide::Up, {0.12f, 0.6f}, boltColour));
     catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult,

@@ -36,8 +36,8 @@
 #include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/ships/ShipTemplates.h"
-#include "units/troops/TroopTemplates.h"
 #include "units/troops/TroopComponent.h"
+#include "units/troops/TroopTemplates.h"
 #include "units/weapons/WeaponComponent.h"
 
 namespace game {
@@ -73,7 +73,8 @@ void Shape(engine::SceneObject& object, engine::Shape shape, Vec2 size, Color co
     object.AddBehaviour<engine::ShapeRenderer>(shape, size, colour).SetOrderInLayer(order);
 }
 
-engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 position, engine::SceneObject* parent) {
+engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 position,
+                            engine::SceneObject* parent) {
     auto& object = scene.CreateObject(name, parent);
     object.SetPosition(position);
     return object;
@@ -86,8 +87,8 @@ void BuildBattlefield(engine::Scene& scene) {
     Shape(midline, engine::Shape::Rectangle, {2 * kHalfWidth - 0.4f, 0.06f}, {1, 1, 1, 0.35f}, -1);
 }
 
-CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, const char* name, Vec3 position,
-                             const Castle& castle, Color colour) {
+CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, const char* name,
+                             Vec3 position, const Castle& castle, Color colour) {
     constexpr Vec2 kSize{2.6f, 1.3f};
     auto& object = Placed(scene, name, position, &group);
     object.SetLayer(layers::kCastles);
@@ -96,13 +97,14 @@ CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, c
     object.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
     object.AddBehaviour<engine::BoxCollider2D>(kSize);
     auto& keep = scene.CreateObject("Keep", &object);
-    Shape(keep, engine::Shape::Rectangle, {1.0f, 0.9f}, {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1}, 1);
+    Shape(keep, engine::Shape::Rectangle, {1.0f, 0.9f},
+          {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1}, 1);
     return object.AddBehaviour<CastleComponent>(&castle);
 }
 
 // The marker positions where obstacles may stand, as children of the world object.
 void BuildObstacleMarkers(engine::Scene& scene, engine::SceneObject& world) {
-    const Vec2 markers[] = {{-2.8f, 2.2f}, {2.6f, 2.0f}, {0.0f, 0.9f}, {-1.6f, -0.6f}, {1.9f, -1.2f},
+    const Vec2 markers[] = {{-2.8f, 2.2f},  {2.6f, 2.0f},  {0.0f, 0.9f},  {-1.6f, -0.6f}, {1.9f, -1.2f},
                             {-3.0f, -2.4f}, {2.9f, -2.9f}, {-0.6f, 3.2f}, {0.8f, -3.1f}};
     int index = 0;
     for (Vec2 m : markers) {
@@ -162,20 +164,21 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView) {
     constexpr float kCell = 100.0f;
     constexpr float kHeight = 84.0f;
     const std::pair<EIconUnitType, const char*> icons[] = {{EIconUnitType::Ballista, "Ballista"},
-                                                            {EIconUnitType::Catapult, "Catapult"},
-                                                            {EIconUnitType::Ship, "Ships"},
-                                                            {EIconUnitType::PetardMan, "Petards"}};
+                                                           {EIconUnitType::Catapult, "Catapult"},
+                                                           {EIconUnitType::Ship, "Ships"},
+                                                           {EIconUnitType::PetardMan, "Petards"}};
     const float rowWidth = kCell * (std::size(icons) + 2);
 
-    auto& window = ui::Panel(scene, gameView, kIconStripName, ui::At({0.5f, 1.0f}, {3 * kCell, kHeight}, {0, -46}),
-                             {0, 0, 0, 0.45f});
+    auto& window = ui::Panel(scene, gameView, kIconStripName,
+                             ui::At({0.5f, 1.0f}, {3 * kCell, kHeight}, {0, -46}), {0, 0, 0, 0.45f});
     auto& row = scene.CreateObject("Row", &window);
     row.AddBehaviour<engine::RectTransform>(engine::Vec2{rowWidth, kHeight}, engine::Vec2{0.0f, 0.5f})
         .SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0}, {rowWidth, kHeight});
     window.AddBehaviour<engine::ScrollStrip>().SetContent(&row);
     // Slightly above the strip's middle: the icon standing there is raised to it.
     auto& centre = scene.CreateObject(kIconCentreName, &window);
-    centre.AddBehaviour<engine::RectTransform>(engine::Vec2{1, 1}).SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8});
+    centre.AddBehaviour<engine::RectTransform>(engine::Vec2{1, 1})
+        .SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8});
 
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         auto [type, caption] = icons[i];
@@ -215,7 +218,8 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
 
     // The game view is mostly see-through: the battlefield shows below its bars.
     v.game = &BuildView(scene, canvas, *v.manager, kGameViewName, Color::Clear(), false);
-    auto& bar = ui::Panel(scene, v.game->Owner(), "TopBar", {{0, 0}, {1, 0}, {0, 40}, {0, 80}}, {0, 0, 0, 0.45f});
+    auto& bar =
+        ui::Panel(scene, v.game->Owner(), "TopBar", {{0, 0}, {1, 0}, {0, 40}, {0, 80}}, {0, 0, 0, 0.45f});
     v.timerLabel = &ui::Text(scene, bar, "TimerLabel", ui::Fill(), "00:00", 40);
     auto& exit = ui::TextButton(scene, bar, "ExitButton", ui::At({1, 0.5f}, {64, 56}, {-44, 0}), "X",
                                 {0.35f, 0.35f, 0.40f, 1});
@@ -233,14 +237,14 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
     ui::Text(scene, v.start->Owner(), "Title", ui::At({0.5f, 0.3f}, {500, 80}), "Siegepath", 64);
     ui::Text(scene, v.start->Owner(), "Level", ui::At({0.5f, 0.42f}, {500, 50}),
              "Level " + std::to_string(assets.level.Value()), 34);
-    v.play = &ui::TextButton(scene, v.start->Owner(), kPlayButtonName, ui::At({0.5f, 0.62f}, {260, 90}), "PLAY",
-                             kButton);
+    v.play = &ui::TextButton(scene, v.start->Owner(), kPlayButtonName, ui::At({0.5f, 0.62f}, {260, 90}),
+                             "PLAY", kButton);
 
     v.searching = &BuildView(scene, canvas, *v.manager, kSearchingOpponentViewName, kScreen, false);
     ui::Text(scene, v.searching->Owner(), "Searching", ui::At({0.5f, 0.4f}, {500, 50}),
              "Searching for an opponent...", 30);
-    auto& name = ui::Text(scene, v.searching->Owner(), "OpponentName", ui::At({0.5f, 0.5f}, {500, 60}), "", 40,
-                          {1.0f, 0.80f, 0.35f, 1});
+    auto& name = ui::Text(scene, v.searching->Owner(), "OpponentName", ui::At({0.5f, 0.5f}, {500, 60}), "",
+                          40, {1.0f, 0.80f, 0.35f, 1});
     name.Owner().AddBehaviour<BotOpponentName>(&name);
 
     RegisterMatchPopups(*v.manager, static_cast<int>(assets.formationsBlue.size()));
@@ -275,7 +279,8 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     scene.CreateObject("UITouchDetector").AddBehaviour<UITouchDetector>();
     auto& bounds = scene.CreateObject("GameWorldBounds");
     auto& leftUpper = Placed(scene, "LeftUpperCorner", {-kHalfWidth + 0.3f, kHalfHeight - 1.4f, 0}, &bounds);
-    auto& rightLower = Placed(scene, "RightLowerCorner", {kHalfWidth - 0.3f, -kHalfHeight + 1.4f, 0}, &bounds);
+    auto& rightLower =
+        Placed(scene, "RightLowerCorner", {kHalfWidth - 0.3f, -kHalfHeight + 1.4f, 0}, &bounds);
     bounds.AddBehaviour<GameWorldBounds>(&leftUpper, &rightLower);
 
     // Objects shown by the unit icons. The ballista, whose icon stands at the strip's centre at the
@@ -292,7 +297,8 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     auto& catapults = iconObject(EIconUnitType::Catapult, "CatapultUnits", false);
     auto& petardMen = iconObject(EIconUnitType::PetardMan, "PetardMen", false);
     auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", false);
-    for (float x : {-1.5f, 0.0f, 1.5f}) scene.Instantiate(assets.petardManBlue, &petardMen).SetPosition({x, -5.0f, 0});
+    for (float x : {-1.5f, 0.0f, 1.5f})
+        scene.Instantiate(assets.petardManBlue, &petardMen).SetPosition({x, -5.0f, 0});
     // The weapons stand back beside their castles, out of reach of the enemy castle: a castle falls
     // to soldiers and petard men reaching it, not to a single shot from across the field.
     PlaceWeapon(scene, assets.ballistaBlue, {-kWeaponX, -kWeaponY}, ballistae);
@@ -332,8 +338,8 @@ void BuildConfigurationErrorScene(engine::Scene& scene, const std::string& reaso
     auto& view = ui::Panel(scene, canvas, kConfigErrorViewName, ui::Fill(), {0.25f, 0.06f, 0.06f, 1});
     ui::Text(scene, view, "Title", ui::At({0.5f, 0.38f}, {520, 60}), "The game cannot start", 40);
     ui::Text(scene, view, "Reason", ui::At({0.5f, 0.48f}, {520, 50}), reason, 24);
-    ui::Text(scene, view, "Hint", ui::At({0.5f, 0.56f}, {520, 50}), "Reinstall the app or check its configuration.", 20,
-             {0.9f, 0.8f, 0.8f, 1});
+    ui::Text(scene, view, "Hint", ui::At({0.5f, 0.56f}, {520, 50}),
+             "Reinstall the app or check its configuration.", 20, {0.9f, 0.8f, 0.8f, 1});
 }
 
 }  // namespace game

@@ -4,11 +4,11 @@
 
 #include "app/InterfaceKit.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
 #include "screens/ExitPopups.h"
 #include "screens/TimedPopups.h"
 #include "screens/UIViewsController.h"
@@ -42,7 +42,8 @@ engine::Template ExitTypePopup(const char* name, std::string title, std::string 
 constexpr Color kTimedPopup{0.12f, 0.16f, 0.26f, 0.94f};
 
 engine::Label& TimerText(engine::SceneObject& root, engine::Vec2 anchor, int size) {
-    return ui::Text(root.GetScene(), root, "Timer", ui::At(anchor, {300, 90}), "", size, {1.0f, 0.85f, 0.3f, 1});
+    return ui::Text(root.GetScene(), root, "Timer", ui::At(anchor, {300, 90}), "", size,
+                    {1.0f, 0.85f, 0.3f, 1});
 }
 
 engine::Template FormationPopup(int formations) {
@@ -63,7 +64,8 @@ engine::Template FormationPopup(int formations) {
 engine::Template PathPopup() {
     return engine::Template(UIViewsController::DrawPathPopupName, [](engine::SceneObject& root) {
         Frame(root, "Draw your path", kTimedPopup);
-        ui::Text(root.GetScene(), root, "Hint", ui::At({0.5f, 0.4f}, {420, 40}), "From your castle to theirs", 24);
+        ui::Text(root.GetScene(), root, "Hint", ui::At({0.5f, 0.4f}, {420, 40}), "From your castle to theirs",
+                 24);
         root.AddBehaviour<DrawPathPopup>(&TimerText(root, {0.5f, 0.7f}, 48), kDrawPathSeconds);
     });
 }

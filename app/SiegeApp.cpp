@@ -63,7 +63,8 @@ std::unique_ptr<engine::IPreferencesStore> OpenPreferences(const AppOptions& opt
     if (dataDir) {
         std::error_code error;
         fs::create_directories(*dataDir, error);
-        if (!error) return engine::MakeSqlitePreferencesStore((fs::path(*dataDir) / "preferences.sqlite").string());
+        if (!error)
+            return engine::MakeSqlitePreferencesStore((fs::path(*dataDir) / "preferences.sqlite").string());
         engine::Log::Warning("Cannot create the data dir " + *dataDir + " (" + error.message() +
                              "); preferences are kept in memory for this run");
     } else {
@@ -163,7 +164,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
                         : engine::RenderDevice::CreateWindow(kScreenWidth, kScreenHeight, "Siegepath");
     if (!p.device) {
-        p.error = headless ? "Cannot create the offscreen surface" : "Cannot open a window (is a display available?)";
+        p.error = headless ? "Cannot create the offscreen surface"
+                           : "Cannot open a window (is a display available?)";
         engine::Log::Error(p.error);
         return false;
     }
@@ -201,8 +203,9 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     // The configuration holder has read (and logged any failure) once it was enabled.
     p.configurationError = !config->HasSettings();
     if (p.configurationError) {
-        engine::Log::Error("The game configuration \"" + config->ConfigPath() +
-                           "\" has no settings; the configuration error screen is shown instead of the match");
+        engine::Log::Error(
+            "The game configuration \"" + config->ConfigPath() +
+            "\" has no settings; the configuration error screen is shown instead of the match");
         p.scene->RegisterScene(0, [](engine::Scene& scene) {
             BuildConfigurationErrorScene(scene, "Its configuration is missing or damaged.");
         });
@@ -219,7 +222,8 @@ int SiegeApp::Run() {
         p.consentPreview = ShowConsentOverStartView(*p.scene, *m_options.showConsent);
         p.consentPreview->ContinueWith([](const engine::Task<void>& shown) {
             // Quitting with the popup still open takes it away unanswered; that is no fault.
-            if (shown.IsFaulted() && !engine::AppLifecycle::HasQuit()) engine::Log::Exception(shown.Exception());
+            if (shown.IsFaulted() && !engine::AppLifecycle::HasQuit())
+                engine::Log::Exception(shown.Exception());
         });
     }
     if (m_options.screenshotFile) {
@@ -257,8 +261,8 @@ int SiegeApp::Run() {
 
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
     if (autoplayer && !autoplayer->Done()) {
-        std::cerr << "siegepath: the run ended after " << autoplayer->Lines().size() << " of " << m_options.levels
-                  << " autoplayed levels\n";
+        std::cerr << "siegepath: the run ended after " << autoplayer->Lines().size() << " of "
+                  << m_options.levels << " autoplayed levels\n";
         return 1;
     }
     if (autoplayer && autoplayer->Failed()) return 1;
@@ -278,8 +282,9 @@ int RunSiegepath(int argc, char** argv) {
     }
     if (parsed.options.headless && !parsed.options.frames && !parsed.options.screenshotFile &&
         !parsed.options.autoplay) {
-        std::cerr << "siegepath: --headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know "
-                     "when to stop\n";
+        std::cerr
+            << "siegepath: --headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know "
+               "when to stop\n";
         return 2;
     }
     SiegeApp app(parsed.options);

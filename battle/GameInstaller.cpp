@@ -35,13 +35,15 @@ void BindFromHierarchy(engine::Scene& scene, engine::di::Container& container) {
 
 template <typename T>
 T& RequireSet(T* instance, const char* what) {
-    if (instance == nullptr) throw std::invalid_argument(std::string("GameInstaller: ") + what + " is not set");
+    if (instance == nullptr)
+        throw std::invalid_argument(std::string("GameInstaller: ") + what + " is not set");
     return *instance;
 }
 
 }  // namespace
 
-void GameInstaller::SetCastleComponents(CastleComponent* castleComponentBlue, CastleComponent* castleComponentRed) {
+void GameInstaller::SetCastleComponents(CastleComponent* castleComponentBlue,
+                                        CastleComponent* castleComponentRed) {
     m_castleComponentBlue = castleComponentBlue;
     m_castleComponentRed = castleComponentRed;
 }
@@ -77,7 +79,8 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
     BindFromHierarchy<DrawPath>(scene, container);
     BindFromHierarchy<UITouchDetector>(scene, container);
     BindFromHierarchy<GameWorldBounds>(scene, container);
-    container.BindInstance<CastleComponent>(CASTLE_BLUE, &RequireSet(m_castleComponentBlue, "the blue castle"));
+    container.BindInstance<CastleComponent>(CASTLE_BLUE,
+                                            &RequireSet(m_castleComponentBlue, "the blue castle"));
     container.BindInstance<CastleComponent>(CASTLE_RED, &RequireSet(m_castleComponentRed, "the red castle"));
     container.BindInstance<BotSettingsCollection>(&RequireSet(m_botSettingsCollection, "the bot settings"));
 }

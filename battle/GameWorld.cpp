@@ -19,7 +19,8 @@ using MirelModules::GameConfiguration::Config;
 using MirelModules::GameConfiguration::Weapons;
 
 void RequireTemplates(const std::vector<const engine::Template*>& templates, const char* what) {
-    if (std::any_of(templates.begin(), templates.end(), [](const engine::Template* t) { return t == nullptr; })) {
+    if (std::any_of(templates.begin(), templates.end(),
+                    [](const engine::Template* t) { return t == nullptr; })) {
         throw std::invalid_argument(std::string("GameWorld: a null entry in ") + what);
     }
 }
@@ -59,8 +60,8 @@ void GameWorld::Inject(engine::di::Container& container) {
               container.Resolve<UIViewsController>(), container.Resolve<LevelTimer>());
 }
 
-void GameWorld::Construct(engine::di::SignalBus& signalBus, Config& config, UIViewsController& uiViewsController,
-                          LevelTimer& levelTimer) {
+void GameWorld::Construct(engine::di::SignalBus& signalBus, Config& config,
+                          UIViewsController& uiViewsController, LevelTimer& levelTimer) {
     m_signalBus = &signalBus;
     m_config = &config;
     m_uiViewsController = &uiViewsController;
@@ -102,8 +103,8 @@ void GameWorld::GenerateLevel() {
         const int choice = engine::Random::Range(0, static_cast<int>(m_obstacleTemplates.size()));
         const auto marker = m_obstaclePoints[static_cast<std::size_t>(point)];
         if (marker) {
-            GetScene().Instantiate(*m_obstacleTemplates[static_cast<std::size_t>(choice)], marker->Position(), 0.0f,
-                                   m_obstaclesRoot.Get());
+            GetScene().Instantiate(*m_obstacleTemplates[static_cast<std::size_t>(choice)], marker->Position(),
+                                   0.0f, m_obstaclesRoot.Get());
         }
         m_obstaclePoints.erase(m_obstaclePoints.begin() + point);
     }
@@ -139,9 +140,13 @@ void GameWorld::OnIconUnitSelectedSignal(const IconUnitSelectedSignal& signal) {
 
 void GameWorld::StartLevel() { m_signalBus->Fire(LevelStartedSignal{}); }
 
-void GameWorld::OnLevelStartedSignal(const LevelStartedSignal&) { m_levelStatus = ELevelStatus::LevelStarted; }
+void GameWorld::OnLevelStartedSignal(const LevelStartedSignal&) {
+    m_levelStatus = ELevelStatus::LevelStarted;
+}
 
-void GameWorld::OnLevelFinishedSignal(const LevelFinishedSignal&) { m_levelStatus = ELevelStatus::LevelFinished; }
+void GameWorld::OnLevelFinishedSignal(const LevelFinishedSignal&) {
+    m_levelStatus = ELevelStatus::LevelFinished;
+}
 
 void GameWorld::OnSoldierDeathSignal(const SoldierDeathSignal& signal) {
     if (signal.Soldier == nullptr) return;
@@ -165,7 +170,8 @@ void GameWorld::OnTimesUp() {
 int GameWorld::CountLiveSoldiers(ETeamSide teamSide) const {
     int count = 0;
     for (const SoldierComponent* soldier : GetScene().FindAll<SoldierComponent>()) {
-        if (!soldier->WasDied() && soldier->Soldier() != nullptr && soldier->Soldier()->TeamSide() == teamSide) {
+        if (!soldier->WasDied() && soldier->Soldier() != nullptr &&
+            soldier->Soldier()->TeamSide() == teamSide) {
             ++count;
         }
     }

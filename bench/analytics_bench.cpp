@@ -15,13 +15,15 @@ using namespace MirelModules::Analytics;
 
 // A queued event as the module makes them: a few parameters and the session user properties.
 const ParameterMap& EventData() {
-    static const ParameterMap data{{"level", 12}, {"outcome", std::string("victory")}, {"seconds", 41.5}, {"ads", true}};
+    static const ParameterMap data{
+        {"level", 12}, {"outcome", std::string("victory")}, {"seconds", 41.5}, {"ads", true}};
     return data;
 }
 const ParameterMap& UserData() {
     static const ParameterMap data = [] {
         ParameterMap properties;
-        for (int i = 0; i < 16; ++i) properties["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+        for (int i = 0; i < 16; ++i)
+            properties["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
         return properties;
     }();
     return data;
@@ -37,8 +39,9 @@ TrackEventCacheDataQueue FilledQueue(std::int64_t entries) {
 }
 
 void ReportPerEvent(benchmark::State& state) {
-    state.counters["per_event"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_event"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_QueueSave_MemoryStore(benchmark::State& state) {

@@ -39,13 +39,18 @@ public:
     void SetUserId(const std::string&) override {}
     void SetTrackingOptions(const std::map<std::string, bool>&) override {}
     void ClearUserProperties() override {}
-    void SetUserProperties(const ParameterMap& properties) override { benchmark::DoNotOptimize(properties.size()); }
-    void LogEvent(const std::string&, const ParameterMap* eventData) override { benchmark::DoNotOptimize(eventData); }
+    void SetUserProperties(const ParameterMap& properties) override {
+        benchmark::DoNotOptimize(properties.size());
+    }
+    void LogEvent(const std::string&, const ParameterMap* eventData) override {
+        benchmark::DoNotOptimize(eventData);
+    }
     void UploadEvents() override {}
     void LogRevenue(const std::string&, std::int32_t, double) override {}
 };
 
-constexpr const char* kSettings = R"({"amplitudeApiKey": "key", "enableFacebook": false, "enableAdjust": false,
+constexpr const char* kSettings =
+    R"({"amplitudeApiKey": "key", "enableFacebook": false, "enableAdjust": false,
     "maxWaitForInstallParameters": 1, "trackers": ["AnalyticsModuleTracker", "UserConsentTracker"]})";
 
 // One app run with the module started; the attribution counts as received, so once the start-up
@@ -115,7 +120,9 @@ void DispatchTenParameterEvents(benchmark::State& state, engine::IPreferencesSto
     }
 }
 
-void BM_DispatchAmplitudeEventWithTenParameters(benchmark::State& state) { DispatchTenParameterEvents(state, nullptr); }
+void BM_DispatchAmplitudeEventWithTenParameters(benchmark::State& state) {
+    DispatchTenParameterEvents(state, nullptr);
+}
 BENCHMARK(BM_DispatchAmplitudeEventWithTenParameters)->Unit(benchmark::kMicrosecond);
 
 // The same with the app's SQLite store: the session record is written (one committed transaction)
@@ -140,12 +147,14 @@ void BM_DrainHeldEvents(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const ParameterMap data = TenParameters();
     ParameterMap userData;
-    for (int i = 0; i < 16; ++i) userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+    for (int i = 0; i < 16; ++i)
+        userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<StartedModule>();
         TrackEventCacheDataQueue backlog;
-        for (int i = 0; i < count; ++i) backlog.Enqueue("HELD", &data, &userData, ETrackingEndpoint::AMPLITUDE);
+        for (int i = 0; i < count; ++i)
+            backlog.Enqueue("HELD", &data, &userData, ETrackingEndpoint::AMPLITUDE);
         backlog.Save();
         state.ResumeTiming();
 
@@ -156,7 +165,8 @@ void BM_DrainHeldEvents(benchmark::State& state) {
             run->Frame();
             ++frames;
         }
-        if (AnalyticsModule::Instance()->PendingEventCount() != 0) state.SkipWithError("the queue was not drained");
+        if (AnalyticsModule::Instance()->PendingEventCount() != 0)
+            state.SkipWithError("the queue was not drained");
 
         state.PauseTiming();
         run.reset();

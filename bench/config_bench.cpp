@@ -17,15 +17,26 @@ using namespace MirelModules::GameConfiguration;
 std::string LargeConfigText(int weapons) {
     nlohmann::json root;
     root["variant"] = "bench";
-    root["settings"] = nlohmann::json::array({{{"id", "main"}, {"levelTime", 90.0}, {"shipSpeed", 1.2},
-                                               {"obstaclesMin", 2}, {"obstaclesMax", 5}, {"botAiDrawPath", false}}});
+    root["settings"] = nlohmann::json::array({{{"id", "main"},
+                                               {"levelTime", 90.0},
+                                               {"shipSpeed", 1.2},
+                                               {"obstaclesMin", 2},
+                                               {"obstaclesMax", 5},
+                                               {"botAiDrawPath", false}}});
     auto& list = root["weapons"] = nlohmann::json::array();
     for (int i = 0; i < weapons; ++i) {
         const std::string number = std::to_string(i);
-        list.push_back({{"id", "weapon-" + number}, {"analyticsId", "w" + number},
-                        {"name", "Weapon " + number}, {"description", "A weapon for the benchmark"},
-                        {"radiusMin", 1.5}, {"radiusMax", 7.25}, {"reloadTime", 2.5}, {"damageRadius", 0.75},
-                        {"dragAndDrop", i % 2 == 0}, {"autoShoot", false}, {"force", 100.0}});
+        list.push_back({{"id", "weapon-" + number},
+                        {"analyticsId", "w" + number},
+                        {"name", "Weapon " + number},
+                        {"description", "A weapon for the benchmark"},
+                        {"radiusMin", 1.5},
+                        {"radiusMax", 7.25},
+                        {"reloadTime", 2.5},
+                        {"damageRadius", 0.75},
+                        {"dragAndDrop", i % 2 == 0},
+                        {"autoShoot", false},
+                        {"force", 100.0}});
     }
     return root.dump();
 }
@@ -59,7 +70,8 @@ void BM_ReadConfigAgainstPlainParse(benchmark::State& state) {
         read += middle - start;
         plain += Clock::now() - middle;
     }
-    state.counters["read/plain"] = std::chrono::duration<double>(read).count() / std::chrono::duration<double>(plain).count();
+    state.counters["read/plain"] =
+        std::chrono::duration<double>(read).count() / std::chrono::duration<double>(plain).count();
 }
 BENCHMARK(BM_ReadConfigAgainstPlainParse)->Unit(benchmark::kMillisecond);
 

@@ -1,19 +1,35 @@
+# siege_include_root(<target> <out-var>)
+# A folder's own include root: a directory in the build tree holding one link, at the folder's
+# path, to the folder itself. Headers are still included as "engine/core/Scene.h", but a library
+# sees only the folders of the libraries it links, so an include against the dependency
+# direction fails to compile instead of working by accident.
+function(siege_include_root target out_var)
+  file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${CMAKE_BINARY_DIR}/include_roots/${target}")
+  get_filename_component(parent "${root}/${relative}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(REMOVE "${root}/${relative}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${relative}" SYMBOLIC)
+  set(${out_var} "${root}" PARENT_SCOPE)
+endfunction()
+
 # siege_library(<target> [EXCLUDE <regex>] DEPS <targets...>)
-# One static library per folder: every .cpp below the folder is compiled, and the
-# project root is the include root, so headers are included as "engine/core/Scene.h".
+# One static library per folder: every .cpp below the folder is compiled; the library exports only
+# its own include root (see siege_include_root).
 function(siege_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(ARG_EXCLUDE AND sources)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+  siege_include_root(${target} include_root)
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} PUBLIC "${include_root}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${target} INTERFACE "${include_root}")
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

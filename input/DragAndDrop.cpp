@@ -15,7 +15,8 @@ void DragAndDrop::OnDrag(const engine::PointerEventData& event) {
     engine::Vec3 target;
     if (rect == nullptr || !rect->ScreenPointToWorldPoint(event.position, target)) return;
     const auto deltaTime = static_cast<float>(engine::Time::Current().DeltaTime());
-    Owner().SetPosition(engine::SmoothDamp(Owner().Position(), target, m_velocity, m_dampingSpeed, deltaTime));
+    Owner().SetPosition(
+        engine::SmoothDamp(Owner().Position(), target, m_velocity, m_dampingSpeed, deltaTime));
 }
 
 void DragAndDrop::OnEndDrag(const engine::PointerEventData& /*event*/) {}

@@ -49,7 +49,8 @@ engine::Routine TroopFormationPopup::CountRoutine() {
         Show(m_timerLabel, std::to_string(i));
         co_await engine::WaitSeconds(1.0);
     }
-    if (!m_wasSelected) SelectTroopFormation(engine::Random::Range(0, m_gameWorld->CountTroopFormationsBlue()));
+    if (!m_wasSelected)
+        SelectTroopFormation(engine::Random::Range(0, m_gameWorld->CountTroopFormationsBlue()));
 }
 
 void TroopFormationPopup::SelectTroopFormation(int index) {
@@ -80,7 +81,9 @@ void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, D
     m_wasSelected = false;
 }
 
-void DrawPathPopup::OnEnable() { m_drawPath->EventOnClick().AddListener(this, &DrawPathPopup::CallWaitCountDownPopup); }
+void DrawPathPopup::OnEnable() {
+    m_drawPath->EventOnClick().AddListener(this, &DrawPathPopup::CallWaitCountDownPopup);
+}
 
 void DrawPathPopup::OnDisable() {
     m_drawPath->EventOnClick().RemoveListener(this, &DrawPathPopup::CallWaitCountDownPopup);

@@ -30,7 +30,8 @@ public:
         : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController, GameWorld& gameWorld);
+    void Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController,
+                   GameWorld& gameWorld);
 
     // Called by the formation buttons with their index, and at time-out with a random one. The
     // first call wins.

@@ -13,9 +13,9 @@ namespace {
 
 // The hiding order of HideAllPopups.
 constexpr const char* kPopupNames[] = {
-    UIViewsController::VictoryPopupName,        UIViewsController::DefeatPopupName,
-    UIViewsController::ExitPopupName,           UIViewsController::TroopFormationPopupName,
-    UIViewsController::DrawPathPopupName,       UIViewsController::CountDownPopupName,
+    UIViewsController::VictoryPopupName,  UIViewsController::DefeatPopupName,
+    UIViewsController::ExitPopupName,     UIViewsController::TroopFormationPopupName,
+    UIViewsController::DrawPathPopupName, UIViewsController::CountDownPopupName,
 };
 
 }  // namespace
@@ -38,8 +38,8 @@ UIViewsController::UIViewsController(Authoring authoring)
 }
 
 void UIViewsController::HideAllViews() {
-    for (engine::View* view : {m_gameView.Get(), m_loadingView.Get(), m_startView.Get(),
-                               m_searchingOpponentView.Get()}) {
+    for (engine::View* view :
+         {m_gameView.Get(), m_loadingView.Get(), m_startView.Get(), m_searchingOpponentView.Get()}) {
         if (view != nullptr && view->IsVisible()) view->Hide(true);
     }
 }

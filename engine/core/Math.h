@@ -141,8 +141,9 @@ inline Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTi
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                         float maxSpeed = std::numeric_limits<float>::infinity()) {
     Vec2 planar{velocity, 0.0f};
-    const float result =
-        detail::SmoothDampVector(Vec2{current, 0.0f}, Vec2{target, 0.0f}, planar, smoothTime, deltaTime, maxSpeed).x;
+    const float result = detail::SmoothDampVector(Vec2{current, 0.0f}, Vec2{target, 0.0f}, planar, smoothTime,
+                                                  deltaTime, maxSpeed)
+                             .x;
     velocity = planar.x;
     return result;
 }

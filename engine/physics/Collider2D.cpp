@@ -37,7 +37,8 @@ bool SamePlacement(const ShapePlacement& a, const ShapePlacement& b) {
         return close(x, y, kScale * std::max({std::abs(x), std::abs(y), 1.0f}));
     };
     return close(a.position.x, b.position.x, kPosition) && close(a.position.y, b.position.y, kPosition) &&
-           close(a.angle, b.angle, kAngle) && closeScale(a.scale.x, b.scale.x) && closeScale(a.scale.y, b.scale.y);
+           close(a.angle, b.angle, kAngle) && closeScale(a.scale.x, b.scale.x) &&
+           closeScale(a.scale.y, b.scale.y);
 }
 
 Vec2 ScaledOffset(const ShapePlacement& placement, Vec2 offset) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/LiveInstances.h"
 #include "engine/core/Layers.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -24,7 +24,6 @@ namespace engine {
 static_assert(CollisionMatrix::kLayerCount == Layers::kLayerCount, "the matrix covers every scene layer");
 
 namespace {
-
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
@@ -86,8 +85,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
     detail::TouchingPairs touching;
 };
 
-PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity)
-    : m_impl(std::make_unique<Impl>(*this, gravity)) {
+PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity) : m_impl(std::make_unique<Impl>(*this, gravity)) {
     LiveInstances<PhysicsWorld2D>::MakeCurrent(*this);
 }
 

@@ -40,8 +40,9 @@ public:
     void Poll();
     std::size_t InFlight() const { return m_transfers.size() + m_failedStarts.size(); }
     bool IsInFlight(const WebRequest& request) const {
-        return request.m_handle != nullptr ||
-               std::ranges::any_of(m_failedStarts, [&](const auto& failed) { return failed.get() == &request; });
+        return request.m_handle != nullptr || std::ranges::any_of(m_failedStarts, [&](const auto& failed) {
+                   return failed.get() == &request;
+               });
     }
 
 private:

@@ -181,9 +181,8 @@ void TweenManager::Update(float dt) {
 }
 
 void TweenManager::AttachTo(FrameLoop& loop) {
-    m_hook = loop.AddScopedHook(FrameLoop::Phase::Update, [this, &loop] {
-        Update(static_cast<float>(loop.GetTime().DeltaTime()));
-    });
+    m_hook = loop.AddScopedHook(FrameLoop::Phase::Update,
+                                [this, &loop] { Update(static_cast<float>(loop.GetTime().DeltaTime())); });
 }
 
 }  // namespace engine

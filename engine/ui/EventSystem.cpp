@@ -1,11 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/LiveInstances.h"
-
 #include <exception>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Log.h"
@@ -17,7 +16,6 @@
 namespace engine {
 
 namespace {
-
 
 // Handlers run game code: a failure is logged and the event system goes on.
 template <typename Call>

@@ -8,7 +8,8 @@
 
 namespace game {
 
-const std::vector<engine::Vec3>& BezierPath::GetBezierCurve(std::span<engine::SceneObject* const> transforms) {
+const std::vector<engine::Vec3>& BezierPath::GetBezierCurve(
+    std::span<engine::SceneObject* const> transforms) {
     if (transforms.size() < 4) {
         throw std::invalid_argument("BezierPath needs four objects (start, two controls, end), got " +
                                     std::to_string(transforms.size()));
@@ -19,8 +20,8 @@ const std::vector<engine::Vec3>& BezierPath::GetBezierCurve(std::span<engine::Sc
         }
     }
     if (m_segmentsCount < 1) {
-        throw std::invalid_argument("BezierPath on '" + Owner().Name() + "' needs at least one segment, has " +
-                                    std::to_string(m_segmentsCount));
+        throw std::invalid_argument("BezierPath on '" + Owner().Name() +
+                                    "' needs at least one segment, has " + std::to_string(m_segmentsCount));
     }
     const engine::Vec3 p0 = transforms[0]->Position();
     const engine::Vec3 p1 = transforms[1]->Position();

@@ -52,11 +52,13 @@ std::optional<std::string> TextOrNone(const ParameterMap& parameters, const char
 }
 
 std::vector<std::string> StoredProgressionEvents() {
-    const std::string text = engine::Preferences().GetString(AdjustAdapter::PROGRESSION_EVENTS_TRACKED_KEY, "{}");
+    const std::string text =
+        engine::Preferences().GetString(AdjustAdapter::PROGRESSION_EVENTS_TRACKED_KEY, "{}");
     try {
         return JsonListUtility<std::string>::FromJson(text);
     } catch (const std::exception& error) {
-        AnalyticsDebug::LogError(std::string("The list of progression events sent could not be read: ") + error.what());
+        AnalyticsDebug::LogError(std::string("The list of progression events sent could not be read: ") +
+                                 error.what());
         return {};
     }
 }
@@ -103,8 +105,8 @@ void AdjustAdapter::Initialize(AttributionChanged onAttributionChanged) {
         std::lock_guard lock(m_attributionChangedCompletion->mutex);
         m_attributionChangedCompletion->onAttributionChanged = std::move(onAttributionChanged);
     }
-    m_attributionLoop = SynchronizeAttributionChangedWithMainThread(m_attributionChangedCompletion,
-                                                                   m_settings->simulateDelayForInstallParameters);
+    m_attributionLoop = SynchronizeAttributionChangedWithMainThread(
+        m_attributionChangedCompletion, m_settings->simulateDelayForInstallParameters);
     ServiceClients::Adjust().Start(config);
 }
 
@@ -123,8 +125,8 @@ void AdjustAdapter::Deliver(AttributionChannel& channel, const AdjustAttribution
     arrived.TrySetCompleted();
 }
 
-engine::Task<> AdjustAdapter::SynchronizeAttributionChangedWithMainThread(std::shared_ptr<AttributionChannel> channel,
-                                                                         float simulatedDelaySeconds) {
+engine::Task<> AdjustAdapter::SynchronizeAttributionChangedWithMainThread(
+    std::shared_ptr<AttributionChannel> channel, float simulatedDelaySeconds) {
     for (;;) {
         engine::Task<> arrived;
         {
@@ -186,8 +188,9 @@ void AdjustAdapter::TrackEvent(const std::string& eventName, ParameterMap* param
     ServiceClients::Adjust().TrackEvent(event);
     if (IsProgressionEvent(eventName)) {
         m_progressionEventsTracked.push_back(eventName);
-        engine::Preferences().SetString(PROGRESSION_EVENTS_TRACKED_KEY,
-                                        JsonListUtility<std::string>::ToJson(m_progressionEventsTracked, false));
+        engine::Preferences().SetString(
+            PROGRESSION_EVENTS_TRACKED_KEY,
+            JsonListUtility<std::string>::ToJson(m_progressionEventsTracked, false));
     }
 }
 

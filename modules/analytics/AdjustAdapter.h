@@ -20,7 +20,8 @@ public:
     using AttributionChanged = std::function<void(const AdjustAttribution&)>;
 
     // Reads the progression events already sent from the store at once.
-    AdjustAdapter(std::shared_ptr<const AnalyticsModuleSettings> settings, AnalyticsModuleTracker& analyticsTracker);
+    AdjustAdapter(std::shared_ptr<const AnalyticsModuleSettings> settings,
+                  AnalyticsModuleTracker& analyticsTracker);
     ~AdjustAdapter();
     AdjustAdapter(const AdjustAdapter&) = delete;
     AdjustAdapter& operator=(const AdjustAdapter&) = delete;
@@ -39,8 +40,8 @@ public:
 
 private:
     struct AttributionChannel;
-    static engine::Task<> SynchronizeAttributionChangedWithMainThread(std::shared_ptr<AttributionChannel> channel,
-                                                                     float simulatedDelaySeconds);
+    static engine::Task<> SynchronizeAttributionChangedWithMainThread(
+        std::shared_ptr<AttributionChannel> channel, float simulatedDelaySeconds);
     static void Deliver(AttributionChannel& channel, const AdjustAttribution& attribution);
     bool MaySend(const std::string& eventName);
 

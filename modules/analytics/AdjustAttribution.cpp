@@ -32,12 +32,16 @@ std::optional<AdjustAttribution> AdjustAttribution::FromJson(std::string_view te
     ForEachText(attribution, [&](const char* name, std::optional<std::string>& field) {
         auto it = root.find(name);
         if (it == root.end() || it->is_null()) return;
-        if (it->is_string()) field = it->get<std::string>();
-        else sound = false;
+        if (it->is_string())
+            field = it->get<std::string>();
+        else
+            sound = false;
     });
     if (auto it = root.find("costAmount"); it != root.end() && !it->is_null()) {
-        if (it->is_number()) attribution.costAmount = it->get<double>();
-        else sound = false;
+        if (it->is_number())
+            attribution.costAmount = it->get<double>();
+        else
+            sound = false;
     }
     if (!sound) return std::nullopt;
     return attribution;

@@ -5,7 +5,9 @@
 
 namespace MirelModules::Analytics {
 
-IAmplitudeClient& AmplitudeAdapter::Client() { return m_amplitude ? *m_amplitude : ServiceClients::Amplitude(); }
+IAmplitudeClient& AmplitudeAdapter::Client() {
+    return m_amplitude ? *m_amplitude : ServiceClients::Amplitude();
+}
 
 void AmplitudeAdapter::Initialize(const AnalyticsModuleSettings& settings,
                                   const std::optional<std::string>& customUserId) {

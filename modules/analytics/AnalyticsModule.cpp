@@ -48,7 +48,8 @@ engine::Task<> AnalyticsModule::InternalInitialize(std::optional<std::string> cu
         co_return;
     }
     if (s_scene == nullptr) {
-        throw std::logic_error("The analytics module has no scene to live in: call AnalyticsModule::SetScene first.");
+        throw std::logic_error(
+            "The analytics module has no scene to live in: call AnalyticsModule::SetScene first.");
     }
     engine::SceneObject& object = s_scene->CreateObject(OBJECT_NAME);
     AnalyticsModule& module = object.AddBehaviour<AnalyticsModule>();
@@ -83,7 +84,9 @@ void AnalyticsModule::OnDestroy() {
     DetachFromTrackers();
 }
 
-std::size_t AnalyticsModule::PendingEventCount() const { return m_eventsToTrack ? m_eventsToTrack->Count() : 0; }
+std::size_t AnalyticsModule::PendingEventCount() const {
+    return m_eventsToTrack ? m_eventsToTrack->Count() : 0;
+}
 
 const ParameterMap& AnalyticsModule::GetAllUserData() {
     m_allUserData.clear();

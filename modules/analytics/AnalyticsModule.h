@@ -90,7 +90,8 @@ public:
     void OnApplicationQuit();
 
     // --- the trackers' notifications ---
-    void OnEvenTracked(const std::string& eventName, const ParameterMap* eventData, ETrackingEndpoint endPoint);
+    void OnEvenTracked(const std::string& eventName, const ParameterMap* eventData,
+                       ETrackingEndpoint endPoint);
     void TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD);
 
     // --- state, for tools and tests ---

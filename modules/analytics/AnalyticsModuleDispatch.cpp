@@ -40,8 +40,10 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMa
         .append(engine::TextForm::Of(m_installParameters->CanBeSent()));
     AnalyticsDebug::Log(m_logLine);
     // Assigning reuses the working map's nodes; clearing and inserting would make them anew.
-    if (eventData) m_eventDataDict = *eventData;
-    else m_eventDataDict.clear();
+    if (eventData)
+        m_eventDataDict = *eventData;
+    else
+        m_eventDataDict.clear();
     m_userDataDict.clear();
     for (const auto& tracker : m_trackers) {
         tracker->OnBeforeTrackEvent(eventName);

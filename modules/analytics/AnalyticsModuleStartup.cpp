@@ -24,7 +24,8 @@ namespace {
 
 // The module's object went with its scene while the start-up was waiting.
 void StopIfGone(const engine::Ref<AnalyticsModule>& self) {
-    if (!self) throw engine::OperationCanceledException("The analytics module was destroyed during its start-up.");
+    if (!self)
+        throw engine::OperationCanceledException("The analytics module was destroyed during its start-up.");
 }
 
 }  // namespace
@@ -39,17 +40,19 @@ engine::Task<> AnalyticsModule::InitializeInstance(std::optional<std::string> cu
 
     std::shared_ptr<const AnalyticsModuleSettings> settings = AnalyticsModuleSettings::Load();
     if (!settings) {
-        throw std::runtime_error("The analytics settings \"" + std::string(AnalyticsModuleSettings::RESOURCE_PATH) +
+        throw std::runtime_error("The analytics settings \"" +
+                                 std::string(AnalyticsModuleSettings::RESOURCE_PATH) +
                                  "\" could not be loaded.");
     }
     s_settings = settings;
 
     m_eventsToTrack = std::make_unique<TrackEventCacheDataQueue>(TrackEventCacheDataQueue::Load());
-    m_installParameters =
-        std::make_shared<InstallParameters>(UserDataLoader::Load<InstallParameters>(InstallParameters::PREFS_KEY));
+    m_installParameters = std::make_shared<InstallParameters>(
+        UserDataLoader::Load<InstallParameters>(InstallParameters::PREFS_KEY));
     // The attribution wait below works on the record; this keeps it alive while the wait runs.
     const std::shared_ptr<InstallParameters> installParameters = m_installParameters;
-    AnalyticsDebug::Log("Pending events? " + engine::TextForm::Of(static_cast<std::int64_t>(m_eventsToTrack->Count())) +
+    AnalyticsDebug::Log("Pending events? " +
+                        engine::TextForm::Of(static_cast<std::int64_t>(m_eventsToTrack->Count())) +
                         "\nhave install parameters been received? " +
                         engine::TextForm::Of(installParameters->HaveBeenReceived()));
 
@@ -66,12 +69,14 @@ engine::Task<> AnalyticsModule::InitializeInstance(std::optional<std::string> cu
     StopIfGone(self);
 
     // Asked for again rather than held across the wait: the provider belongs to the consent module.
-    m_facebook->SetCollectAdvertiserID(UserConsent::UserConsentModule::AdvertisingIdentifier().IsTrackingAllowed());
+    m_facebook->SetCollectAdvertiserID(
+        UserConsent::UserConsentModule::AdvertisingIdentifier().IsTrackingAllowed());
     m_analyticsTracker->SetIDFA_GAID(id);
     m_amplitude->Initialize(*settings, customUserId);
     m_firebase->Initialize(*settings);
     m_facebook->Initialize(*settings);
-    m_adjust->Initialize([this](const AdjustAttribution& attribution) { OnAdjustAttributionChanged(attribution); });
+    m_adjust->Initialize(
+        [this](const AdjustAttribution& attribution) { OnAdjustAttributionChanged(attribution); });
     m_analyticsTracker->StartSession();
     s_isInitialized = true;
     for (const auto& tracker : m_trackers) tracker->Initialize();
@@ -92,12 +97,11 @@ void AnalyticsModule::GetTrackers() {
         }
     }
     if (!m_analyticsTracker) {
-        throw std::runtime_error("The analytics settings list no " + std::string(AnalyticsModuleTracker::ASSET_NAME) +
-                                 " among their trackers.");
+        throw std::runtime_error("The analytics settings list no " +
+                                 std::string(AnalyticsModuleTracker::ASSET_NAME) + " among their trackers.");
     }
-    std::stable_sort(m_trackers.begin(), m_trackers.end(), [](const auto& a, const auto& b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
+    std::stable_sort(m_trackers.begin(), m_trackers.end(),
+                     [](const auto& a, const auto& b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
 }
 
 void AnalyticsModule::AttachToTrackers() {

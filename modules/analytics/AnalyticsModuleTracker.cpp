@@ -55,8 +55,9 @@ void AnalyticsModuleTracker::EndPreviousSessionIfAppropriate(bool bypassPauseThr
     if (pauseSeconds > static_cast<double>(MaxSessionPauseTime()) || bypassPauseThreshold) {
         // The session ends at the last pause (or the last event), not now. A session that saw
         // neither has no known end; it ends where it started instead of in the year 1.
-        const std::int64_t end = lastPaused != 0 ? DateTimeBinary::TicksFromBinary(lastPaused)
-                                                 : DateTimeBinary::TicksFromBinary(record.lastSessionDateTime);
+        const std::int64_t end = lastPaused != 0
+                                     ? DateTimeBinary::TicksFromBinary(lastPaused)
+                                     : DateTimeBinary::TicksFromBinary(record.lastSessionDateTime);
         EndSessionAt(end);
     }
 }
@@ -83,7 +84,8 @@ void AnalyticsModuleTracker::OnAppQuit() {
 
 void AnalyticsModuleTracker::OnInstallParametersReceived() {
     AnalyticsUserData& record = UserData();
-    record.installParamChanged = DateTimeBinary::DayText(DateTimeBinary::TicksOf(UtcNowProvider::Instance().Time()));
+    record.installParamChanged =
+        DateTimeBinary::DayText(DateTimeBinary::TicksOf(UtcNowProvider::Instance().Time()));
     record.Save();
     TrackEvent(INSTALL_PARAMETERS_RECEIVED, nullptr, ETrackingEndpoint::AMPLITUDE);
     TrackEvent(INSTALL_PARAMETERS_RECEIVED, nullptr, ETrackingEndpoint::ADJUST);
@@ -97,9 +99,10 @@ void AnalyticsModuleTracker::OnBeforeTrackEvent(const std::string& eventName) {
     if (record.hasOpenSession) {
         m_logic->UpdateTimeSpentInGame(RealTimeSinceStartup());
     } else {
-        AnalyticsDebug::LogError("The event '" + eventName +
-                                 "' happened BEFORE Session Start! Please report this to the Core Team and try "
-                                 "to find reproduction steps.");
+        AnalyticsDebug::LogError(
+            "The event '" + eventName +
+            "' happened BEFORE Session Start! Please report this to the Core Team and try "
+            "to find reproduction steps.");
     }
     record.lastSeen = DateTimeBinary::ToBinary(UtcNowProvider::Instance().Time());
     record.Save();

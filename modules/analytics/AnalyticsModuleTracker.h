@@ -30,7 +30,9 @@ public:
 
     // The module's settings (for maxSessionPauseTime); until set, and once the module has let go of
     // them, a new settings object's values hold. Not owned: the settings own this tracker.
-    void SetSettings(const std::shared_ptr<const AnalyticsModuleSettings>& settings) { m_settings = settings; }
+    void SetSettings(const std::shared_ptr<const AnalyticsModuleSettings>& settings) {
+        m_settings = settings;
+    }
 
     bool HasOpenSession() { return UserData().hasOpenSession; }
     std::int32_t DaysAfterInstall() { return UserData().daysAfterInstall; }

@@ -24,7 +24,8 @@ void AnalyticsModuleTrackerLogic::StartSession(const ITimeProvider& timeProvider
     }
     m_userData.daysAfterInstall =
         m_userData.cohortDateTime > 0
-            ? static_cast<std::int32_t>((nowTicks - TicksFromBinary(m_userData.cohortDateTime)) / TICKS_PER_DAY)
+            ? static_cast<std::int32_t>((nowTicks - TicksFromBinary(m_userData.cohortDateTime)) /
+                                        TICKS_PER_DAY)
             : 0;
     m_userData.lastSessionDateTime = ToBinary(now);
 }

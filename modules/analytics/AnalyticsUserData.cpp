@@ -63,7 +63,8 @@ bool AnalyticsUserData::IsValid() const {
     if (IsBlank(appVersion)) return Refuse("appVersion is invalid");
     if (IsBlank(deviceType)) return Refuse("deviceType is invalid");
     if (sessionCount < 0) return Refuse("session is invalid :: " + engine::TextForm::Of(sessionCount));
-    if (timeSpentInGame < 0) return Refuse("timeSpentInGame is invalid :: " + engine::TextForm::Of(timeSpentInGame));
+    if (timeSpentInGame < 0)
+        return Refuse("timeSpentInGame is invalid :: " + engine::TextForm::Of(timeSpentInGame));
     return true;
 }
 
@@ -117,12 +118,14 @@ void AnalyticsUserData::VisitFields(FieldVisitor& fields) {
 std::string AnalyticsUserData::DebugText() const {
     using engine::TextForm::Of;
     std::string text = "[UserData] lastLoginDateTime:" +
-                       DateTimeBinary::DateTimeText(DateTimeBinary::TicksFromBinary(lastSessionDateTime)) + "\n";
+                       DateTimeBinary::DateTimeText(DateTimeBinary::TicksFromBinary(lastSessionDateTime)) +
+                       "\n";
     text += "appName:" + appName + " | deviceId:" + deviceId + " | cohortDay:" + cohortDay +
             " | cohortDayNumber:" + Of(cohortDayNumber) + " | cohortYearNumber:" + Of(cohortYearNumber) +
             " | startVersion:" + startVersion + "\n";
     text += "appVersion:" + appVersion + " | deviceType:" + deviceType + " | session:" + Of(sessionCount) +
-            " | daysAfterInstall:" + Of(daysAfterInstall) + " | timeSpentInGame:" + Of(timeSpentInGame) + "\n\n";
+            " | daysAfterInstall:" + Of(daysAfterInstall) + " | timeSpentInGame:" + Of(timeSpentInGame) +
+            "\n\n";
     text += ToJson();
     return text;
 }

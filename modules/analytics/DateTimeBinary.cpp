@@ -49,7 +49,8 @@ std::int32_t Weekday(std::int64_t ticks) {
 std::int32_t WeekOfYear(std::int64_t ticks) {
     const auto date = DateOf(ticks);
     const std::chrono::sys_days firstOfYear{date.year() / std::chrono::January / 1};
-    const auto firstWeekdayFromMonday = static_cast<std::int32_t>(std::chrono::weekday{firstOfYear}.iso_encoding()) - 1;
+    const auto firstWeekdayFromMonday =
+        static_cast<std::int32_t>(std::chrono::weekday{firstOfYear}.iso_encoding()) - 1;
     return (DayOfYear(ticks) - 1 + firstWeekdayFromMonday) / 7 + 1;
 }
 
@@ -63,7 +64,8 @@ std::string DayText(std::int64_t ticks) {
 
 std::string DateTimeText(std::int64_t ticks) {
     const auto date = DateOf(ticks);
-    const std::int64_t secondsOfDay = (ticks - FloorDiv(ticks, TICKS_PER_DAY) * TICKS_PER_DAY) / TICKS_PER_SECOND;
+    const std::int64_t secondsOfDay =
+        (ticks - FloorDiv(ticks, TICKS_PER_DAY) * TICKS_PER_DAY) / TICKS_PER_SECOND;
     char text[64];
     std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<int>(date.year()),

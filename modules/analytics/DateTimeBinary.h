@@ -19,10 +19,10 @@ std::int64_t ToBinary(engine::UtcTime time);
 std::int64_t TicksFromBinary(std::int64_t binary);
 
 std::int32_t Year(std::int64_t ticks);
-std::int32_t DayOfYear(std::int64_t ticks);         // 1..366
-std::int32_t Weekday(std::int64_t ticks);           // Monday 1 .. Sunday 7
-std::int32_t WeekOfYear(std::int64_t ticks);        // weeks start on Monday; week 1 holds 1 January
-std::string DayText(std::int64_t ticks);            // "yyyy-MM-dd"
-std::string DateTimeText(std::int64_t ticks);       // "MM/dd/yyyy HH:mm:ss"
+std::int32_t DayOfYear(std::int64_t ticks);    // 1..366
+std::int32_t Weekday(std::int64_t ticks);      // Monday 1 .. Sunday 7
+std::int32_t WeekOfYear(std::int64_t ticks);   // weeks start on Monday; week 1 holds 1 January
+std::string DayText(std::int64_t ticks);       // "yyyy-MM-dd"
+std::string DateTimeText(std::int64_t ticks);  // "MM/dd/yyyy HH:mm:ss"
 
 }  // namespace MirelModules::Analytics::DateTimeBinary

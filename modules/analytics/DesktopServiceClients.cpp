@@ -29,8 +29,10 @@ Json ValueJson(const ParameterValue& value) {
     return std::visit(
         [](const auto& content) -> Json {
             using T = std::decay_t<decltype(content)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else return content;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else
+                return content;
         },
         value);
 }
@@ -70,7 +72,9 @@ public:
     void Init(const std::string& apiKey) override {
         Record("Amplitude", "Init", {{"apiKeySet", !apiKey.empty()}});
     }
-    void SetUserId(const std::string& userId) override { Record("Amplitude", "SetUserId", {{"userId", userId}}); }
+    void SetUserId(const std::string& userId) override {
+        Record("Amplitude", "SetUserId", {{"userId", userId}});
+    }
     void SetTrackingOptions(const std::map<std::string, bool>& options) override {
         Json object = Json::object();
         for (const auto& [key, value] : options) object[key] = value;
@@ -85,7 +89,8 @@ public:
     }
     void UploadEvents() override { Record("Amplitude", "UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
-        Record("Amplitude", "LogRevenue", {{"productId", productId}, {"quantity", quantity}, {"price", price}});
+        Record("Amplitude", "LogRevenue",
+               {{"productId", productId}, {"quantity", quantity}, {"price", price}});
     }
 };
 
@@ -133,7 +138,8 @@ public:
 
     void TrackEvent(const AdjustEvent& event) override {
         Json parameters = Json::array();
-        for (const auto& [key, value] : event.callbackParameters) parameters.push_back({{"key", key}, {"value", value}});
+        for (const auto& [key, value] : event.callbackParameters)
+            parameters.push_back({{"key", key}, {"value", value}});
         Record("Adjust", "TrackEvent",
                {{"eventToken", event.eventToken},
                 {"revenue", event.revenue ? Json(*event.revenue) : Json(nullptr)},
@@ -151,7 +157,8 @@ private:
         auto it = root.find("desktopAttribution");
         if (it == root.end() || it->is_null()) return std::nullopt;
         auto attribution = AdjustAttribution::FromJson(it->dump());
-        if (!attribution) AnalyticsDebug::LogError("Analytics/Settings: desktopAttribution is not an attribution.");
+        if (!attribution)
+            AnalyticsDebug::LogError("Analytics/Settings: desktopAttribution is not an attribution.");
         return attribution;
     }
 

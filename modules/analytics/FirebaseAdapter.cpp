@@ -62,7 +62,8 @@ void FirebaseAdapter::Initialize(const AnalyticsModuleSettings& settings) {
         return;
     }
     AnalyticsDebug::Log("Initialize Firebase");
-    m_dependencyCheck = AwaitDependencies(ServiceClients::Firebase().CheckAndFixDependenciesAsync(), m_eventsToTrack);
+    m_dependencyCheck =
+        AwaitDependencies(ServiceClients::Firebase().CheckAndFixDependenciesAsync(), m_eventsToTrack);
 }
 
 engine::Task<> FirebaseAdapter::AwaitDependencies(engine::Task<FirebaseDependencyStatus> check,
@@ -78,7 +79,8 @@ engine::Task<> FirebaseAdapter::AwaitDependencies(engine::Task<FirebaseDependenc
         s_hasDependenciesOk = true;
         auto events = std::move(held->events);
         held->events.clear();
-        for (const auto& event : events) ServiceClients::Firebase().LogEvent(event.eventName, event.parameters);
+        for (const auto& event : events)
+            ServiceClients::Firebase().LogEvent(event.eventName, event.parameters);
     } else {
         engine::Log::Error("Could not resolve all Firebase dependencies: " + status.name);
         s_hasDependenciesOk = false;
@@ -87,17 +89,21 @@ engine::Task<> FirebaseAdapter::AwaitDependencies(engine::Task<FirebaseDependenc
 
 void FirebaseAdapter::TrackEvent(const std::string& eventName, const ParameterMap* eventData) {
     if (!s_isEnabled) {
-        AnalyticsDebug::LogWarning("Trying to log events to Firebase, but Firebase is disabled! :: Event: " + eventName);
+        AnalyticsDebug::LogWarning("Trying to log events to Firebase, but Firebase is disabled! :: Event: " +
+                                   eventName);
         return;
     }
     if (s_hasDependenciesOk.has_value() && !*s_hasDependenciesOk) return;
     const bool empty = !eventData || eventData->empty();
     if (!s_hasDependenciesOk.has_value()) {
-        m_eventsToTrack->events.push_back({eventName, empty ? m_firebaseEmptyList : ConvertParameters(*eventData)});
+        m_eventsToTrack->events.push_back(
+            {eventName, empty ? m_firebaseEmptyList : ConvertParameters(*eventData)});
         return;
     }
-    if (empty) ServiceClients::Firebase().LogEvent(eventName, m_firebaseEmptyList);
-    else ServiceClients::Firebase().LogEvent(eventName, ConvertParameters(*eventData));
+    if (empty)
+        ServiceClients::Firebase().LogEvent(eventName, m_firebaseEmptyList);
+    else
+        ServiceClients::Firebase().LogEvent(eventName, ConvertParameters(*eventData));
 }
 
 }  // namespace MirelModules::Analytics

@@ -35,7 +35,8 @@ private:
     struct Held {
         std::vector<FirebaseEventCache> events;
     };
-    static engine::Task<> AwaitDependencies(engine::Task<FirebaseDependencyStatus> check, std::shared_ptr<Held> held);
+    static engine::Task<> AwaitDependencies(engine::Task<FirebaseDependencyStatus> check,
+                                            std::shared_ptr<Held> held);
 
     std::shared_ptr<Held> m_eventsToTrack;
     const std::vector<FirebaseParameter> m_firebaseEmptyList;

@@ -35,13 +35,15 @@ void FromAdjust::UpdateWithAdjustAttribution(const AdjustAttribution& attributio
     m_haveCost = attribution.costAmount.has_value();
 }
 
-std::string FromAdjust::GetName(const std::string& parameter) const { return "adjust_" + parameter + "_" + m_suffix; }
+std::string FromAdjust::GetName(const std::string& parameter) const {
+    return "adjust_" + parameter + "_" + m_suffix;
+}
 
 const std::array<std::string, 11>& FromAdjust::PropertyNames() const {
     if (m_namesSuffix != m_suffix) {
-        static const char* const kParameters[] = {"adid",       "network",     "adgroup",      "campaign",
-                                                  "creative",   "clickLabel",  "trackerName",  "trackerToken",
-                                                  "costType",   "costAmount",  "costCurrency"};
+        static const char* const kParameters[] = {"adid",     "network",    "adgroup",     "campaign",
+                                                  "creative", "clickLabel", "trackerName", "trackerToken",
+                                                  "costType", "costAmount", "costCurrency"};
         for (std::size_t i = 0; i < m_propertyNames.size(); ++i) m_propertyNames[i] = GetName(kParameters[i]);
         m_namesSuffix = m_suffix;
     }
@@ -92,7 +94,8 @@ void FromAdjust::VisitFields(FieldVisitor& fields) {
 AppsFlyerConversionData AppsFlyerConversionData::Load() {
     AppsFlyerConversionData data;
     const std::string text = engine::Preferences().GetString(PREFS_KEY, "");
-    data.exists = !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    data.exists =
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
     if (data.exists && !RecordJson::Read(text, data)) {
         // Unreadable data must not stop the install parameters from being made: treat it as absent.
         AnalyticsDebug::LogError("Stored conversion data could not be read; it is ignored.");
@@ -104,13 +107,16 @@ AppsFlyerConversionData AppsFlyerConversionData::Load() {
 void AppsFlyerConversionData::Populate(ParameterMap& dictionary) const {
     if (m_keys.size() != m_values.size()) return;
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        dictionary[m_keys[i]] = m_values[i] == STRING_NULL_VALUE ? ParameterValue{} : ParameterValue(m_values[i]);
+        dictionary[m_keys[i]] =
+            m_values[i] == STRING_NULL_VALUE ? ParameterValue{} : ParameterValue(m_values[i]);
     }
 }
 
 void AppsFlyerConversionData::VisitFields(FieldVisitor& fields) {
-    static constexpr std::string_view kOlderKeys[] = {"cachedConversionDataKeys", "m_cachedConversionDataKeys"};
-    static constexpr std::string_view kOlderValues[] = {"cachedConversionDataValues", "m_cachedConversionDataValues"};
+    static constexpr std::string_view kOlderKeys[] = {"cachedConversionDataKeys",
+                                                      "m_cachedConversionDataKeys"};
+    static constexpr std::string_view kOlderValues[] = {"cachedConversionDataValues",
+                                                        "m_cachedConversionDataValues"};
     fields.Field({"m_keys", kOlderKeys}, m_keys);
     fields.Field({"m_values", kOlderValues}, m_values);
     fields.Field("exists", exists);
@@ -126,8 +132,10 @@ void InstallParameters::Populate(ParameterMap& dictionary) const {
     if (!m_haveBeenReceived) return;
     m_adjustInit.Populate(dictionary);
     m_adjustAct.Populate(dictionary);
-    if (m_appsFlyerConversionData.exists) m_appsFlyerConversionData.Populate(dictionary);
-    else m_adjustInit.PopulateSimulatedAppsFlyerConversionData(dictionary);
+    if (m_appsFlyerConversionData.exists)
+        m_appsFlyerConversionData.Populate(dictionary);
+    else
+        m_adjustInit.PopulateSimulatedAppsFlyerConversionData(dictionary);
 }
 
 void InstallParameters::VisitFields(FieldVisitor& fields) {

@@ -23,8 +23,10 @@ ParameterMap FromLists(const std::vector<std::string>& keys, const std::vector<s
     // The queue drops entries whose lists differ when it loads them; stay within both regardless.
     const std::size_t count = std::min(keys.size(), values.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (values[i] == STRING_NULL_VALUE) map.emplace(keys[i], ParameterValue{});
-        else map.emplace(keys[i], values[i]);
+        if (values[i] == STRING_NULL_VALUE)
+            map.emplace(keys[i], ParameterValue{});
+        else
+            map.emplace(keys[i], values[i]);
     }
     return map;
 }
@@ -43,7 +45,9 @@ void TrackEventCacheData::Fill(const std::string& name, const ParameterMap* even
     ToLists(userDataDict, m_userDataKeys, m_userDataValues);
 }
 
-ParameterMap TrackEventCacheData::GetEventData() const { return FromLists(m_eventDataKeys, m_eventDataValues); }
+ParameterMap TrackEventCacheData::GetEventData() const {
+    return FromLists(m_eventDataKeys, m_eventDataValues);
+}
 
 ParameterMap TrackEventCacheData::GetUserData() const { return FromLists(m_userDataKeys, m_userDataValues); }
 

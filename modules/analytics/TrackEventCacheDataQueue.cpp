@@ -32,17 +32,22 @@ void ReadList(const Json& entry, const char* name, const char* olderName, std::v
     if (!found->is_array()) throw Unreadable(name);
     list.reserve(found->size());
     for (const Json& item : *found) {
-        if (item.is_null()) list.emplace_back();
-        else if (item.is_string()) list.push_back(item.get<std::string>());
-        else throw Unreadable(name);
+        if (item.is_null())
+            list.emplace_back();
+        else if (item.is_string())
+            list.push_back(item.get<std::string>());
+        else
+            throw Unreadable(name);
     }
 }
 
 void ReadEntry(const Json& entry, TrackEventCacheData& data) {
     if (!entry.is_object()) throw Unreadable("entry");
     if (auto it = entry.find("eventName"); it != entry.end()) {
-        if (it->is_string()) data.eventName = it->get<std::string>();
-        else if (!it->is_null()) throw Unreadable("eventName");
+        if (it->is_string())
+            data.eventName = it->get<std::string>();
+        else if (!it->is_null())
+            throw Unreadable("eventName");
     }
     ReadList(entry, "m_eventDataKeys", "eventDataKeys", data.m_eventDataKeys);
     ReadList(entry, "m_eventDataValues", "eventDataValues", data.m_eventDataValues);
@@ -95,7 +100,8 @@ bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDa
                 auto data = std::make_unique<TrackEventCacheData>();
                 ReadEntry(entry, *data);
                 if (const char* defect = Defect(*data)) {
-                    AnalyticsDebug::LogError("Dropping the queued event '" + data->eventName + "': " + defect);
+                    AnalyticsDebug::LogError("Dropping the queued event '" + data->eventName +
+                                             "': " + defect);
                     continue;
                 }
                 Entry loadedEntry{std::move(data), {}};
@@ -157,7 +163,9 @@ void TrackEventCacheDataQueue::WriteEntryJson(Entry& entry) {
     AppendList(text, "m_eventDataValues", data.m_eventDataValues);
     AppendList(text, "m_userDataKeys", data.m_userDataKeys);
     AppendList(text, "m_userDataValues", data.m_userDataValues);
-    text.append(",\"endPoint\":").append(std::to_string(static_cast<std::int32_t>(data.endPoint))).append("}");
+    text.append(",\"endPoint\":")
+        .append(std::to_string(static_cast<std::int32_t>(data.endPoint)))
+        .append("}");
 }
 
 void TrackEventCacheDataQueue::AppendJson(std::string& text) const {

@@ -23,8 +23,8 @@ public:
     static bool FromJson(std::string_view text, TrackEventCacheDataQueue& queue);
 
     std::size_t Count() const { return m_data.size(); }
-    void Enqueue(const std::string& eventName, const ParameterMap* eventData, const ParameterMap* userDataDict,
-                 ETrackingEndpoint endPoint);
+    void Enqueue(const std::string& eventName, const ParameterMap* eventData,
+                 const ParameterMap* userDataDict, ETrackingEndpoint endPoint);
     // The oldest entry, moved to the pool. It stays valid until the next Enqueue, which may reuse it.
     // The queue must not be empty (std::logic_error).
     TrackEventCacheData& Dequeue();

@@ -63,14 +63,15 @@ public:
     // a missing item, a missing value-type field or a stored value of another type are logged as
     // exceptions on the configuration channel and give false.
     template <typename T>
-    bool InternalTryGetValue(std::string_view tab, std::string_view id, std::string_view field, T& value) const {
+    bool InternalTryGetValue(std::string_view tab, std::string_view id, std::string_view field,
+                             T& value) const {
         bool tabKnown = false;
         try {
             const ABaseConfigClass* item = FindItem(tab, id, tabKnown);
             if (tabKnown) {
                 if (item == nullptr) {
-                    throw ConfigItemNotFound("The tab '" + std::string(tab) + "' has no item '" + std::string(id) +
-                                             "'");
+                    throw ConfigItemNotFound("The tab '" + std::string(tab) + "' has no item '" +
+                                             std::string(id) + "'");
                 }
                 return item->TryGetValue(field, value);
             }
@@ -87,7 +88,8 @@ public:
 protected:
     // The item of tab `tab` (the item class name, "Settings") with this id, or nullptr;
     // `tabKnown` tells whether this configuration has the tab at all.
-    virtual const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id, bool& tabKnown) const = 0;
+    virtual const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id,
+                                             bool& tabKnown) const = 0;
 };
 
 }  // namespace MirelModules::GameConfiguration

@@ -13,7 +13,8 @@ namespace MirelModules::GameConfiguration {
 
 class ADataLoader {
 public:
-    explicit ADataLoader(std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance())
+    explicit ADataLoader(
+        std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance())
         : m_tracker(std::move(tracker)) {}
     virtual ~ADataLoader() = default;
 

@@ -9,8 +9,8 @@ using MirelModules::Analytics::MirelDebug;
 
 const Settings& Config::Settings() const {
     if (!HasSettings()) {
-        throw ConfigMissingError("Config: no game configuration with a settings item was read from '" + m_configPath +
-                                 "'");
+        throw ConfigMissingError("Config: no game configuration with a settings item was read from '" +
+                                 m_configPath + "'");
     }
     return m_configData->settings.front();
 }
@@ -20,7 +20,9 @@ std::vector<Weapons> Config::Weapons() const {
     return m_configData->weapons;
 }
 
-std::optional<std::string> Config::LoadResourceFile(std::string_view path) { return engine::Resources::LoadText(path); }
+std::optional<std::string> Config::LoadResourceFile(std::string_view path) {
+    return engine::Resources::LoadText(path);
+}
 
 std::shared_ptr<ConfigData> Config::ReadConfig(std::string_view json, bool suppressExceptions) {
     if (json.empty()) {

@@ -3,7 +3,8 @@
 namespace MirelModules::GameConfiguration {
 
 template <typename Item>
-const Item* ConfigData::Lookup(const std::vector<Item>& items, std::unique_ptr<IdMap<Item>>& map, std::string_view id) {
+const Item* ConfigData::Lookup(const std::vector<Item>& items, std::unique_ptr<IdMap<Item>>& map,
+                               std::string_view id) {
     if (!map) {
         map = std::make_unique<IdMap<Item>>();
         for (const Item& item : items) {
@@ -14,11 +15,14 @@ const Item* ConfigData::Lookup(const std::vector<Item>& items, std::unique_ptr<I
     return found == map->end() ? nullptr : found->second;
 }
 
-const Settings* ConfigData::GetSettings(std::string_view id) const { return Lookup(settings, settingsMap, id); }
+const Settings* ConfigData::GetSettings(std::string_view id) const {
+    return Lookup(settings, settingsMap, id);
+}
 
 const Weapons* ConfigData::GetWeapons(std::string_view id) const { return Lookup(weapons, weaponsMap, id); }
 
-const ABaseConfigClass* ConfigData::FindItem(std::string_view tab, std::string_view id, bool& tabKnown) const {
+const ABaseConfigClass* ConfigData::FindItem(std::string_view tab, std::string_view id,
+                                             bool& tabKnown) const {
     tabKnown = true;
     if (tab == "Settings") return GetSettings(id);
     if (tab == "Weapons") return GetWeapons(id);

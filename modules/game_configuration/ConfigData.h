@@ -30,7 +30,9 @@ public:
     static std::shared_ptr<ConfigData> Parse(std::string_view json);
 
     // The first item of each tab; nullptr when the tab is empty.
-    const GameConfiguration::Settings* Settings() const { return settings.empty() ? nullptr : &settings.front(); }
+    const GameConfiguration::Settings* Settings() const {
+        return settings.empty() ? nullptr : &settings.front();
+    }
     const GameConfiguration::Weapons* Weapons() const { return weapons.empty() ? nullptr : &weapons.front(); }
 
     // The item with exactly this id (the last one when ids repeat); nullptr when none.
@@ -38,14 +40,16 @@ public:
     const GameConfiguration::Weapons* GetWeapons(std::string_view id) const;
 
 protected:
-    const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id, bool& tabKnown) const override;
+    const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id,
+                                     bool& tabKnown) const override;
 
 private:
     template <typename Item>
     using IdMap = std::map<std::string, const Item*, std::less<>>;
 
     template <typename Item>
-    static const Item* Lookup(const std::vector<Item>& items, std::unique_ptr<IdMap<Item>>& map, std::string_view id);
+    static const Item* Lookup(const std::vector<Item>& items, std::unique_ptr<IdMap<Item>>& map,
+                              std::string_view id);
 
     mutable std::unique_ptr<IdMap<GameConfiguration::Settings>> settingsMap;
     mutable std::unique_ptr<IdMap<GameConfiguration::Weapons>> weaponsMap;

@@ -3,9 +3,8 @@
 // are ignored, missing keys keep the field's initial value, a missing or null array is an empty
 // tab and a null text is "". A value of the wrong kind for its field is a format error.
 #include <limits>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "modules/game_configuration/ConfigData.h"
 
@@ -46,12 +45,17 @@ private:
     static void ReadText(const Json& object, const char* key, std::string& out) {
         const auto found = object.find(key);
         if (found == object.end()) return;
-        if (found->is_null()) out.clear();
-        else if (found->is_string()) out = found->get<std::string>();
-        else Refuse(key, "a text");
+        if (found->is_null())
+            out.clear();
+        else if (found->is_string())
+            out = found->get<std::string>();
+        else
+            Refuse(key, "a text");
     }
 
-    static void ReadField(const Json& object, const char* key, std::string& out) { ReadText(object, key, out); }
+    static void ReadField(const Json& object, const char* key, std::string& out) {
+        ReadText(object, key, out);
+    }
 
     static void ReadField(const Json& object, const char* key, float& out) {
         const auto found = object.find(key);
@@ -65,10 +69,12 @@ private:
         if (found == object.end()) return;
         if (found->is_number_integer()) {
             const auto value = found->get<std::int64_t>();
-            if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) {
+            if (found->is_number_unsigned() &&
+                found->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) {
                 Refuse(key, "a 32-bit integer");
             }
-            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max()) {
                 Refuse(key, "a 32-bit integer");
             }
             out = static_cast<std::int32_t>(value);
@@ -78,7 +84,8 @@ private:
             // A whole number written with a fraction part (3.0) still names an integer.
             const double value = found->get<double>();
             if (value == static_cast<double>(static_cast<std::int64_t>(value)) &&
-                value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+                value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
                 out = static_cast<std::int32_t>(value);
                 return;
             }
@@ -111,6 +118,8 @@ private:
 
 }  // namespace detail
 
-std::shared_ptr<ConfigData> ConfigData::Parse(std::string_view json) { return detail::ConfigReader::Read(json); }
+std::shared_ptr<ConfigData> ConfigData::Parse(std::string_view json) {
+    return detail::ConfigReader::Read(json);
+}
 
 }  // namespace MirelModules::GameConfiguration

@@ -83,14 +83,14 @@ private:
 };
 
 // One class per value type, each only fixing T.
-#define MIREL_GAME_CONFIG_VALUE(Name, Type)                       \
-    class Name final : public AGameConfigValue<Type> {           \
-    public:                                                       \
-        using AGameConfigValue<Type>::AGameConfigValue;           \
-    };                                                            \
+#define MIREL_GAME_CONFIG_VALUE(Name, Type)                               \
+    class Name final : public AGameConfigValue<Type> {                    \
+    public:                                                               \
+        using AGameConfigValue<Type>::AGameConfigValue;                   \
+    };                                                                    \
     class Name##List final : public AGameConfigValue<std::vector<Type>> { \
-    public:                                                       \
-        using AGameConfigValue<std::vector<Type>>::AGameConfigValue; \
+    public:                                                               \
+        using AGameConfigValue<std::vector<Type>>::AGameConfigValue;      \
     };
 
 MIREL_GAME_CONFIG_VALUE(GameConfigBool, bool)

@@ -8,7 +8,8 @@ using MirelModules::Analytics::TrackerRegistry;
 
 void GameConfigurationUserData::Populate(MirelModules::Analytics::ParameterMap& dictionary) const {
     dictionary[UserData_GameConfigurationModule::CONFIG] = config;
-    dictionary[UserData_GameConfigurationModule::VERSION_KEY] = std::string(UserData_GameConfigurationModule::VERSION_VALUE);
+    dictionary[UserData_GameConfigurationModule::VERSION_KEY] =
+        std::string(UserData_GameConfigurationModule::VERSION_VALUE);
 }
 
 void GameConfigurationTracker::SetCurrentConfig(const std::string& config) {

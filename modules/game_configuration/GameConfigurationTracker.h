@@ -29,7 +29,8 @@ struct UserData_GameConfigurationModule {
     static constexpr const char* VERSION_VALUE = "1.6.8";
 };
 
-class GameConfigurationTracker final : public MirelModules::Analytics::AScriptableTrackerOf<GameConfigurationUserData> {
+class GameConfigurationTracker final
+    : public MirelModules::Analytics::AScriptableTrackerOf<GameConfigurationUserData> {
 public:
     static constexpr const char* ASSET_NAME = "GameConfigurationTracker";
     static constexpr const char* PREFS_KEY = "GameConfigurationModule_Analytics_UserData";

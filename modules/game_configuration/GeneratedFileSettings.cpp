@@ -12,11 +12,12 @@ std::string GeneratedFileSettings::GetResourcePath(std::string_view file) {
     return path;
 }
 
-std::optional<std::string> GeneratedFileSettings::LoadResource(const std::string& path, std::string_view detail) {
+std::optional<std::string> GeneratedFileSettings::LoadResource(const std::string& path,
+                                                               std::string_view detail) {
     std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text) {
-        MirelModules::Analytics::GameConfigDebug::LogError("Couldn't find '" + path + "' file on a Resource folder" +
-                                                           std::string(detail));
+        MirelModules::Analytics::GameConfigDebug::LogError(
+            "Couldn't find '" + path + "' file on a Resource folder" + std::string(detail));
     }
     return text;
 }
@@ -31,7 +32,8 @@ std::string GeneratedFileSettings::GetNameForVariant(std::string_view variant) c
 bool GeneratedFileSettings::IsValid(std::vector<std::string>& errors) const {
     errors.clear();
     if (IsNullOrWhiteSpace(m_masterClassName)) errors.emplace_back("Master Class Name cannot be empty");
-    if (m_masterClassName.find(' ') != std::string::npos) errors.emplace_back("Master Class Name cannot contain spaces");
+    if (m_masterClassName.find(' ') != std::string::npos)
+        errors.emplace_back("Master Class Name cannot contain spaces");
     if (IsNullOrWhiteSpace(m_outputFolder.Path)) errors.emplace_back("Please set Output folder");
     if (IsNullOrWhiteSpace(m_configName)) errors.emplace_back("Config Name cannot be empty");
     if (IsNullOrWhiteSpace(m_nameSeparator)) errors.emplace_back("Name separator cannot be empty");

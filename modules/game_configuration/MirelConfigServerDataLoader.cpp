@@ -29,7 +29,8 @@ void MirelConfigServerDataLoader::SetServerUrl(EServerType serverType, std::stri
 
 MirelConfigServerDataLoader::MirelConfigServerDataLoader(
     std::shared_ptr<const MirelConfigServerSettings> configServerSettings,
-    std::shared_ptr<const GeneratedFileSettings> fileSettings, std::shared_ptr<GameConfigurationTracker> tracker)
+    std::shared_ptr<const GeneratedFileSettings> fileSettings,
+    std::shared_ptr<GameConfigurationTracker> tracker)
     : ADataLoader(std::move(tracker)),
       m_configServerSettings(std::move(configServerSettings)),
       m_fileSettings(std::move(fileSettings)),
@@ -67,8 +68,8 @@ void MirelConfigServerDataLoader::OnLoginError(std::int32_t code, const std::str
 }
 
 void MirelConfigServerDataLoader::OnGameConfigError(std::int32_t code, const std::string& error) {
-    GameConfigDebug::LogError("Couldn't load game config from server: erroCorde = " + std::to_string(code) + " :: " +
-                              error);
+    GameConfigDebug::LogError("Couldn't load game config from server: erroCorde = " + std::to_string(code) +
+                              " :: " + error);
     FallBack();
 }
 
@@ -78,10 +79,12 @@ void MirelConfigServerDataLoader::FallBack() {
 
 void MirelConfigServerDataLoader::DownloadConfig() {
     GameConfigDebug::Log("DownloadConfig");
-    const auto type = m_configServerSettings ? m_configServerSettings->selectedServerType : EServerType::DEVELOPMENT;
-    const std::string appId = m_configServerSettings ? m_configServerSettings->selectedServerAppId : std::string();
-    auto request = Requests::Configuration(GetServerUrl(type), appId, engine::Device().appVersion, m_dataVersion,
-                                           m_clientId);
+    const auto type =
+        m_configServerSettings ? m_configServerSettings->selectedServerType : EServerType::DEVELOPMENT;
+    const std::string appId =
+        m_configServerSettings ? m_configServerSettings->selectedServerAppId : std::string();
+    auto request = Requests::Configuration(GetServerUrl(type), appId, engine::Device().appVersion,
+                                           m_dataVersion, m_clientId);
     std::weak_ptr<MirelConfigServerDataLoader*> self = m_self;
     WebRequestHelper::StartWebRequest(
         std::move(request),
@@ -141,8 +144,8 @@ bool MirelConfigServerDataLoader::TryLoadCachedConfig() {
 
 bool MirelConfigServerDataLoader::TryLoadDefaultConfig() {
     const GeneratedFileSettings defaults;
-    const std::string path = GeneratedFileSettings::GetResourcePath(m_fileSettings ? m_fileSettings->m_configName
-                                                                                   : defaults.m_configName);
+    const std::string path = GeneratedFileSettings::GetResourcePath(
+        m_fileSettings ? m_fileSettings->m_configName : defaults.m_configName);
     const auto text = GeneratedFileSettings::LoadResource(path);
     if (!text) return false;
     GameConfigDebug::Log("Returning Default config");

@@ -28,9 +28,10 @@ public:
     // Called when no configuration at all could be provided.
     std::function<void()> OnConfigDataLoadError;
 
-    MirelConfigServerDataLoader(std::shared_ptr<const MirelConfigServerSettings> configServerSettings,
-                                std::shared_ptr<const GeneratedFileSettings> fileSettings,
-                                std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance());
+    MirelConfigServerDataLoader(
+        std::shared_ptr<const MirelConfigServerSettings> configServerSettings,
+        std::shared_ptr<const GeneratedFileSettings> fileSettings,
+        std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance());
     ~MirelConfigServerDataLoader() override;
 
     template <typename T>

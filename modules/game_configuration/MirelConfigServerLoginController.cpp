@@ -25,9 +25,10 @@ void MirelConfigServerLoginController::Initialize(std::shared_ptr<const MirelCon
         return;
     }
     GameConfigDebug::Log("CreateClientId");
-    SendHandshakeRequest(Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                                            m_settings->selectedServerAppId, m_settings->requestTimeout),
-                         &MirelConfigServerLoginController::OnClientIdIssued);
+    SendHandshakeRequest(
+        Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
+                           m_settings->selectedServerAppId, m_settings->requestTimeout),
+        &MirelConfigServerLoginController::OnClientIdIssued);
 }
 
 void MirelConfigServerLoginController::OnClientIdIssued(const std::string& clientId) {
@@ -41,7 +42,8 @@ void MirelConfigServerLoginController::DownloadConfigVersion() {
     GameConfigDebug::Log("DownloadConfigVersion");
     SendHandshakeRequest(
         Requests::DataVersion(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                              m_settings->selectedServerAppId, engine::Device().appVersion, m_settings->requestTimeout),
+                              m_settings->selectedServerAppId, engine::Device().appVersion,
+                              m_settings->requestTimeout),
         &MirelConfigServerLoginController::OnDataVersion);
 }
 

@@ -14,7 +14,8 @@ class WebRequest;
 
 namespace MirelModules::GameConfiguration {
 
-class MirelConfigServerLoginController : public std::enable_shared_from_this<MirelConfigServerLoginController> {
+class MirelConfigServerLoginController
+    : public std::enable_shared_from_this<MirelConfigServerLoginController> {
 public:
     using OnLogin = std::function<void(const std::string& clientId, const std::string& dataVersion)>;
     using OnLoginError = std::function<void(std::int32_t code, const std::string& error)>;

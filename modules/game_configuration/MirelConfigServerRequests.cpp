@@ -44,7 +44,8 @@ std::string EncodeFormBody(std::string_view text) {
     return body;
 }
 
-std::shared_ptr<engine::WebRequest> ClientId(const std::string& base, const std::string& appId, int timeoutSeconds) {
+std::shared_ptr<engine::WebRequest> ClientId(const std::string& base, const std::string& appId,
+                                             int timeoutSeconds) {
     auto request = engine::WebRequest::Post(base + "/clientId", EncodeFormBody("appId=" + appId));
     request->SetTimeout(timeoutSeconds);
     Limit(*request, kMaxHandshakeResponseBytes);
@@ -60,10 +61,12 @@ std::shared_ptr<engine::WebRequest> DataVersion(const std::string& base, const s
 }
 
 std::shared_ptr<engine::WebRequest> Configuration(const std::string& base, const std::string& appId,
-                                                  const std::string& appVersion, const std::string& dataVersion,
+                                                  const std::string& appVersion,
+                                                  const std::string& dataVersion,
                                                   const std::string& clientId) {
-    auto request = engine::WebRequest::Get(ConfigAddress(base, appId, appVersion, dataVersion) +
-                                           "&coordinate.clientId=" + engine::WebRequests::EscapeValue(clientId));
+    auto request =
+        engine::WebRequest::Get(ConfigAddress(base, appId, appVersion, dataVersion) +
+                                "&coordinate.clientId=" + engine::WebRequests::EscapeValue(clientId));
     Limit(*request, kMaxConfigurationResponseBytes);
     return request;
 }
@@ -76,6 +79,8 @@ std::optional<std::string> ClassifyError(const engine::WebRequest& request, bool
     return "Download didn't succeed, but also didn't failed correctly: " + request.Error();
 }
 
-std::int32_t ErrorCode(const engine::WebRequest& request) { return static_cast<std::int32_t>(request.ResponseCode()); }
+std::int32_t ErrorCode(const engine::WebRequest& request) {
+    return static_cast<std::int32_t>(request.ResponseCode());
+}
 
 }  // namespace MirelModules::GameConfiguration::ConfigServerRequests

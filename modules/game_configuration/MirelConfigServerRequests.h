@@ -16,11 +16,13 @@ std::string EncodeFormBody(std::string_view text);
 
 // Every value put into an address is percent-encoded as a query value, so no app id, version or
 // answer of the service can change which address is asked.
-std::shared_ptr<engine::WebRequest> ClientId(const std::string& base, const std::string& appId, int timeoutSeconds);
+std::shared_ptr<engine::WebRequest> ClientId(const std::string& base, const std::string& appId,
+                                             int timeoutSeconds);
 std::shared_ptr<engine::WebRequest> DataVersion(const std::string& base, const std::string& appId,
                                                 const std::string& appVersion, int timeoutSeconds);
 std::shared_ptr<engine::WebRequest> Configuration(const std::string& base, const std::string& appId,
-                                                  const std::string& appVersion, const std::string& dataVersion,
+                                                  const std::string& appVersion,
+                                                  const std::string& dataVersion,
                                                   const std::string& clientId);
 
 // nullopt for a success; otherwise the error text ("NetworkError: ...", "HttpError: ...", ...),

@@ -37,7 +37,8 @@ public:
     // That variant's configuration (it becomes current), or nullptr when its resource is missing.
     template <typename T>
     std::shared_ptr<T> LoadVariant(const std::string& variantName) {
-        const std::string path = GeneratedFileSettings::GetResourcePath(SettingsOrDefault().GetNameForVariant(variantName));
+        const std::string path =
+            GeneratedFileSettings::GetResourcePath(SettingsOrDefault().GetNameForVariant(variantName));
         const auto text = GeneratedFileSettings::LoadResource(path, ". Variant = " + variantName);
         if (!text) return nullptr;
         return T::Parse(*text);
@@ -46,7 +47,8 @@ public:
     bool IsValid(std::vector<std::string>& errors) const override {
         errors.clear();
         std::vector<std::string> settingsErrors;
-        if (!fileSettings || !fileSettings->IsValid(settingsErrors)) errors.emplace_back("Invalid File settings");
+        if (!fileSettings || !fileSettings->IsValid(settingsErrors))
+            errors.emplace_back("Invalid File settings");
         return errors.empty();
     }
 

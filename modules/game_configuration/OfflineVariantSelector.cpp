@@ -37,7 +37,8 @@ BaseVariantData ParseVariantData(const std::string& text) {
 
 }  // namespace
 
-OfflineVariantSelector::OfflineVariantSelector(std::shared_ptr<const GeneratedFileSettings> fileSettings, Draw draw)
+OfflineVariantSelector::OfflineVariantSelector(std::shared_ptr<const GeneratedFileSettings> fileSettings,
+                                               Draw draw)
     : m_fileSettings(std::move(fileSettings)), m_draw(std::move(draw)) {
     if (!m_fileSettings) m_fileSettings = std::make_shared<GeneratedFileSettings>();
     if (!m_draw) m_draw = [](float sum) { return engine::Random::Range(0.0f, sum); };

@@ -27,7 +27,8 @@ public:
     using Draw = std::function<float(float sum)>;
 
     // `draw` defaults to the engine's shared random generator.
-    explicit OfflineVariantSelector(std::shared_ptr<const GeneratedFileSettings> fileSettings, Draw draw = {});
+    explicit OfflineVariantSelector(std::shared_ptr<const GeneratedFileSettings> fileSettings,
+                                    Draw draw = {});
 
     // The stored choice when there is one; otherwise a weighted draw that is stored and saved at
     // once. "" when nothing was chosen (no variants, all weights 0, a draw of exactly the sum).

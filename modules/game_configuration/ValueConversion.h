@@ -36,18 +36,30 @@ inline constexpr bool IsNullableConfigType =
 
 template <typename T>
 constexpr std::string_view ConfigTypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, std::int32_t>) return "32-bit integer";
-    else if constexpr (std::is_same_v<T, std::int64_t>) return "64-bit integer";
-    else if constexpr (std::is_same_v<T, float>) return "32-bit float";
-    else if constexpr (std::is_same_v<T, double>) return "64-bit float";
-    else if constexpr (std::is_same_v<T, std::string>) return "text";
-    else if constexpr (std::is_same_v<T, Duration>) return "duration";
-    else if constexpr (std::is_same_v<T, Vector2>) return "2-vector";
-    else if constexpr (std::is_same_v<T, Vector3>) return "3-vector";
-    else if constexpr (std::is_same_v<T, Vector4>) return "4-vector";
-    else if constexpr (IsConfigList<T>::value) return "list";
-    else return "unknown type";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return "32-bit integer";
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return "64-bit integer";
+    else if constexpr (std::is_same_v<T, float>)
+        return "32-bit float";
+    else if constexpr (std::is_same_v<T, double>)
+        return "64-bit float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else if constexpr (std::is_same_v<T, Duration>)
+        return "duration";
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return "2-vector";
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return "3-vector";
+    else if constexpr (std::is_same_v<T, Vector4>)
+        return "4-vector";
+    else if constexpr (IsConfigList<T>::value)
+        return "list";
+    else
+        return "unknown type";
 }
 
 inline std::string_view StoredTypeName(const ConfigValue& value) {
@@ -74,8 +86,9 @@ void ConvertConfigValue(std::string_view field, const ConfigValue* stored, T& ou
             return;
         }
     }
-    throw ConfigValueError("The field '" + std::string(field) + "' holds a " + std::string(StoredTypeName(*stored)) +
-                           ", not a " + std::string(ConfigTypeName<T>()));
+    throw ConfigValueError("The field '" + std::string(field) + "' holds a " +
+                           std::string(StoredTypeName(*stored)) + ", not a " +
+                           std::string(ConfigTypeName<T>()));
 }
 
 }  // namespace MirelModules::GameConfiguration

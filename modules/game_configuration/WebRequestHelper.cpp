@@ -16,8 +16,8 @@ engine::Scene* s_scene = nullptr;
 RequestRunner* s_runner = nullptr;
 std::int32_t s_requestsInFlight = 0;
 
-engine::Routine RequestRoutine(std::shared_ptr<engine::WebRequest> request, WebRequestHelper::OnComplete onComplete,
-                               bool autoDispose) {
+engine::Routine RequestRoutine(std::shared_ptr<engine::WebRequest> request,
+                               WebRequestHelper::OnComplete onComplete, bool autoDispose) {
     GameConfigDebug::Log("SendRequest :: url: " + request->Url());
     ++s_requestsInFlight;
     auto finished = std::make_shared<bool>(false);
@@ -52,7 +52,8 @@ void WebRequestHelper::StartWebRequest(std::shared_ptr<engine::WebRequest> reque
                                        bool autoDispose) {
     if (!request) throw std::invalid_argument("WebRequestHelper: no request to start");
     if (s_runner == nullptr) {
-        if (s_scene == nullptr) throw std::logic_error("WebRequestHelper: no scene set (call WebRequestHelper::SetScene)");
+        if (s_scene == nullptr)
+            throw std::logic_error("WebRequestHelper: no scene set (call WebRequestHelper::SetScene)");
         s_runner = &s_scene->CreateObject(OBJECT_NAME).AddBehaviour<RequestRunner>();
     }
     s_runner->StartRoutine(RequestRoutine(std::move(request), std::move(onComplete), autoDispose));

@@ -31,7 +31,8 @@ public:
 
     // Sends the prepared request; onComplete (optional) gets it once it has finished. With
     // autoDispose the helper drops its reference to the request afterwards.
-    static void StartWebRequest(std::shared_ptr<engine::WebRequest> request, OnComplete onComplete, bool autoDispose);
+    static void StartWebRequest(std::shared_ptr<engine::WebRequest> request, OnComplete onComplete,
+                                bool autoDispose);
 
     static RequestRunner* Runner();
     static std::int32_t RequestsInFlight();

@@ -20,7 +20,8 @@ engine::Task<std::string> AAdvertisingIdentifier::GetAsync() {
 
 bool AAdvertisingIdentifier::IsValid(std::optional<std::string_view> value) {
     if (!value) return false;
-    const bool blank = std::all_of(value->begin(), value->end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    const bool blank =
+        std::all_of(value->begin(), value->end(), [](unsigned char c) { return std::isspace(c) != 0; });
     return !blank && *value != INVALID;
 }
 

@@ -27,16 +27,17 @@ std::string LowerCase(std::string text) {
 engine::Scene& RequirePopupScene() {
     engine::Scene* scene = ConsentPopupScene();
     if (!scene) {
-        throw std::logic_error("No scene to show the user consent popup in: call SetConsentPopupScene first.");
+        throw std::logic_error(
+            "No scene to show the user consent popup in: call SetConsentPopupScene first.");
     }
     return *scene;
 }
 
 void RequireTemplate(const engine::Template& recipe, const char* field, const std::string& name) {
     if (!recipe.IsEmpty()) return;
-    throw std::runtime_error(std::string("The user consent settings' ") + field +
-                             (name.empty() ? std::string(" is not set.")
-                                           : " names no known template (\"" + name + "\")."));
+    throw std::runtime_error(
+        std::string("The user consent settings' ") + field +
+        (name.empty() ? std::string(" is not set.") : " names no known template (\"" + name + "\")."));
 }
 
 }  // namespace
@@ -84,12 +85,13 @@ engine::Task<void> AConsentArea::ShowPopupAsync() {
         engine::SceneObject& popupObject = scene.Instantiate(m_popup.recipe, canvas.Get());
         auto* popupBehaviour = popupObject.GetBehaviour<AUserConsentPopup>();
         if (!popupBehaviour) {
-            throw std::runtime_error("The root of the user consent popup template \"" + m_popup.recipe.Name() +
-                                     "\" has no AUserConsentPopup.");
+            throw std::runtime_error("The root of the user consent popup template \"" +
+                                     m_popup.recipe.Name() + "\" has no AUserConsentPopup.");
         }
         const engine::Ref<AUserConsentPopup> popup(popupBehaviour);
         co_await popup->WaitUntilClosed();
-        if (!popup) throw std::runtime_error("The user consent popup was destroyed before its answer was read.");
+        if (!popup)
+            throw std::runtime_error("The user consent popup was destroyed before its answer was read.");
         answer = popup->Consent();
     } catch (...) {
         failure = std::current_exception();

@@ -19,7 +19,8 @@ public:
 
     virtual std::int32_t ExecutionOrder() const { return 0; }
     virtual void OnBeforeTrackEvent(const std::string& /*eventName*/) {}
-    virtual void PopulateExtraEventData(const std::string& /*eventName*/, Analytics::ParameterMap& /*eventData*/) {}
+    virtual void PopulateExtraEventData(const std::string& /*eventName*/,
+                                        Analytics::ParameterMap& /*eventData*/) {}
     virtual void OnAppPauseChanged(bool /*paused*/) {}
 
     T UserData() const { return T(); }

@@ -12,8 +12,8 @@ void AUserConsentPopup::Close(EConsent consent) {
 }
 
 void AUserConsentPopup::OnDestroy() {
-    m_taskCompletion.TrySetException(
-        std::make_exception_ptr(std::runtime_error("The user consent popup was destroyed before it was closed.")));
+    m_taskCompletion.TrySetException(std::make_exception_ptr(
+        std::runtime_error("The user consent popup was destroyed before it was closed.")));
 }
 
 }  // namespace MirelModules::UserConsent

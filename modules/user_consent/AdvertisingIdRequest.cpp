@@ -26,6 +26,8 @@ ScopedAdvertisingIdRequest::ScopedAdvertisingIdRequest(AdvertisingIdRequest requ
     SetPlatformAdvertisingIdRequest(std::move(request));
 }
 
-ScopedAdvertisingIdRequest::~ScopedAdvertisingIdRequest() { SetPlatformAdvertisingIdRequest(std::move(m_previous)); }
+ScopedAdvertisingIdRequest::~ScopedAdvertisingIdRequest() {
+    SetPlatformAdvertisingIdRequest(std::move(m_previous));
+}
 
 }  // namespace MirelModules::UserConsent

@@ -12,8 +12,9 @@
 
 namespace MirelModules::UserConsent {
 
-using AdvertisingIdCallback = std::function<void(const std::optional<std::string>& identifier, bool trackingEnabled,
-                                                 const std::optional<std::string>& error)>;
+using AdvertisingIdCallback =
+    std::function<void(const std::optional<std::string>& identifier, bool trackingEnabled,
+                       const std::optional<std::string>& error)>;
 using AdvertisingIdRequest = std::function<bool(AdvertisingIdCallback callback)>;
 
 // The request in use (the desktop one until another is installed).

@@ -10,7 +10,9 @@ engine::Scene* ConsentPopupScene() { return s_scene; }
 
 void SetConsentPopupScene(engine::Scene* scene) { s_scene = scene; }
 
-ScopedConsentPopupScene::ScopedConsentPopupScene(engine::Scene& scene) : m_previous(s_scene) { s_scene = &scene; }
+ScopedConsentPopupScene::ScopedConsentPopupScene(engine::Scene& scene) : m_previous(s_scene) {
+    s_scene = &scene;
+}
 
 ScopedConsentPopupScene::~ScopedConsentPopupScene() { s_scene = m_previous; }
 

@@ -19,7 +19,8 @@ engine::Task<void> ShowConsentPopupForPreview(engine::Scene& scene, std::string_
     } else if (which == "ads") {
         area = &UserConsentModule::PersonalizedAds();
     } else {
-        throw std::invalid_argument("Unknown consent popup \"" + std::string(which) + "\": use legal or ads.");
+        throw std::invalid_argument("Unknown consent popup \"" + std::string(which) +
+                                    "\": use legal or ads.");
     }
     SetConsentPopupScene(&scene);
     return area->ShowPopupAsync();

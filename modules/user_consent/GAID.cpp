@@ -24,7 +24,8 @@ engine::Task<std::string> GAID::GetInternal() {
                 completion.TrySetResult(*identifier);
                 return;
             }
-            if (!noError) UserConsentDebug::LogError("Error while getting Advertising Identifier:\n" + *error);
+            if (!noError)
+                UserConsentDebug::LogError("Error while getting Advertising Identifier:\n" + *error);
             completion.TrySetResult(INVALID);
         };
         // A copy stays with the request: an asynchronous platform may call it after this frame.

@@ -11,7 +11,9 @@ namespace MirelModules::UserConsent {
 class GAID final : public AAdvertisingIdentifier {
 public:
     bool IsTrackingAllowed() const override { return true; }
-    engine::Task<void> RequestTrackingAuthorizationAsync() override { return engine::Task<void>::Completed(); }
+    engine::Task<void> RequestTrackingAuthorizationAsync() override {
+        return engine::Task<void>::Completed();
+    }
 
 protected:
     // Asks PlatformAdvertisingIdRequest(). Limited ad tracking, a missing identifier or an error give

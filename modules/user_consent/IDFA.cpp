@@ -68,7 +68,8 @@ bool IDFA::PassesAuthorizationGate(const SystemVersion& version) {
 }
 
 IDFA::TrackingAuthorizationStatus IDFA::Status() {
-    return static_cast<TrackingAuthorizationStatus>(TrackingAuthorizationNative().GetTrackingAuthorizationStatusExtern());
+    return static_cast<TrackingAuthorizationStatus>(
+        TrackingAuthorizationNative().GetTrackingAuthorizationStatusExtern());
 }
 
 bool IDFA::IsTrackingAllowed() const {
@@ -96,7 +97,8 @@ engine::Task<void> IDFA::RequestTrackingAuthorizationAsync() {
     }
     if (ask) {
         try {
-            TrackingAuthorizationNative().RequestTrackingAuthorizationExtern(&IDFA::OnTrackingAuthorizationReply);
+            TrackingAuthorizationNative().RequestTrackingAuthorizationExtern(
+                &IDFA::OnTrackingAuthorizationReply);
         } catch (...) {
             // Fail this request and the ones that joined it, so the next call can ask again.
             FailRunningRequest(std::current_exception());
@@ -109,7 +111,8 @@ engine::Task<void> IDFA::RequestTrackingAuthorizationAsync() {
 void IDFA::FailRunningRequest(std::exception_ptr error) {
     auto& request = s_request();
     std::lock_guard lock(request.mutex);
-    if (request.m_trackingAuthorizationRequest) request.m_trackingAuthorizationRequest->TrySetException(error);
+    if (request.m_trackingAuthorizationRequest)
+        request.m_trackingAuthorizationRequest->TrySetException(error);
 }
 
 void IDFA::OnTrackingAuthorizationReply() {

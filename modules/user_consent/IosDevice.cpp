@@ -7,7 +7,8 @@ namespace MirelModules::UserConsent {
 namespace {
 
 std::shared_ptr<const IosDevice::IProvider>& InstalledProvider() {
-    static std::shared_ptr<const IosDevice::IProvider> provider = std::make_shared<IosDevice::DefaultProvider>();
+    static std::shared_ptr<const IosDevice::IProvider> provider =
+        std::make_shared<IosDevice::DefaultProvider>();
     return provider;
 }
 

@@ -10,10 +10,12 @@ namespace {
 class MissingNative final : public ITrackingAuthorizationNative {
 public:
     std::int32_t GetTrackingAuthorizationStatusExtern() override {
-        throw std::logic_error("GetTrackingAuthorizationStatusExtern exists only in the app's native part on iOS.");
+        throw std::logic_error(
+            "GetTrackingAuthorizationStatusExtern exists only in the app's native part on iOS.");
     }
     void RequestTrackingAuthorizationExtern(Reply) override {
-        throw std::logic_error("RequestTrackingAuthorizationExtern exists only in the app's native part on iOS.");
+        throw std::logic_error(
+            "RequestTrackingAuthorizationExtern exists only in the app's native part on iOS.");
     }
 };
 

@@ -7,10 +7,14 @@ namespace MirelModules::UserConsent {
 class UnsupportedAdId final : public AAdvertisingIdentifier {
 public:
     bool IsTrackingAllowed() const override { return false; }
-    engine::Task<void> RequestTrackingAuthorizationAsync() override { return engine::Task<void>::Completed(); }
+    engine::Task<void> RequestTrackingAuthorizationAsync() override {
+        return engine::Task<void>::Completed();
+    }
 
 protected:
-    engine::Task<std::string> GetInternal() override { return engine::Task<std::string>::FromResult(INVALID); }
+    engine::Task<std::string> GetInternal() override {
+        return engine::Task<std::string>::FromResult(INVALID);
+    }
 };
 
 }  // namespace MirelModules::UserConsent

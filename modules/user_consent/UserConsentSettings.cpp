@@ -1,7 +1,6 @@
 #include "modules/user_consent/UserConsentSettings.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "engine/platform/Resources.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Destroys listed behaviours and scene objects after a delay, when a wired event asks it to.
 // A later request replaces the delay of one still pending.
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -19,8 +19,8 @@ PendingWait::PendingWait(engine::Behaviour& owner, std::string name, std::functi
 void PendingWait::Restart(double seconds) {
     Cancel();
     if (!m_owner.Owner().ActiveInHierarchy()) {
-        engine::Log::Error("'" + m_owner.Owner().Name() + "' is inactive, so its wait of " + std::to_string(seconds) +
-                           " s was not started");
+        engine::Log::Error("'" + m_owner.Owner().Name() + "' is inactive, so its wait of " +
+                           std::to_string(seconds) + " s was not started");
         return;
     }
     m_owner.Invoke(m_name, seconds);

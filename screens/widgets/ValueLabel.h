@@ -28,8 +28,9 @@ public:
     // every value label needs both, and its source is set by WidgetInit).
     void WidgetUpdate(float /*deltaTime*/) override {
         if (!m_label || m_typeVariable == nullptr) {
-            throw std::logic_error("Value label on '" + Owner().Name() + "' has no " +
-                                   (m_label ? "variable (is it listed in a WidgetsController?)" : "text label"));
+            throw std::logic_error(
+                "Value label on '" + Owner().Name() + "' has no " +
+                (m_label ? "variable (is it listed in a WidgetsController?)" : "text label"));
         }
         m_label->SetText(m_msg + ValueText(m_typeVariable->GetValue()));
     }

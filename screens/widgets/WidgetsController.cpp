@@ -6,7 +6,8 @@ namespace game {
 
 WidgetsController* WidgetsController::s_instance = nullptr;
 
-WidgetsController::WidgetsController(std::vector<engine::Ref<Widget>> widgets) : m_widgets(std::move(widgets)) {
+WidgetsController::WidgetsController(std::vector<engine::Ref<Widget>> widgets)
+    : m_widgets(std::move(widgets)) {
     s_instance = this;
 }
 

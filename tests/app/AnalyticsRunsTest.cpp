@@ -67,10 +67,7 @@ AppOptions HeadlessRun(const fs::path& dataDir, long long frames) {
 
 class AppAnalytics : public ::testing::Test {
 protected:
-    AppAnalytics()
-        : m_dataDir(TestDataDir("analytics-test")) {
-        fs::remove_all(m_dataDir);
-    }
+    AppAnalytics() : m_dataDir(TestDataDir("analytics-test")) { fs::remove_all(m_dataDir); }
     ~AppAnalytics() override {
         // The tests after these start as a new process would, too.
         AsInANewProcess();
@@ -106,8 +103,9 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
     for (const auto& event : events) {
         SCOPED_TRACE(event.name);
         // The session tracker's, the consent tracker's and the configuration tracker's properties.
-        for (const char* key : {"session", "uuid", "cohort_day", "analytics_module_version", "ads_personalized",
-                                "user_consent_module_version", "config", "game_configuration_module_version"}) {
+        for (const char* key :
+             {"session", "uuid", "cohort_day", "analytics_module_version", "ads_personalized",
+              "user_consent_module_version", "config", "game_configuration_module_version"}) {
             EXPECT_TRUE(event.userProperties.contains(key)) << key;
         }
     }

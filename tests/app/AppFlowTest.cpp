@@ -5,7 +5,6 @@
 #include "app/GameScene.h"
 #include "app/SiegeApp.h"
 #include "battle/TimerText.h"
-#include "modules/game_configuration/Config.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ViewManager.h"
+#include "modules/game_configuration/Config.h"
 #include "modules/user_consent/UserConsentModule.h"
 #include "screens/BotSettingsCollection.h"
 #include "screens/UIViewsController.h"
@@ -55,13 +55,15 @@ TEST(SiegeApp, PlaysFromStartUpToTheGameViewWithScriptedInput) {
 
     loop.RunFrames(10);  // the tap lands
     EXPECT_EQ(VisibleViews(scene), Views{kSearchingOpponentViewName});
-    const std::string opponent = scene.FindObject("OpponentName", true)->GetBehaviour<engine::Label>()->Text();
+    const std::string opponent =
+        scene.FindObject("OpponentName", true)->GetBehaviour<engine::Label>()->Text();
     const auto names = scene.Container().Resolve<BotSettingsCollection>().GetNames();
     EXPECT_NE(std::find(names.begin(), names.end(), opponent), names.end()) << opponent;
 
     loop.RunFrames(160);  // the 2.5 s search is over
     EXPECT_EQ(VisibleViews(scene), Views{kGameViewName});
-    EXPECT_TRUE(scene.FindFirst<engine::ViewManager>()->IsPopupShown(UIViewsController::TroopFormationPopupName));
+    EXPECT_TRUE(
+        scene.FindFirst<engine::ViewManager>()->IsPopupShown(UIViewsController::TroopFormationPopupName));
     const int levelTime = static_cast<int>(
         scene.Container().Resolve<MirelModules::GameConfiguration::Config>().Settings().levelTime);
     EXPECT_EQ(scene.FindObject("TimerLabel", true)->GetBehaviour<engine::Label>()->Text(),

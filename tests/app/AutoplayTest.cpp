@@ -9,10 +9,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Resources.h"
 #include "input/DrawPath.h"
+#include "tests/app/HeadlessOptions.h"
 #include "units/ships/ShipComponent.h"
 #include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponComponent.h"
-#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
@@ -59,7 +59,8 @@ AutoplayRun Autoplay(unsigned seed, int levels) {
         ++(weapon->TeamSide() == ETeamSide::Down ? run.weaponsBlue : run.weaponsRed);
     }
     run.ships = static_cast<int>(scene.FindAll<ShipComponent>(true).size());
-    for (const auto* troop : scene.FindAll<TroopComponent>()) run.formationsThatWalked += !troop->PathPoints().empty();
+    for (const auto* troop : scene.FindAll<TroopComponent>())
+        run.formationsThatWalked += !troop->PathPoints().empty();
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) run.lines.push_back(line);
     return run;

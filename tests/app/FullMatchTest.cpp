@@ -13,8 +13,8 @@
 #include "engine/ui/ViewManager.h"
 #include "input/DrawPath.h"
 #include "screens/UIViewsController.h"
-#include "units/SoldierComponent.h"
 #include "tests/app/HeadlessOptions.h"
+#include "units/SoldierComponent.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,9 @@ public:
     engine::ViewManager& Manager() { return *Scene().FindFirst<engine::ViewManager>(true); }
     GameWorld& World() { return Scene().Container().Resolve<GameWorld>(); }
 
-    bool RunUntil(const std::function<bool()>& done, double seconds) { return m_app->Loop().RunUntil(done, seconds); }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        return m_app->Loop().RunUntil(done, seconds);
+    }
     bool PopupShown(const char* name) { return Manager().IsPopupShown(name); }
 
     // Taps the centre of the named button under `root`.
@@ -74,11 +76,13 @@ TEST(FullMatch, FromThePlayButtonThroughTheBattleToTheNextLevel) {
     ASSERT_EQ(path.PathPointsRed().size(), 2u);
     EXPECT_EQ(path.PathPointsRed().front(), path.PathPointsBlue().back());
 
-    ASSERT_TRUE(m.RunUntil([&] { return m.World().LevelStatus() == GameWorld::ELevelStatus::LevelStarted; }, 4.5));
+    ASSERT_TRUE(
+        m.RunUntil([&] { return m.World().LevelStatus() == GameWorld::ELevelStatus::LevelStarted; }, 4.5));
     EXPECT_FALSE(m.PopupShown(Popups::CountDownPopupName));
 
     // Equal armies when time is up: a defeat, shown after the configured wait.
-    ASSERT_TRUE(m.RunUntil([&] { return m.World().LevelStatus() == GameWorld::ELevelStatus::LevelFinished; }, 6.0));
+    ASSERT_TRUE(
+        m.RunUntil([&] { return m.World().LevelStatus() == GameWorld::ELevelStatus::LevelFinished; }, 6.0));
     EXPECT_FALSE(m.PopupShown(Popups::DefeatPopupName));
     ASSERT_TRUE(m.RunUntil([&] { return m.PopupShown(Popups::DefeatPopupName); }, 2.0));
     m.RunUntil([] { return false; }, 0.5);

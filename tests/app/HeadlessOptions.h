@@ -12,7 +12,8 @@
 namespace game {
 
 inline std::filesystem::path TestDataDir(const std::string& runName) {
-    return std::filesystem::temp_directory_path() / ("siegepath-" + runName + "-" + std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() /
+           ("siegepath-" + runName + "-" + std::to_string(::getpid()));
 }
 
 inline AppOptions HeadlessOptions(const std::string& runName, std::optional<unsigned> seed = std::nullopt) {

@@ -8,9 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "modules/game_configuration/Config.h"
+#include "tests/app/HeadlessOptions.h"
 #include "units/CastleComponent.h"
 #include "units/weapons/WeaponComponent.h"
-#include "tests/app/HeadlessOptions.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,8 @@ TEST(SceneBalance, NoWeaponReachesTheEnemyCastleFromWhereItStands) {
     const auto records = scene.Container().Resolve<MirelModules::GameConfiguration::Config>().Weapons();
 
     const GameAssets assets;
-    const float coefficient = std::max(assets.bolt.worldDistanceCoefficient, assets.stone.worldDistanceCoefficient);
+    const float coefficient =
+        std::max(assets.bolt.worldDistanceCoefficient, assets.stone.worldDistanceCoefficient);
     // A projectile lingers a moment after its landing and has a body of its own: keep this much clear.
     constexpr float kClearance = 1.5f;
 

@@ -4,8 +4,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "units/ships/ShipComponent.h"
 #include "tests/app/HeadlessOptions.h"
+#include "units/ships/ShipComponent.h"
 
 namespace game {
 namespace {

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "engine/di/SignalBus.h"
+#include "engine/ui/Label.h"
 #include "input/DrawPath.h"
 #include "input/GameWorldBounds.h"
 #include "input/UITouchDetector.h"
-#include "engine/ui/Label.h"
 #include "screens/SceneLoader.h"
 #include "tests/battle/StandInViews.h"
 #include "units/UnitGroups.h"
@@ -15,15 +15,16 @@ namespace game::testing {
 
 std::string MakeConfigText(const BattleSettings& s) {
     std::ostringstream json;
-    json << R"({"variant":"test","settings":[{"id":"main","levelTime":)" << s.levelTime
-         << R"(,"shipDamageRadius":1.5,"shipSpeed":2,"obstaclesMin":)" << s.obstaclesMin
-         << R"(,"obstaclesMax":)" << s.obstaclesMax
-         << R"(,"troopDurationPath":10,"botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":)"
-         << s.waitFinishedLevelPopup << R"(}],"weapons":[)"
-         << R"({"id":"ballista","radiusMin":1,"radiusMax":6,"reloadTime":1,"damageRadius":0.5,"dragAndDrop":)"
-         << (s.ballistaDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5},)"
-         << R"({"id":"catapult","radiusMin":2,"radiusMax":8,"reloadTime":2,"damageRadius":1,"dragAndDrop":)"
-         << (s.catapultDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5}]})";
+    json
+        << R"({"variant":"test","settings":[{"id":"main","levelTime":)" << s.levelTime
+        << R"(,"shipDamageRadius":1.5,"shipSpeed":2,"obstaclesMin":)" << s.obstaclesMin
+        << R"(,"obstaclesMax":)" << s.obstaclesMax
+        << R"(,"troopDurationPath":10,"botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":)"
+        << s.waitFinishedLevelPopup << R"(}],"weapons":[)"
+        << R"({"id":"ballista","radiusMin":1,"radiusMax":6,"reloadTime":1,"damageRadius":0.5,"dragAndDrop":)"
+        << (s.ballistaDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5},)"
+        << R"({"id":"catapult","radiusMin":2,"radiusMax":8,"reloadTime":2,"damageRadius":1,"dragAndDrop":)"
+        << (s.catapultDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5}]})";
     return json.str();
 }
 
@@ -79,14 +80,16 @@ void BattleScene::BuildContent() {
 
     // Templates and icon objects.
     auto makeTemplate = [this](const std::string& kind) {
-        m_templates.push_back(std::make_unique<engine::Template>(kind, [this, kind](engine::SceneObject& root) {
-            root.AddBehaviour<SpawnedMarker>(kind);
-            if (formationContent && kind.rfind("Formation", 0) == 0) formationContent(root);
-        }));
+        m_templates.push_back(
+            std::make_unique<engine::Template>(kind, [this, kind](engine::SceneObject& root) {
+                root.AddBehaviour<SpawnedMarker>(kind);
+                if (formationContent && kind.rfind("Formation", 0) == 0) formationContent(root);
+            }));
         return m_templates.back().get();
     };
     GameWorld::Authoring authoring;
-    for (int i = 0; i < obstacleTemplateCount; ++i) authoring.obstacleTemplates.push_back(makeTemplate("Obstacle"));
+    for (int i = 0; i < obstacleTemplateCount; ++i)
+        authoring.obstacleTemplates.push_back(makeTemplate("Obstacle"));
     authoring.troopFormationBlueTemplates = {makeTemplate("FormationBlue0"), makeTemplate("FormationBlue1")};
     authoring.troopFormationRedTemplates = {makeTemplate("FormationRed0"), makeTemplate("FormationRed1")};
     authoring.troopFormationBlueSpawnRoot = &m_scene.CreateObject("BlueSpawn");
@@ -96,7 +99,8 @@ void BattleScene::BuildContent() {
     authoring.weaponBallista = &m_ballista;
     authoring.weaponCatapult = &m_catapult;
     auto& icons = m_scene.CreateObject("IconObjects");
-    for (auto type : {EIconUnitType::Ballista, EIconUnitType::Catapult, EIconUnitType::PetardMan, EIconUnitType::Ship}) {
+    for (auto type :
+         {EIconUnitType::Ballista, EIconUnitType::Catapult, EIconUnitType::PetardMan, EIconUnitType::Ship}) {
         auto& object = m_scene.CreateObject("Icon" + std::to_string(static_cast<int>(type)), &icons);
         object.SetActive(false);
         m_iconObjects.emplace_back(type, &object);
@@ -120,10 +124,12 @@ void BattleScene::BuildContent() {
     installer.SetBotSettingsCollection(&m_bots);
 
     for (int i = 0; i < blueSoldiers; ++i) {
-        m_scene.CreateObject("Blue" + std::to_string(i), &soldiers).AddBehaviour<SoldierComponent>(&m_soldierBlue);
+        m_scene.CreateObject("Blue" + std::to_string(i), &soldiers)
+            .AddBehaviour<SoldierComponent>(&m_soldierBlue);
     }
     for (int i = 0; i < redSoldiers; ++i) {
-        m_scene.CreateObject("Red" + std::to_string(i), &soldiers).AddBehaviour<SoldierComponent>(&m_soldierRed);
+        m_scene.CreateObject("Red" + std::to_string(i), &soldiers)
+            .AddBehaviour<SoldierComponent>(&m_soldierRed);
     }
     if (extraContent) extraContent(m_scene);
 }
@@ -137,7 +143,9 @@ CastleComponent& BattleScene::CastleBlue() const {
 CastleComponent& BattleScene::CastleRed() const {
     return m_scene.Container().Resolve<CastleComponent>(GameInstaller::CASTLE_RED);
 }
-engine::di::SignalBus& BattleScene::Bus() const { return m_scene.Container().Resolve<engine::di::SignalBus>(); }
+engine::di::SignalBus& BattleScene::Bus() const {
+    return m_scene.Container().Resolve<engine::di::SignalBus>();
+}
 
 std::string BattleScene::TimerLabelText() const {
     return m_scene.FindObject("TimerLabel", true)->GetBehaviour<engine::Label>()->Text();
@@ -153,7 +161,8 @@ std::vector<SoldierComponent*> BattleScene::Soldiers(ETeamSide side) const {
 
 void BattleScene::Kill(SoldierComponent& soldier) {
     engine::Contact2D contact;
-    contact.otherLayerName = soldier.Soldier()->TeamSide() == ETeamSide::Down ? "RedProjectile" : "BlueProjectile";
+    contact.otherLayerName =
+        soldier.Soldier()->TeamSide() == ETeamSide::Down ? "RedProjectile" : "BlueProjectile";
     soldier.OnContactBegin2D(contact);
 }
 

@@ -25,17 +25,15 @@ TEST(GameWorldObstacles, EachObstacleStandsOnItsOwnMarker) {
         std::set<int> allowedCounts;
     };
     const Case cases[] = {
-        {3, 3, 5, 2, {3}},
-        {3, 3, 3, 1, {3}},
-        {2, 5, 6, 2, {2, 3, 4}},
-        {4, 4, 2, 2, {2}},  // more drawn than markers: stops when none is left
-        {3, 3, 5, 0, {0}},  // no templates: nothing
+        {3, 3, 5, 2, {3}},       {3, 3, 3, 1, {3}},
+        {2, 5, 6, 2, {2, 3, 4}}, {4, 4, 2, 2, {2}},  // more drawn than markers: stops when none is left
+        {3, 3, 5, 0, {0}},                           // no templates: nothing
         {0, 0, 5, 2, {0}},
     };
     for (const auto& c : cases) {
         for (unsigned seed = 1; seed <= 5; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "min " << c.min << " max " << c.max << " markers " << c.markers
-                                              << " seed " << seed);
+            SCOPED_TRACE(::testing::Message() << "min " << c.min << " max " << c.max << " markers "
+                                              << c.markers << " seed " << seed);
             BattleSettings settings;
             settings.obstaclesMin = c.min;
             settings.obstaclesMax = c.max;

@@ -141,7 +141,8 @@ TEST(GameWorldOutcome, OutcomePopupComesAfterTheConfiguredWait) {
         scene.RunFrames(2);
         scene.World().StartLevel();
         KillAll(scene, victory ? ETeamSide::Up : ETeamSide::Down);
-        const char* popup = victory ? UIViewsController::VictoryPopupName : UIViewsController::DefeatPopupName;
+        const char* popup =
+            victory ? UIViewsController::VictoryPopupName : UIViewsController::DefeatPopupName;
 
         scene.RunSeconds(1.8);
         EXPECT_FALSE(scene.Views().IsPopupShown(popup));

@@ -5,7 +5,6 @@
 namespace game::testing {
 namespace {
 
-
 struct TimerRun {
     explicit TimerRun(float levelTime) : scene(Settings(levelTime)) {
         scene.Load();
@@ -57,7 +56,8 @@ TEST(LevelTimer, CountsOnlyDuringTheBattleAndRaisesTimesUpOnce) {
             EXPECT_EQ(run.scene.TimerLabelText(), "00:00");
         } else {
             ASSERT_TRUE(raised);
-            EXPECT_EQ(run.scene.TimerLabelText(), "00:00") << "the label turns to 00:00 in the frame of the event";
+            EXPECT_EQ(run.scene.TimerLabelText(), "00:00")
+                << "the label turns to 00:00 in the frame of the event";
             EXPECT_NEAR(run.battleSecondsAtTimesUp, c.expectedBattleSeconds, 0.1);
             run.scene.RunSeconds(5.0);
             EXPECT_EQ(run.timesUp, 1);

@@ -70,8 +70,10 @@ TEST_F(DrawPathTest, SamplesCloserThanTheMinimumDistanceToTheLastKeptPointAreSki
     const Case cases[] = {
         {"just short of the distance", 0.5f, {{0, 0}, {0.25f, 0}, {0.4375f, 0}}, {{0, 0}}},
         {"exactly the distance is kept", 0.5f, {{0, 0}, {0.5f, 0}}, {{0, 0}, {0.5f, 0}}},
-        {"measured from the last kept point, not the last sample", 0.5f,
-         {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}}, {{0, 0}, {0.5f, 0}, {1, 0}}},
+        {"measured from the last kept point, not the last sample",
+         0.5f,
+         {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {1, 0}},
+         {{0, 0}, {0.5f, 0}, {1, 0}}},
         {"in any direction", 0.5f, {{0, 0}, {0, -0.25f}, {0, 0.5f}, {0.25f, 0.5f}}, {{0, 0}, {0, 0.5f}}},
         {"a scene value replaces the default", 1.0f, {{0, 0}, {0.75f, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
     };

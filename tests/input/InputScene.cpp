@@ -17,7 +17,8 @@ namespace {
 using MirelModules::GameConfiguration::Config;
 
 std::string ConfigText(bool botAiDrawPath) {
-    return std::string(R"({"variant":"test","settings":[{"id":"main","levelTime":60,"shipDamageRadius":1.5,)") +
+    return std::string(
+               R"({"variant":"test","settings":[{"id":"main","levelTime":60,"shipDamageRadius":1.5,)") +
            R"("shipSpeed":2,"obstaclesMin":0,"obstaclesMax":0,"troopDurationPath":10,"botAiDrawPath":)" +
            (botAiDrawPath ? "true" : "false") +
            R"(,"canControlRedWeapons":false,"waitFinishedLevelPopup":1}],"weapons":[]})";
@@ -67,8 +68,9 @@ void InputScene::Build(bool botAiDrawPath) {
         m_drawPath->SetTrail(m_trail);
         m_drawPath->SetLineRenderer(m_line);
     });
-    m_drawPath->EventOnClick().AddListener(
-        [this] { clicks.push_back({m_drawPath->PathPointsBlue(), m_drawPath->PathPointsRed()}); });
+    m_drawPath->EventOnClick().AddListener([this] {
+        clicks.push_back({m_drawPath->PathPointsBlue(), m_drawPath->PathPointsRed()});
+    });
 }
 
 engine::di::SignalBus& InputScene::Bus() { return m_scene.Container().Resolve<engine::di::SignalBus>(); }
@@ -76,10 +78,16 @@ engine::di::SignalBus& InputScene::Bus() { return m_scene.Container().Resolve<en
 void InputScene::Arm() { Bus().Fire(TroopFormationSelectedPopupSignal{1}); }
 void InputScene::StartLevel() { Bus().Fire(LevelStartedSignal{}); }
 
-engine::Vec2 InputScene::ScreenOf(engine::Vec2 world) const { return m_camera->WorldToScreen({world.x, world.y, 0.0f}); }
+engine::Vec2 InputScene::ScreenOf(engine::Vec2 world) const {
+    return m_camera->WorldToScreen({world.x, world.y, 0.0f});
+}
 
-void InputScene::Press(int inFrames, engine::Vec2 world) { m_script.Press(m_script.Frame() + inFrames, ScreenOf(world)); }
-void InputScene::Move(int inFrames, engine::Vec2 world) { m_script.Move(m_script.Frame() + inFrames, ScreenOf(world)); }
+void InputScene::Press(int inFrames, engine::Vec2 world) {
+    m_script.Press(m_script.Frame() + inFrames, ScreenOf(world));
+}
+void InputScene::Move(int inFrames, engine::Vec2 world) {
+    m_script.Move(m_script.Frame() + inFrames, ScreenOf(world));
+}
 void InputScene::Release(int inFrames, engine::Vec2 world) {
     m_script.Release(m_script.Frame() + inFrames, ScreenOf(world));
 }

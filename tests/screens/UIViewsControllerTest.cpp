@@ -40,13 +40,15 @@ public:
             authoring.startView = start = &View(canvas, "StartView", false);
             authoring.searchingOpponentView = searching = &View(canvas, "SearchingOpponentView", false);
             authoring.gameView = game = &View(canvas, "GameView", false);
-            authoring.playButton = play = &m_scene.CreateObject("Play", &start->Owner()).AddBehaviour<engine::Button>();
+            authoring.playButton = play =
+                &m_scene.CreateObject("Play", &start->Owner()).AddBehaviour<engine::Button>();
             exit = &m_scene.CreateObject("Exit", &game->Owner()).AddBehaviour<engine::Button>();
             game->Owner().AddBehaviour<GameView>(exit);
             auto& nameObject = m_scene.CreateObject("OpponentName", &searching->Owner());
             opponentName = &nameObject.AddBehaviour<engine::Label>();
             nameObject.AddBehaviour<BotOpponentName>(opponentName);
-            for (const char* name : kPopups) manager->RegisterPopup(name, engine::Template(name, [](engine::SceneObject&) {}));
+            for (const char* name : kPopups)
+                manager->RegisterPopup(name, engine::Template(name, [](engine::SceneObject&) {}));
             controller = &m_scene.CreateObject("Controller").AddBehaviour<UIViewsController>(authoring);
             m_scene.Container().BindInstance<UIViewsController>(controller);
         });

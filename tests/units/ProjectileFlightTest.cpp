@@ -85,7 +85,8 @@ TEST_F(ProjectileFlightTest, FliesItsDistanceGrowingToMidFlightAndLandsOnce) {
             scene.RunFrames(1);
             const float ratio = bolt.projectile->Ratio();
             const float tent = ratio < 0.5f ? ratio : 1.0f - ratio;
-            ASSERT_NEAR(bolt.object->LocalScale().x, 1.0f + tent * c.scaleCoefficient, 1e-4f) << "frame " << frame;
+            ASSERT_NEAR(bolt.object->LocalScale().x, 1.0f + tent * c.scaleCoefficient, 1e-4f)
+                << "frame " << frame;
             ASSERT_FLOAT_EQ(bolt.object->LocalScale().z, 1.0f + tent * c.scaleCoefficient);
             peak = std::max(peak, bolt.object->LocalScale().x);
             if (bolt.landings > 0 && landedAtFrame < 0) {
@@ -95,11 +96,13 @@ TEST_F(ProjectileFlightTest, FliesItsDistanceGrowingToMidFlightAndLandsOnce) {
         }
         EXPECT_NEAR(peak, c.peakScale, 0.02f);
         EXPECT_GE(flownAtLanding, 10.0f);
-        EXPECT_LT(flownAtLanding, 10.0f + 0.2f + 1e-3f) << "the landing comes at the first frame past the distance";
+        EXPECT_LT(flownAtLanding, 10.0f + 0.2f + 1e-3f)
+            << "the landing comes at the first frame past the distance";
         EXPECT_EQ(bolt.landings, 1);
         EXPECT_EQ(bolt.waterHits, 0);
         ASSERT_TRUE(bolt.object) << "still lingering";
-        EXPECT_LT(bolt.object->LocalScale().x, 1.0f + 1e-4f) << "the scale goes on shrinking beyond the landing point";
+        EXPECT_LT(bolt.object->LocalScale().x, 1.0f + 1e-4f)
+            << "the scale goes on shrinking beyond the landing point";
         scene.Scene().Destroy(*bolt.object);
         scene.RunFrames(1);
     }

@@ -105,7 +105,8 @@ TEST_F(IconStripTest, AReleaseSelectsTheCentredKindOnlyWhenItIsNew) {
     Tap();
     Centre(0);
     Tap();
-    EXPECT_EQ(selections, (std::vector<EType>{EType::Ballista, EType::Catapult, EType::Ballista, EType::Locked}));
+    EXPECT_EQ(selections,
+              (std::vector<EType>{EType::Ballista, EType::Catapult, EType::Ballista, EType::Locked}));
 
     Centre(1);
     scene.RunFrames(3);
@@ -142,7 +143,8 @@ protected:
             auto& artwork = s.Scene().CreateObject("Artwork", &drag);
             artwork.AddBehaviour<engine::RectTransform>(engine::Vec2{80, 80});
             artwork.AddBehaviour<engine::Image>(engine::Color::White());
-            auto recipe = MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
+            auto recipe =
+                MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
             dragWeapon = &drag.AddBehaviour<DragWeapon>(recipe, &s.ballista);
             dragObject = &drag;
         });
@@ -169,7 +171,8 @@ TEST_P(DragWeaponTest, EachDragOfAnAllowedWeaponPlacesOneWeaponWhereItIsDropped)
         if (allowed) {
             ASSERT_NE(dragWeapon->DraggingIcon(), nullptr);
             EXPECT_EQ(dragWeapon->DraggingIcon()->Name(), DragWeapon::IconObjectName);
-            EXPECT_EQ(dragWeapon->DraggingIcon()->Parent(), dragObject->Parent()) << "drawn on the canvas, on top";
+            EXPECT_EQ(dragWeapon->DraggingIcon()->Parent(), dragObject->Parent())
+                << "drawn on the canvas, on top";
             EXPECT_EQ(dragObject->Parent()->Children().back(), dragWeapon->DraggingIcon());
             EXPECT_TRUE(OwnImage().Enabled());
         }
@@ -198,7 +201,8 @@ TEST(DragWeaponOutsideCanvasTest, ADragOutsideAnyCanvasIsIgnored) {
     WeaponsScene scene(DragConfig(true));
     DragWeapon* drag = nullptr;
     scene.Load([&](WeaponsScene& s) {
-        auto recipe = MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
+        auto recipe =
+            MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
         drag = &s.Scene().CreateObject("Loose").AddBehaviour<DragWeapon>(recipe, &s.ballista);
     });
     engine::PointerEventData event;

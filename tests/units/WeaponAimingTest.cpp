@@ -1,7 +1,6 @@
 // Aiming a weapon by pulling it with the pointer, and what a release fires.
 #include <gtest/gtest.h>
 
-
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "modules/analytics/framework/LogChannels.h"
@@ -269,7 +268,8 @@ TEST(WeaponConstructionTest, AWeaponWithoutAConfigurationRecordIsReportedAndStay
     WeaponComponent* weapon = nullptr;
     scene.Load([&](WeaponsScene& s) {
         auto recipe = MakeBallistaTemplate(ETeamSide::Down, unknown, s.BoltTemplate(ETeamSide::Down));
-        weapon = s.Scene().Instantiate(recipe, {0, -5, 0}, 0.0f, &s.Weapons()).GetBehaviour<WeaponComponent>();
+        weapon =
+            s.Scene().Instantiate(recipe, {0, -5, 0}, 0.0f, &s.Weapons()).GetBehaviour<WeaponComponent>();
     });
     EXPECT_TRUE(scene.Log().HasFragment("no weapons record with id 'trebuchet'"));
     EXPECT_FALSE(weapon->IsActiveAndEnabled());

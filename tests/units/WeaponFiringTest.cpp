@@ -29,7 +29,9 @@ WeaponsConfig AutoShootConfig() {
 class AutoShootTest : public ::testing::Test {
 protected:
     AutoShootTest() : scene(AutoShootConfig()) {
-        scene.Load([&](WeaponsScene& s) { weapon = &s.AddWeapon("Ballista", ETeamSide::Down, EWeaponType::Ballista, {0, -5}); });
+        scene.Load([&](WeaponsScene& s) {
+            weapon = &s.AddWeapon("Ballista", ETeamSide::Down, EWeaponType::Ballista, {0, -5});
+        });
         scene.RunFrames(1);
         scene.StartLevel();
     }
@@ -86,7 +88,9 @@ TEST_F(AutoShootTest, HidingTheWeaponEndsThePendingRepetitionForGood) {
 
 TEST(SingleShotTest, WithoutAutoShootABlueWeaponFiresOncePerRelease) {
     WeaponsScene scene;
-    scene.Load([](WeaponsScene& s) { s.AddWeapon("Ballista", ETeamSide::Down, EWeaponType::Ballista, {0, -5}); });
+    scene.Load([](WeaponsScene& s) {
+        s.AddWeapon("Ballista", ETeamSide::Down, EWeaponType::Ballista, {0, -5});
+    });
     scene.RunFrames(1);
     scene.StartLevel();
     scene.Press(0, {0, -5});
@@ -152,7 +156,8 @@ TEST_F(BotTest, TheBotFiresFirstAlongPlusYThenAtTheBlueTroopWhereItIsNow) {
     auto* firstBolt = scene->Projectiles().back();
     ExpectDirection(FlightDirection(firstBolt), {0, 1});
     EXPECT_GE(firstBolt->Distance(), 1.0f * 3.5f - 1e-4f);
-    EXPECT_LE(firstBolt->Distance(), 0.75f * 5.0f * 3.5f + 1e-4f) << "the first range is drawn from 3/4 of the maximum";
+    EXPECT_LE(firstBolt->Distance(), 0.75f * 5.0f * 3.5f + 1e-4f)
+        << "the first range is drawn from 3/4 of the maximum";
     EXPECT_NEAR(firstBolt->Owner().Rotation(), 90.0f, 1e-3f) << "never aimed: the angle is still 0";
 
     target->SetPosition({-4, -5, 0});

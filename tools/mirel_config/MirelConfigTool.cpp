@@ -1,7 +1,6 @@
 #include "tools/mirel_config/MirelConfigTool.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,10 +46,14 @@ std::optional<fs::path> ResolveDataDir(const std::string& given) {
 
 const char* SourceName(EConfigSource source) {
     switch (source) {
-        case EConfigSource::Server: return "service";
-        case EConfigSource::Cache: return "cache";
-        case EConfigSource::Default: return "default";
-        case EConfigSource::None: break;
+        case EConfigSource::Server:
+            return "service";
+        case EConfigSource::Cache:
+            return "cache";
+        case EConfigSource::Default:
+            return "default";
+        case EConfigSource::None:
+            break;
     }
     return "none";
 }
@@ -58,7 +61,8 @@ const char* SourceName(EConfigSource source) {
 // An address the service is asked at: an http(s) address without a query or fragment of its own.
 bool IsServiceAddress(const std::string& url) {
     const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    return scheme && url.find_first_of("?#") == std::string::npos && url.find_first_of(" \t\r\n") == std::string::npos;
+    return scheme && url.find_first_of("?#") == std::string::npos &&
+           url.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
@@ -85,7 +89,8 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
     std::shared_ptr<ConfigData> loaded;
     bool failed = false;
     loader.OnConfigDataLoadError = [&] { failed = true; };
-    out << "asking " << MirelConfigServerDataLoader::GetServerUrl(type) << " for app id '" << options.appId << "'\n";
+    out << "asking " << MirelConfigServerDataLoader::GetServerUrl(type) << " for app id '" << options.appId
+        << "'\n";
     loader.LoadAsync<ConfigData>([&](std::shared_ptr<ConfigData> config) { loaded = std::move(config); });
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds);
@@ -102,14 +107,16 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
     }
     out << "source: " << SourceName(loader.LastSource()) << "\n";
     out << "variant: " << loaded->variant << "\n";
-    out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size() << "\n";
+    out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size()
+        << "\n";
     return 0;
 }
 
 int ShowCached(std::ostream& out) {
     auto& prefs = engine::Preferences();
     auto show = [&](const char* label, const char* key) {
-        out << label << ": " << (prefs.HasKey(key) ? prefs.GetString(key, "") : std::string("(none)")) << "\n";
+        out << label << ": " << (prefs.HasKey(key) ? prefs.GetString(key, "") : std::string("(none)"))
+            << "\n";
     };
     show("client id", MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY);
     show("data version", MirelConfigServerDataLoader::CACHED_DATA_VERSION_KEY);
@@ -147,9 +154,11 @@ int Clear(const Options& options, std::ostream& out) {
 
 int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options options;
-    CLI::App cli("Fetch, show and clear the game configuration of a remote configuration service", "mirel-config");
+    CLI::App cli("Fetch, show and clear the game configuration of a remote configuration service",
+                 "mirel-config");
     cli.require_subcommand(1);
-    cli.add_option("--data-dir", options.dataDir, "Where the preferences store lives (default: the game's data dir)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Where the preferences store lives (default: the game's data dir)");
 
     auto* fetch = cli.add_subcommand("fetch", "Load the configuration as the game's client does");
     fetch->add_option("--server", options.server,
@@ -196,9 +205,12 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
     engine::Resources::SetRoot(engine::ResourceRootBesideExecutable(SIEGE_RESOURCE_DIR));
 
     int code = 0;
-    if (*fetch) code = Fetch(options, out, err);
-    else if (*cached) code = ShowCached(out);
-    else code = Clear(options, out);
+    if (*fetch)
+        code = Fetch(options, out, err);
+    else if (*cached)
+        code = ShowCached(out);
+    else
+        code = Clear(options, out);
 
     engine::Preferences().Save();
     engine::SetPreferences(previous);

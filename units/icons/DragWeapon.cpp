@@ -66,7 +66,8 @@ void DragWeapon::OnDrag(const engine::PointerEventData& event) {
 void DragWeapon::SetDraggedPosition(const engine::PointerEventData& event) {
     if (!m_DraggingIcon) return;
     if (dragOnSurfaces && event.objectUnderPointer != nullptr) {
-        if (auto* surface = event.objectUnderPointer->GetBehaviour<engine::RectTransform>()) m_DraggingPlane = surface;
+        if (auto* surface = event.objectUnderPointer->GetBehaviour<engine::RectTransform>())
+            m_DraggingPlane = surface;
     }
     if (!m_DraggingPlane) return;
     engine::Vec3 point;

@@ -34,7 +34,9 @@ public:
     void Inject(engine::di::Container& container) override;
     void Construct(MirelModules::GameConfiguration::Config& config);
 
-    const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const { return m_weaponConfig; }
+    const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const {
+        return m_weaponConfig;
+    }
     bool DragOnSurfaces() const { return dragOnSurfaces; }
     // The picture being dragged; nullptr outside a drag.
     engine::SceneObject* DraggingIcon() const { return m_DraggingIcon.Get(); }

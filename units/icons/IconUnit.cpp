@@ -13,11 +13,14 @@ namespace game {
 
 IconUnit::EType IconUnit::s_lastSelectedType = IconUnit::EType::Locked;
 
-IconUnit::IconUnit(EType type, engine::SceneObject* weaponCenter) : m_type(type), m_weaponCenter(weaponCenter) {
+IconUnit::IconUnit(EType type, engine::SceneObject* weaponCenter)
+    : m_type(type), m_weaponCenter(weaponCenter) {
     if (weaponCenter == nullptr) throw std::invalid_argument("IconUnit needs the strip's centre marker");
 }
 
-void IconUnit::Inject(engine::di::Container& container) { Construct(container.Resolve<engine::di::SignalBus>()); }
+void IconUnit::Inject(engine::di::Container& container) {
+    Construct(container.Resolve<engine::di::SignalBus>());
+}
 
 void IconUnit::Construct(engine::di::SignalBus& signalBus) {
     m_signalBus = &signalBus;
@@ -45,7 +48,8 @@ void IconUnit::LateUpdate() {
         }
     } else {
         for (engine::SceneObject* child : Owner().Children()) {
-            engine::Tweens::MoveAlong(*child, {engine::Vec3{0.0f, 0.0f, 0.0f}}, Duration, engine::TweenSpace::Local);
+            engine::Tweens::MoveAlong(*child, {engine::Vec3{0.0f, 0.0f, 0.0f}}, Duration,
+                                      engine::TweenSpace::Local);
             engine::Tweens::ScaleTo(*child, {1.0f, 1.0f, 1.0f}, Duration);
         }
     }

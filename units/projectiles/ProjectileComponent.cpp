@@ -10,7 +10,8 @@ namespace game {
 
 ProjectileComponent::ProjectileComponent(const game::Projectile* projectile, engine::SceneObject* colliderObj)
     : m_projectile(projectile), m_colliderObj(colliderObj) {
-    if (m_projectile == nullptr) throw std::invalid_argument("ProjectileComponent needs its Projectile asset");
+    if (m_projectile == nullptr)
+        throw std::invalid_argument("ProjectileComponent needs its Projectile asset");
 }
 
 void ProjectileComponent::SetColliderRadiusDamage(float damageRadius) {

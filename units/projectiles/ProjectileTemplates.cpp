@@ -12,7 +12,8 @@
 namespace game {
 
 ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& settings) {
-    if (settings.projectile == nullptr) throw std::invalid_argument("MakeProjectileTemplate: no Projectile asset");
+    if (settings.projectile == nullptr)
+        throw std::invalid_argument("MakeProjectileTemplate: no Projectile asset");
     if (settings.layerName.empty()) throw std::invalid_argument("MakeProjectileTemplate: no layer name");
 
     auto recipe = [settings](engine::SceneObject& root) {
@@ -24,8 +25,9 @@ ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& sett
         body.SetFreezeRotation(true);
         body.SetBullet(true);
         body.SetMass(settings.mass);
-        const engine::Shape shape =
-            settings.projectile->type == EWeaponType::Catapult ? engine::Shape::Circle : engine::Shape::Rectangle;
+        const engine::Shape shape = settings.projectile->type == EWeaponType::Catapult
+                                        ? engine::Shape::Circle
+                                        : engine::Shape::Rectangle;
         root.AddBehaviour<engine::ShapeRenderer>(shape, settings.size, settings.colour).SetOrderInLayer(10);
 
         auto& colliderObj = root.CreateChild("DamageCollider");
@@ -40,9 +42,8 @@ ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& sett
             if (self && !self->IsDestroyPending()) self->GetScene().Destroy(*self, seconds);
         };
         // A landing leaves the stone a moment to hit; a contact ends the flight at once.
-        projectile.EventOnDestroy().AddListener([remove, &projectile, linger] {
-            remove(projectile.WasDestroyed() ? linger : 0.0);
-        });
+        projectile.EventOnDestroy().AddListener(
+            [remove, &projectile, linger] { remove(projectile.WasDestroyed() ? linger : 0.0); });
         projectile.EventOnWater().AddListener([remove] { remove(0.0); });
     };
     return ProjectileTemplate{engine::Template(settings.name, recipe), settings.projectile};

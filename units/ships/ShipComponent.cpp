@@ -22,7 +22,8 @@ ShipComponent::ShipComponent(Authoring authoring)
       m_damageArea(authoring.damageArea),
       m_rigidbody(authoring.rigidbody) {
     if (authoring.pathFollower == nullptr) throw std::invalid_argument("ShipComponent needs a path follower");
-    if (authoring.collider == nullptr) throw std::invalid_argument("ShipComponent needs a damage collider object");
+    if (authoring.collider == nullptr)
+        throw std::invalid_argument("ShipComponent needs a damage collider object");
     if (authoring.rigidbody == nullptr) throw std::invalid_argument("ShipComponent needs a body");
 }
 

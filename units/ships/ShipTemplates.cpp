@@ -38,8 +38,8 @@ engine::Template MakeShipTemplate(const ShipTemplateSettings& settings) {
         root.SetLocalPosition(settings.route.front());
         if (!settings.layerName.empty()) root.SetLayer(settings.layerName);
 
-        auto& hull = root.AddBehaviour<engine::ShapeRenderer>(engine::Shape::RoundedRectangle, settings.hullSize,
-                                                              settings.hullColour);
+        auto& hull = root.AddBehaviour<engine::ShapeRenderer>(engine::Shape::RoundedRectangle,
+                                                              settings.hullSize, settings.hullColour);
         hull.SetOrderInLayer(5);
 
         auto& damageArea = root.CreateChild("DamageArea");

@@ -3,8 +3,8 @@
 // animation content wired to OnTrigger (a recoil, a swing). Identifiers come from names through
 // StringToHash, computed once by the caller.
 #include <cstdint>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"

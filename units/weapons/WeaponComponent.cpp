@@ -40,7 +40,8 @@ WeaponComponent::WeaponComponent(Authoring authoring)
 void WeaponComponent::SetTroopFinder(TroopFinder finder) { s_troopFinder = std::move(finder); }
 
 void WeaponComponent::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<Config>(), container.Resolve<GameWorld>());
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<Config>(),
+              container.Resolve<GameWorld>());
 }
 
 void WeaponComponent::Construct(engine::di::SignalBus& signalBus, Config& config, GameWorld& gameWorld) {

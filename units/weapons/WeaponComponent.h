@@ -76,7 +76,9 @@ public:
 
     const game::Weapon* Weapon() const { return m_weapon; }
     ETeamSide TeamSide() const { return m_teamSide; }
-    const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const { return m_weaponConfig; }
+    const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponConfig() const {
+        return m_weaponConfig;
+    }
     // The asset of the projectile it fires (how far a shot flies per unit of pull); none before Construct.
     const game::Projectile* ProjectileAsset() const { return m_projectile; }
 

@@ -41,7 +41,8 @@ void TouchingPairs::StepEnded() {
 
 void TouchingPairs::Forget(const Collider2D* collider) {
     const auto id = reinterpret_cast<std::uintptr_t>(collider);
-    std::erase_if(m_contacts, [id](const auto& entry) { return entry.first.low == id || entry.first.high == id; });
+    std::erase_if(m_contacts,
+                  [id](const auto& entry) { return entry.first.low == id || entry.first.high == id; });
 }
 
 }  // namespace engine::detail

@@ -45,8 +45,8 @@ private:
     static Key KeyOf(const Collider2D* a, const Collider2D* b);
 
     std::unordered_map<Key, int, KeyHash> m_contacts;  // native contacts per pair
-    std::vector<Key> m_ended;               // count dropped to zero: checked at the end of this step
-    std::vector<Key> m_endedBetweenSteps;   // checked at the end of the step after the next one
+    std::vector<Key> m_ended;              // count dropped to zero: checked at the end of this step
+    std::vector<Key> m_endedBetweenSteps;  // checked at the end of the step after the next one
     bool m_inStep = false;
 };
 

@@ -21,13 +21,15 @@ void AScriptableTracker::OnAppPauseChanged(bool) {}
 void AScriptableTracker::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
                                     ETrackingEndpoint endPoint) {
     if (!OnEventTracked().Raise(eventName, eventData, endPoint)) {
-        AnalyticsDebug::LogWarning("Event \"" + eventName + "\" was dropped: the analytics module is not listening yet.");
+        AnalyticsDebug::LogWarning("Event \"" + eventName +
+                                   "\" was dropped: the analytics module is not listening yet.");
     }
 }
 
 void AScriptableTracker::TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUsd) {
     if (!OnRevenueTracked().Raise(itemId, quantity, priceInUsd)) {
-        AnalyticsDebug::LogWarning("Revenue \"" + itemId + "\" was dropped: the analytics module is not listening yet.");
+        AnalyticsDebug::LogWarning("Revenue \"" + itemId +
+                                   "\" was dropped: the analytics module is not listening yet.");
     }
 }
 

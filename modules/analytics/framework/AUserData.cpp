@@ -18,8 +18,8 @@ namespace {
 // "MirelModules::Analytics::InstallParameters" reads as "MirelModules.Analytics.InstallParameters".
 std::string QualifiedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
     std::string dotted;
     dotted.reserve(name.size());

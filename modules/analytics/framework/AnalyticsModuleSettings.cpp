@@ -38,16 +38,22 @@ public:
     }
     void Read(std::string_view field, std::string& value) const {
         if (const Json* found = Find(field)) {
-            if (found->is_null()) value.clear();
-            else if (found->is_string()) value = found->get<std::string>();
-            else Refuse(field, "a text");
+            if (found->is_null())
+                value.clear();
+            else if (found->is_string())
+                value = found->get<std::string>();
+            else
+                Refuse(field, "a text");
         }
     }
     void Read(std::string_view field, std::optional<std::string>& value) const {
         if (const Json* found = Find(field)) {
-            if (found->is_null()) value.reset();
-            else if (found->is_string()) value = found->get<std::string>();
-            else Refuse(field, "a text or null");
+            if (found->is_null())
+                value.reset();
+            else if (found->is_string())
+                value = found->get<std::string>();
+            else
+                Refuse(field, "a text or null");
         }
     }
     // An enumeration by name or by number; only the listed values are accepted.
@@ -70,18 +76,23 @@ public:
     }
     void ReadAttribution(std::string_view field, std::optional<std::string>& value) const {
         if (const Json* found = Find(field)) {
-            if (found->is_null()) value.reset();
-            else if (found->is_object()) value = found->dump();
-            else Refuse(field, "an object or null");
+            if (found->is_null())
+                value.reset();
+            else if (found->is_object())
+                value = found->dump();
+            else
+                Refuse(field, "an object or null");
         }
     }
-    void ReadTrackers(std::string_view field, std::vector<std::shared_ptr<AScriptableTracker>>& trackers) const {
+    void ReadTrackers(std::string_view field,
+                      std::vector<std::shared_ptr<AScriptableTracker>>& trackers) const {
         const Json* found = Find(field);
         if (!found || found->is_null()) return;
         if (!found->is_array()) Refuse(field, "a list of tracker asset names");
         for (const Json& entry : *found) {
             if (!entry.is_string()) {
-                AnalyticsDebug::LogError("Analytics/Settings: a tracker entry is not an asset name and is left out.");
+                AnalyticsDebug::LogError(
+                    "Analytics/Settings: a tracker entry is not an asset name and is left out.");
                 continue;
             }
             const auto name = entry.get<std::string>();
@@ -103,7 +114,8 @@ private:
 };
 
 bool IsBlank(const std::optional<std::string>& text) {
-    return !text || std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    return !text ||
+           std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -133,7 +145,8 @@ std::shared_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJson(std::
     read.Read("enableAdjust", s.enableAdjust);
     read.Read("adjustIosAppToken", s.adjustIosAppToken);
     read.Read("adjustAndroidAppToken", s.adjustAndroidAppToken);
-    read.Read("adjustEnvironment", s.adjustEnvironment, {EAdjustEnvironment::Sandbox, EAdjustEnvironment::Production});
+    read.Read("adjustEnvironment", s.adjustEnvironment,
+              {EAdjustEnvironment::Sandbox, EAdjustEnvironment::Production});
     read.Read("adjustLogLevel", s.adjustLogLevel,
               {EAdjustLogLevel::Verbose, EAdjustLogLevel::Debug, EAdjustLogLevel::Info, EAdjustLogLevel::Warn,
                EAdjustLogLevel::Error, EAdjustLogLevel::Assert, EAdjustLogLevel::Suppress});
@@ -167,7 +180,8 @@ bool AnalyticsModuleSettings::IsValid(std::vector<std::string>& errors) {
 }
 
 void AnalyticsModuleSettings::CheckAdjustSignatureFile() {
-    if (!adjustSigSdkFile || adjustSigSdkFile->empty()) m_errors.emplace_back("Missing Adjust Signature SDK File");
+    if (!adjustSigSdkFile || adjustSigSdkFile->empty())
+        m_errors.emplace_back("Missing Adjust Signature SDK File");
 }
 
 }  // namespace MirelModules::Analytics

@@ -7,10 +7,16 @@ void WriteToChannel(std::string_view prefix, engine::LogLevel level, std::string
     line.reserve(prefix.size() + text.size());
     line.append(prefix).append(text);
     switch (level) {
-        case engine::LogLevel::Warning: engine::Log::Warning(line); break;
+        case engine::LogLevel::Warning:
+            engine::Log::Warning(line);
+            break;
         case engine::LogLevel::Error:
-        case engine::LogLevel::Exception: engine::Log::Error(line); break;
-        case engine::LogLevel::Info: engine::Log::Info(line); break;
+        case engine::LogLevel::Exception:
+            engine::Log::Error(line);
+            break;
+        case engine::LogLevel::Info:
+            engine::Log::Info(line);
+            break;
     }
 }
 

@@ -47,8 +47,10 @@ std::string MessageText(const T& message) {
     } else if constexpr (std::is_enum_v<T>) {
         return ToString(message);  // found by argument-dependent lookup next to the enumeration
     } else if constexpr (std::is_floating_point_v<T>) {
-        if constexpr (std::is_same_v<T, float>) return engine::TextForm::Of(message);
-        else return engine::TextForm::Of(static_cast<double>(message));
+        if constexpr (std::is_same_v<T, float>)
+            return engine::TextForm::Of(message);
+        else
+            return engine::TextForm::Of(static_cast<double>(message));
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         return engine::TextForm::Of(static_cast<std::int64_t>(message));
     } else if constexpr (std::is_integral_v<T>) {
@@ -56,8 +58,11 @@ std::string MessageText(const T& message) {
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(message));
     } else {
-        static_assert(requires { { message.ToString() } -> std::convertible_to<std::string>; },
-                      "a log message needs a text form");
+        static_assert(
+            requires {
+                { message.ToString() } -> std::convertible_to<std::string>;
+            },
+            "a log message needs a text form");
         return message.ToString();
     }
 }

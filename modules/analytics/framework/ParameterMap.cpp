@@ -8,8 +8,10 @@ std::string ParameterText(const ParameterValue& value) {
     return std::visit(
         [](const auto& content) -> std::string {
             using T = std::decay_t<decltype(content)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return {};
-            else return engine::TextForm::Of(content);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else
+                return engine::TextForm::Of(content);
         },
         value);
 }

@@ -23,7 +23,7 @@ public:
 // first one present wins, the current name first). Older names live in a static array of the
 // record: static constexpr std::string_view kOlderKeys[] = {"a", "b"};
 struct FieldKey {
-    FieldKey(const char* fieldName) : name(fieldName) {}        // NOLINT: plain names read best
+    FieldKey(const char* fieldName) : name(fieldName) {}       // NOLINT: plain names read best
     FieldKey(std::string_view fieldName) : name(fieldName) {}  // NOLINT
     FieldKey(std::string_view fieldName, std::span<const std::string_view> older)
         : name(fieldName), olderNames(older) {}

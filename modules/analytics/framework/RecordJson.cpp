@@ -120,7 +120,9 @@ private:
         if (!JsonPlainText::TryAppendQuoted(m_out, text)) Library(Json(std::string(text)));
     }
 
-    void Library(const Json& value) { m_out.append(value.dump(-1, ' ', false, Json::error_handler_t::replace)); }
+    void Library(const Json& value) {
+        m_out.append(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
 
     template <typename T>
     void Integer(const FieldKey& key, T value) {
@@ -138,8 +140,10 @@ private:
         for (std::size_t i = 0; i < scope.count; ++i) {
             if (scope.hashes[i] == hash) m_needsTree = true;
         }
-        if (scope.count < scope.hashes.size()) scope.hashes[scope.count++] = hash;
-        else m_needsTree = true;
+        if (scope.count < scope.hashes.size())
+            scope.hashes[scope.count++] = hash;
+        else
+            m_needsTree = true;
         if (scope.hasKeys) m_out.push_back(',');
         scope.hasKeys = true;
         Text(key.name);
@@ -169,16 +173,22 @@ public:
     void Field(const FieldKey& key, std::string& value) override {
         const Json* found = Find(key);
         if (!found) return;
-        if (found->is_null()) value.clear();  // a missing text is the empty text
-        else if (found->is_string()) value = found->get<std::string>();
-        else Mismatch(key, "a text");
+        if (found->is_null())
+            value.clear();  // a missing text is the empty text
+        else if (found->is_string())
+            value = found->get<std::string>();
+        else
+            Mismatch(key, "a text");
     }
     void Field(const FieldKey& key, std::optional<std::string>& value) override {
         const Json* found = Find(key);
         if (!found) return;
-        if (found->is_null()) value.reset();
-        else if (found->is_string()) value = found->get<std::string>();
-        else Mismatch(key, "a text");
+        if (found->is_null())
+            value.reset();
+        else if (found->is_string())
+            value = found->get<std::string>();
+        else
+            Mismatch(key, "a text");
     }
     void Field(const FieldKey& key, bool& value) override {
         const Json* found = Find(key);
@@ -211,9 +221,12 @@ public:
         std::vector<std::string> items;
         items.reserve(found->size());
         for (const Json& item : *found) {
-            if (item.is_null()) items.emplace_back();
-            else if (item.is_string()) items.push_back(item.get<std::string>());
-            else Mismatch(key, "a list of texts");
+            if (item.is_null())
+                items.emplace_back();
+            else if (item.is_string())
+                items.push_back(item.get<std::string>());
+            else
+                Mismatch(key, "a list of texts");
         }
         value = std::move(items);
     }
@@ -240,7 +253,8 @@ private:
         if (!found) return;
         if (found->is_number_unsigned()) {
             const auto number = found->get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) Mismatch(key, "a whole number in range");
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                Mismatch(key, "a whole number in range");
             value = static_cast<T>(number);
         } else if (found->is_number_integer()) {
             const auto number = found->get<std::int64_t>();

@@ -29,8 +29,10 @@ void TrackerRegistry::Register(std::string assetName, Factory factory) {
 void TrackerRegistry::Unregister(std::string_view assetName) {
     auto& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    if (auto it = registry.factories.find(assetName); it != registry.factories.end()) registry.factories.erase(it);
-    if (auto it = registry.instances.find(assetName); it != registry.instances.end()) registry.instances.erase(it);
+    if (auto it = registry.factories.find(assetName); it != registry.factories.end())
+        registry.factories.erase(it);
+    if (auto it = registry.instances.find(assetName); it != registry.instances.end())
+        registry.instances.erase(it);
 }
 
 bool TrackerRegistry::IsRegistered(std::string_view assetName) {

@@ -28,18 +28,22 @@ constexpr engine::Color kButton{0.25f, 0.45f, 0.8f, 1.0f};
 constexpr engine::Color kText = engine::Color::White();
 
 // A child whose rectangle is anchored at the top centre of its parent, `top` pixels down.
-engine::SceneObject& TopAnchoredChild(engine::SceneObject& parent, std::string name, float top, engine::Vec2 size) {
+engine::SceneObject& TopAnchoredChild(engine::SceneObject& parent, std::string name, float top,
+                                      engine::Vec2 size) {
     engine::SceneObject& child = parent.CreateChild(std::move(name));
     child.AddBehaviour<engine::RectTransform>(size).SetAnchor({0.5f, 0.0f}, {0.0f, top + size.y * 0.5f});
     return child;
 }
 
-void AddLabel(engine::SceneObject& parent, std::string name, std::string text, float top, float height, int fontSize) {
-    engine::SceneObject& object = TopAnchoredChild(parent, std::move(name), top, {kPanelWidth - 2 * kPadding, height});
+void AddLabel(engine::SceneObject& parent, std::string name, std::string text, float top, float height,
+              int fontSize) {
+    engine::SceneObject& object =
+        TopAnchoredChild(parent, std::move(name), top, {kPanelWidth - 2 * kPadding, height});
     object.AddBehaviour<engine::Label>(std::move(text), fontSize).SetColor(kText);
 }
 
-void AddChoice(engine::SceneObject& panel, ConsentPopup& popup, const ConsentPopupContent::Choice& choice, float top) {
+void AddChoice(engine::SceneObject& panel, ConsentPopup& popup, const ConsentPopupContent::Choice& choice,
+               float top) {
     engine::SceneObject& object =
         TopAnchoredChild(panel, choice.caption, top, {kPanelWidth - 2 * kPadding, kButtonHeight});
     object.AddBehaviour<engine::Image>(kButton);
@@ -60,9 +64,9 @@ void AddChoice(engine::SceneObject& panel, ConsentPopup& popup, const ConsentPop
 void BuildConsentPopup(engine::SceneObject& root, const ConsentPopupContent& content) {
     auto& popup = root.AddBehaviour<ConsentPopup>();
 
-    const float height = kPadding + kTitleHeight + kLineHeight * static_cast<float>(content.lines.size()) +
-                         kPadding + (kButtonHeight + kButtonGap) * static_cast<float>(content.choices.size()) +
-                         kPadding - kButtonGap;
+    const float height =
+        kPadding + kTitleHeight + kLineHeight * static_cast<float>(content.lines.size()) + kPadding +
+        (kButtonHeight + kButtonGap) * static_cast<float>(content.choices.size()) + kPadding - kButtonGap;
     root.AddBehaviour<engine::RectTransform>(engine::Vec2{kPanelWidth, height})
         .SetAnchor({0.5f, 0.5f}, {0.0f, 0.0f});
     root.AddBehaviour<engine::Image>(kPanel);

@@ -30,15 +30,18 @@ const ConsentPopupContent& PersonalizedAdsContent() {
 
 std::optional<engine::Template> BuiltInConsentTemplate(std::string_view name) {
     if (name == USER_CONSENT_CANVAS_TEMPLATE) {
-        return engine::Template(std::string(name), [](engine::SceneObject& root) { BuildConsentCanvas(root); });
+        return engine::Template(std::string(name),
+                                [](engine::SceneObject& root) { BuildConsentCanvas(root); });
     }
     if (name == LEGAL_TERMS_POPUP_TEMPLATE) {
-        return engine::Template(std::string(name),
-                                [](engine::SceneObject& root) { BuildConsentPopup(root, LegalTermsContent()); });
+        return engine::Template(std::string(name), [](engine::SceneObject& root) {
+            BuildConsentPopup(root, LegalTermsContent());
+        });
     }
     if (name == PERSONALIZED_ADS_POPUP_TEMPLATE) {
-        return engine::Template(std::string(name),
-                                [](engine::SceneObject& root) { BuildConsentPopup(root, PersonalizedAdsContent()); });
+        return engine::Template(std::string(name), [](engine::SceneObject& root) {
+            BuildConsentPopup(root, PersonalizedAdsContent());
+        });
     }
     return std::nullopt;
 }

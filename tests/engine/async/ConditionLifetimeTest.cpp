@@ -92,7 +92,8 @@ TEST_F(ConditionLifetimeTest, ATaskDestroysItsConditionOnceWhetherItWaitedOrNot)
 TEST_F(ConditionLifetimeTest, AStoppedRoutineReleasesItsConditionOnce) {
     for (const Form form : kForms) {
         for (const bool stopWhileWaiting : {false, true}) {
-            SCOPED_TRACE(std::string(NameOf(form)) + (stopWhileWaiting ? ", stopped while waiting" : ", met"));
+            SCOPED_TRACE(std::string(NameOf(form)) +
+                         (stopWhileWaiting ? ", stopped while waiting" : ", met"));
             int live = 0;
             bool resumed = false;
             auto flag = std::make_shared<bool>(false);

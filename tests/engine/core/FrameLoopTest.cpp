@@ -52,8 +52,7 @@ TEST_F(CoreTest, OneFrameRunsItsPhasesInOrder) {
     m_loop.RunFrame(0.02);
     EXPECT_THAT(m_journal,
                 ElementsAre("FixedUpdate", "physics step", "contacts", "input", "update hook", "Update",
-                            "delayed call",
-                            "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
+                            "delayed call", "posted work", "routine", "LateUpdate", "OnDestroy", "render"));
 }
 
 TEST_F(CoreTest, FixedStepsComeBeforeInputAndEachStepRunsItsHooks) {
@@ -92,9 +91,9 @@ TEST_F(CoreTest, HooksRemovedWhileTheirPhaseRunsNeitherRunNorMakeOthersBeSkipped
     m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("fifth"); });
     m_loop.RunFrame(0.02);
     m_loop.RunFrame(0.02);
-    EXPECT_THAT(m_journal, ElementsAre("first", "second removes itself and the first",
-                                       "third removes the fourth", "fifth", "third removes the fourth",
-                                       "fifth"));
+    EXPECT_THAT(m_journal,
+                ElementsAre("first", "second removes itself and the first", "third removes the fourth",
+                            "fifth", "third removes the fourth", "fifth"));
 }
 
 TEST_F(CoreTest, AScopedHookLeavesTheLoopWithItsHandleAndMayOutliveTheLoop) {

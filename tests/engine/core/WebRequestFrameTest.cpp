@@ -44,13 +44,14 @@ TEST_F(CoreTest, TheLoopAdvancesWebRequestsBeforeUpdateAndRoutinesOfTheSameFrame
     m_scene.CreateObject("Fetcher").AddBehaviour<Fetcher>(m_journal);
     // The transfer fails on its first advance, but let a slow machine take a few frames.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::ranges::find(m_journal, "handler") == m_journal.end() && std::chrono::steady_clock::now() < giveUp) {
+    while (std::ranges::find(m_journal, "handler") == m_journal.end() &&
+           std::chrono::steady_clock::now() < giveUp) {
         m_journal.clear();
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_THAT(m_journal,
-                ::testing::ElementsAre("handler", "Update sees the answer", "routine resumes", "end of frame"));
+    EXPECT_THAT(m_journal, ::testing::ElementsAre("handler", "Update sees the answer", "routine resumes",
+                                                  "end of frame"));
     EXPECT_EQ(WebRequests::InFlight(), 0u);
 }
 

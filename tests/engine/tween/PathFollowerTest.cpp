@@ -19,7 +19,8 @@ class PathFollowerTest : public ::testing::Test {
 protected:
     // (0,0) -> (4,0) -> (4,3): 7 units open, 12 closed (the way back is 5 long).
     PathFollower& Ship(PathFollower::RouteEnd end, float speed = 2.0f) {
-        return object.AddBehaviour<PathFollower>(std::vector<Vec3>{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, speed, end);
+        return object.AddBehaviour<PathFollower>(std::vector<Vec3>{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, speed,
+                                                 end);
     }
 
     Time time{Time::Mode::Virtual};
@@ -37,15 +38,16 @@ TEST_F(PathFollowerTest, EachRouteEndPlacesTheObjectByDistanceTravelled) {
         bool finished;
     };
     const Case cases[] = {
-        {End::Stop, 2.0, {4, 0, 0}, false},      // the corner
-        {End::Stop, 5.0, {4, 3, 0}, true},       // held at the end
+        {End::Stop, 2.0, {4, 0, 0}, false},        // the corner
+        {End::Stop, 5.0, {4, 3, 0}, true},         // held at the end
         {End::Loop, 5.0, {1.6f, 1.2f, 0}, false},  // 3 units down the closing segment
-        {End::Loop, 6.5, {1, 0, 0}, false},      // round again
-        {End::PingPong, 5.0, {4, 0, 0}, false},  // 3 units back from the end
-        {End::PingPong, 7.5, {1, 0, 0}, false},  // back at the start and out again
+        {End::Loop, 6.5, {1, 0, 0}, false},        // round again
+        {End::PingPong, 5.0, {4, 0, 0}, false},    // 3 units back from the end
+        {End::PingPong, 7.5, {1, 0, 0}, false},    // back at the start and out again
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "end " << static_cast<int>(c.end) << " after " << c.seconds << " s");
+        SCOPED_TRACE(::testing::Message()
+                     << "end " << static_cast<int>(c.end) << " after " << c.seconds << " s");
         Scene local;
         FrameLoop localLoop(local, time);
         SceneObject& ship = local.CreateObject("Ship");
@@ -91,7 +93,8 @@ TEST_F(PathFollowerTest, ShortRoutesHoldOrLeaveTheObject) {
     ExpectOnRoute(object.Position(), {9, 9, 0});  // no route: untouched
 
     follower.SetRoute({{1, 2, 0}});
-    for (auto end : {PathFollower::RouteEnd::Stop, PathFollower::RouteEnd::Loop, PathFollower::RouteEnd::PingPong}) {
+    for (auto end :
+         {PathFollower::RouteEnd::Stop, PathFollower::RouteEnd::Loop, PathFollower::RouteEnd::PingPong}) {
         follower.SetEnd(end);
         loop.RunFor(0.5);
         ExpectOnRoute(object.Position(), {1, 2, 0});

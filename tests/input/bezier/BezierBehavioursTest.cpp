@@ -83,9 +83,8 @@ TEST_F(BezierRendererTest, ShapesTheLineAsTheCurveAndFollowsThePoints) {
     points[3]->SetPosition({8, 0, 2});
     Frames(1);
     ExpectNear(line.GetPosition(4), {8, 0, 2});
-    ExpectNear(line.GetPosition(1),
-               BezierCurve::GetPoint(points[0]->Position(), points[1]->Position(), points[2]->Position(),
-                                     {8, 0, 2}, 0.25f));
+    ExpectNear(line.GetPosition(1), BezierCurve::GetPoint(points[0]->Position(), points[1]->Position(),
+                                                          points[2]->Position(), {8, 0, 2}, 0.25f));
 }
 
 TEST_F(BezierRendererTest, TwoPositionsGiveTheChordAndOneSitsOnTheStart) {
@@ -102,7 +101,8 @@ TEST_F(BezierRendererTest, TwoPositionsGiveTheChordAndOneSitsOnTheStart) {
 }
 
 TEST_F(BezierRendererTest, MissingLineRendererIsReportedOnce) {
-    scene.CreateObject("NoLine").AddBehaviour<BezierCurveRenderer>(points[0], points[1], points[2], points[3], 0.1f);
+    scene.CreateObject("NoLine").AddBehaviour<BezierCurveRenderer>(points[0], points[1], points[2], points[3],
+                                                                   0.1f);
     Frames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.HasFragment("has no line renderer"));

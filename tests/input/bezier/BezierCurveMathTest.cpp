@@ -21,7 +21,11 @@ TEST(BezierCurve, PointsAlongTheCurveAndClampedOutsideIt) {
     };
     // Midpoint: (p0 + 3 p1 + 3 p2 + p3) / 8.
     const Case cases[] = {
-        {0.0f, p0}, {1.0f, p3}, {-0.5f, p0}, {7.0f, p3}, {0.5f, {2.0f, 3.0f, 1.0f}},
+        {0.0f, p0},
+        {1.0f, p3},
+        {-0.5f, p0},
+        {7.0f, p3},
+        {0.5f, {2.0f, 3.0f, 1.0f}},
         // t = 0.25: u = 0.75 -> 27/64 p0 + 27/64 p1 + 9/64 p2 + 1/64 p3.
         {0.25f, {(9 * 4 + 4) / 64.0f, (27 * 4 + 9 * 4) / 64.0f, (9 * 2 + 2) / 64.0f}},
     };
@@ -45,7 +49,8 @@ TEST(BezierCurve, DerivativeMatchesTheSlopeOfThePoints) {
     for (float t : {0.1f, 0.4f, 0.8f}) {
         SCOPED_TRACE(t);
         const Vec3 slope =
-            (BezierCurve::GetPoint(p0, p1, p2, p3, t + h) - BezierCurve::GetPoint(p0, p1, p2, p3, t - h)) / (2 * h);
+            (BezierCurve::GetPoint(p0, p1, p2, p3, t + h) - BezierCurve::GetPoint(p0, p1, p2, p3, t - h)) /
+            (2 * h);
         ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, t), slope, 1e-2f);
     }
 }

@@ -28,7 +28,9 @@ protected:
         FirebaseAdapter::ResetClassState();
         engine::async::DiscardMainThreadWork();
     }
-    std::shared_ptr<AnalyticsModuleSettings> Settings() { return std::make_shared<AnalyticsModuleSettings>(); }
+    std::shared_ptr<AnalyticsModuleSettings> Settings() {
+        return std::make_shared<AnalyticsModuleSettings>();
+    }
 
     AnalyticsEnvironment m_env;
     InstalledFakeClients m_clients;
@@ -42,11 +44,15 @@ TEST_F(AdaptersTest, AmplitudeIsSetUpFromTheSettingsAndEveryEventCarriesAllUserP
     AmplitudeAdapter amplitude;
     amplitude.Initialize(*settings, std::string("player-7"));
     EXPECT_EQ(m_clients.amplitude.calls,
-              (std::vector<std::string>{"SetLogging off", "Init amp-key", "SetUserId player-7", "SetTrackingOptions"}));
-    EXPECT_EQ(m_clients.amplitude.options,
-              (std::map<std::string, bool>{{"disableCity", true}, {"disableIPAddress", false}, {"disableIDFV", false},
-                                           {"disableIDFA", false}, {"disableCountry", false},
-                                           {"disableCarrier", true}, {"disableADID", false}}));
+              (std::vector<std::string>{"SetLogging off", "Init amp-key", "SetUserId player-7",
+                                        "SetTrackingOptions"}));
+    EXPECT_EQ(m_clients.amplitude.options, (std::map<std::string, bool>{{"disableCity", true},
+                                                                        {"disableIPAddress", false},
+                                                                        {"disableIDFV", false},
+                                                                        {"disableIDFA", false},
+                                                                        {"disableCountry", false},
+                                                                        {"disableCarrier", true},
+                                                                        {"disableADID", false}}));
 
     m_clients.amplitude.calls.clear();
     amplitude.TrackEvent("E", nullptr, ParameterMap{{"session", 2}});
@@ -56,8 +62,10 @@ TEST_F(AdaptersTest, AmplitudeIsSetUpFromTheSettingsAndEveryEventCarriesAllUserP
 
     engine::LogCapture log;
     amplitude.TrackRevenue("gems", 3, 1.99f);
-    EXPECT_EQ(m_clients.amplitude.calls.back(), "LogRevenue gems 3 " + std::to_string(static_cast<double>(1.99f)));
-    EXPECT_TRUE(log.Has(std::string(AnalyticsDebug::PREFIX) + "TrackRevenue [gems]:\nQuantity: 3\nPrice in USD: 1.99"));
+    EXPECT_EQ(m_clients.amplitude.calls.back(),
+              "LogRevenue gems 3 " + std::to_string(static_cast<double>(1.99f)));
+    EXPECT_TRUE(log.Has(std::string(AnalyticsDebug::PREFIX) +
+                        "TrackRevenue [gems]:\nQuantity: 3\nPrice in USD: 1.99"));
 }
 
 TEST_F(AdaptersTest, AmplitudeGetsNoUserIdWhenNoneIsGiven) {
@@ -68,13 +76,20 @@ TEST_F(AdaptersTest, AmplitudeGetsNoUserIdWhenNoneIsGiven) {
 }
 
 TEST_F(AdaptersTest, FirebaseParametersUseUnderscoresAndNumbersWhereTheTextIsANumber) {
-    const ParameterMap data{{"two words", 4},     {"ratio", 0.5f},          {"numeric text", std::string("12.5")},
-                            {"name", std::string("castle")}, {"flag", true}, {"nothing", ParameterValue{}}};
+    const ParameterMap data{{"two words", 4},
+                            {"ratio", 0.5f},
+                            {"numeric text", std::string("12.5")},
+                            {"name", std::string("castle")},
+                            {"flag", true},
+                            {"nothing", ParameterValue{}}};
     const auto parameters = FirebaseAdapter::ConvertParameters(data);
     const std::vector<FirebaseParameter> expected = {
-        {"flag", std::string("True")},          {"name", std::string("castle")},
-        {"nothing", std::string("__ANALYTICS_MODULE_NULL_VALUE")}, {"numeric_text", 12.5},
-        {"ratio", 0.5},                         {"two_words", 4.0},
+        {"flag", std::string("True")},
+        {"name", std::string("castle")},
+        {"nothing", std::string("__ANALYTICS_MODULE_NULL_VALUE")},
+        {"numeric_text", 12.5},
+        {"ratio", 0.5},
+        {"two_words", 4.0},
     };
     EXPECT_EQ(parameters, expected);
 }
@@ -111,7 +126,8 @@ TEST_F(AdaptersTest, FirebaseDropsEverythingWhenTheDependenciesAreUnavailable) {
     engine::async::RunFor(m_env.Clock(), 0.1);
     firebase.TrackEvent("LATER", nullptr);
     EXPECT_TRUE(m_clients.firebase.events.empty());
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
 
@@ -172,12 +188,9 @@ TEST_F(AdjustTest, RevenueKeysBecomeTheEventsRevenueAndNoneIsSentAsNull) {
     for (const Case& c : {Case{"double", 0.99}, Case{"queued text", Text("0.99")}}) {
         SCOPED_TRACE(c.name);
         m_clients.adjust.events.clear();
-        ParameterMap parameters{{"price", c.price},
-                                {"currency", Text("EUR")},
-                                {"transactionId", Text("tx-1")},
-                                {"item", Text("gems")},
-                                {"missing", ParameterValue{}},
-                                {"count", 2}};
+        ParameterMap parameters{
+            {"price", c.price},     {"currency", Text("EUR")},     {"transactionId", Text("tx-1")},
+            {"item", Text("gems")}, {"missing", ParameterValue{}}, {"count", 2}};
         adjust.TrackEvent("purchase", &parameters);
         ASSERT_EQ(m_clients.adjust.events.size(), 1u);
         const AdjustEvent& event = m_clients.adjust.events[0];
@@ -211,7 +224,8 @@ TEST_F(AdjustTest, ProgressionEventsAreSentOnceAndOnlyWithinThreeDaysOfInstall) 
         adjust.TrackEvent("d3progression_top_20", nullptr);  // not a progression name: always sent
         adjust.TrackEvent("d3progression_top_20", nullptr);
     }
-    EXPECT_EQ(m_env.Store().GetString("PROGRESSION_EVENTS_TRACKED_KEY"), R"({"list":["D3PROGRESSION_TOP_5"]})");
+    EXPECT_EQ(m_env.Store().GetString("PROGRESSION_EVENTS_TRACKED_KEY"),
+              R"({"list":["D3PROGRESSION_TOP_5"]})");
     AdjustAdapter restarted(m_settings, m_tracker);  // the list survives a restart
     restarted.TrackEvent("D3PROGRESSION_TOP_5", nullptr);
     m_tracker.UserData().daysAfterInstall = 4;
@@ -221,8 +235,8 @@ TEST_F(AdjustTest, ProgressionEventsAreSentOnceAndOnlyWithinThreeDaysOfInstall) 
 
     std::vector<std::string> sent;
     for (const auto& event : m_clients.adjust.events) sent.push_back(event.eventToken);
-    EXPECT_EQ(sent, (std::vector<std::string>{"D3PROGRESSION_TOP_5", "d3progression_top_20", "d3progression_top_20",
-                                              "D3PROGRESSION_TOP_50"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"D3PROGRESSION_TOP_5", "d3progression_top_20",
+                                              "d3progression_top_20", "D3PROGRESSION_TOP_50"}));
     EXPECT_EQ(restarted.ProgressionEventsTracked(),
               (std::vector<std::string>{"D3PROGRESSION_TOP_5", "D3PROGRESSION_TOP_50"}));
 }
@@ -239,7 +253,9 @@ TEST_F(AdjustTest, AttributionsFromAnotherThreadAreHandedOnOnTheMainThreadLatest
     auto report = [&](const char* network) {
         AdjustAttribution attribution;
         attribution.network = network;
-        std::thread([&, attribution] { m_clients.adjust.config->attributionChangedDelegate(attribution); }).join();
+        std::thread([&, attribution] {
+            m_clients.adjust.config->attributionChangedDelegate(attribution);
+        }).join();
     };
     report("first");
     report("second");  // before "first" was handed on: it replaces it
@@ -275,7 +291,8 @@ TEST_F(AdaptersTest, FacebookStartsWithTheFixedOptionsUnlessSwitchedOff) {
 
 TEST(JsonList, WrapsTheListInAnObject) {
     EXPECT_EQ(JsonListUtility<std::string>::ToJson({"a", "b"}), R"({"list":["a","b"]})");
-    EXPECT_EQ(JsonListUtility<std::int32_t>::ToJson({1, 2}, true), "{\n    \"list\": [\n        1,\n        2\n    ]\n}");
+    EXPECT_EQ(JsonListUtility<std::int32_t>::ToJson({1, 2}, true),
+              "{\n    \"list\": [\n        1,\n        2\n    ]\n}");
     EXPECT_EQ(JsonListUtility<std::string>::FromJson(R"({"list":["x"]})"), std::vector<std::string>{"x"});
     EXPECT_TRUE(JsonListUtility<std::string>::FromJson("{}").empty());
     EXPECT_THROW(JsonListUtility<std::string>::FromJson("[1]"), std::runtime_error);

@@ -14,7 +14,8 @@
 
 namespace MirelModules::Analytics::testing {
 
-inline engine::UtcTime Utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0) {
+inline engine::UtcTime Utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
+                           int second = 0) {
     return std::chrono::sys_days{std::chrono::year{year} / month / day} + std::chrono::hours(hour) +
            std::chrono::minutes(minute) + std::chrono::seconds(second);
 }
@@ -29,11 +30,13 @@ class RaisedEvents {
 public:
     // beforeEach runs for every event first, as the module's dispatch calls OnBeforeTrackEvent.
     explicit RaisedEvents(std::function<void(const std::string&)> beforeEach = {})
-        : m_subscription(AScriptableTracker::OnEventTracked().Add(
-              [this, beforeEach](const std::string& name, const ParameterMap* data, ETrackingEndpoint endPoint) {
-                  if (beforeEach) beforeEach(name);
-                  events.push_back({name, data ? std::optional<ParameterMap>(*data) : std::nullopt, endPoint});
-              })) {}
+        : m_subscription(AScriptableTracker::OnEventTracked().Add([this, beforeEach](
+                                                                      const std::string& name,
+                                                                      const ParameterMap* data,
+                                                                      ETrackingEndpoint endPoint) {
+              if (beforeEach) beforeEach(name);
+              events.push_back({name, data ? std::optional<ParameterMap>(*data) : std::nullopt, endPoint});
+          })) {}
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

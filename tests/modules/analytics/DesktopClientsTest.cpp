@@ -19,8 +19,8 @@ class DesktopClientsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("analytics-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("analytics-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         SetDataDirectory(m_dir);
     }
@@ -43,7 +43,8 @@ protected:
 
 TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
     ServiceClients::Amplitude().Init("secret-amplitude-key");
-    const ParameterMap data{{"level", 3}, {"ratio", 0.5f}, {"name", std::string("castle")}, {"none", ParameterValue{}}};
+    const ParameterMap data{
+        {"level", 3}, {"ratio", 0.5f}, {"name", std::string("castle")}, {"none", ParameterValue{}}};
     ServiceClients::Amplitude().LogEvent("LEVEL_DONE", &data);
     ServiceClients::Amplitude().LogRevenue("gems", 2, 1.5);
     ServiceClients::Firebase().LogEvent("F", {{"a", 1.0}, {"b", std::string("x")}});
@@ -81,7 +82,8 @@ TEST_F(DesktopClientsTest, NothingIsWrittenWithoutADataDirectory) {
 
 TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThread) {
     engine::Resources::ScopedOverride settings(
-        "Analytics/Settings", R"({"desktopAttribution": {"network": "Organic", "campaign": "none", "costAmount": 0.1}})");
+        "Analytics/Settings",
+        R"({"desktopAttribution": {"network": "Organic", "campaign": "none", "costAmount": 0.1}})");
     std::promise<std::pair<AdjustAttribution, std::thread::id>> reported;
     AdjustConfig config;
     config.attributionChangedDelegate = [&reported](const AdjustAttribution& attribution) {

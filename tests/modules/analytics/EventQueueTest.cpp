@@ -42,7 +42,8 @@ TEST_F(EventQueueTest, ValuesAreStoredInTheirTextFormAndComeBackAsText) {
     const ParameterMap eventData{{"count", 3}, {"flag", true}, {"nothing", ParameterValue{}}};
     queue.Enqueue("EVENT", &eventData, nullptr, ETrackingEndpoint::FIREBASE);
     const TrackEventCacheData& entry = queue.Dequeue();
-    EXPECT_EQ(entry.m_eventDataValues, (std::vector<std::string>{"3", "True", "__ANALYTICS_MODULE_NULL_VALUE"}));
+    EXPECT_EQ(entry.m_eventDataValues,
+              (std::vector<std::string>{"3", "True", "__ANALYTICS_MODULE_NULL_VALUE"}));
     EXPECT_EQ(entry.GetEventData(), (ParameterMap{{"count", std::string("3")},
                                                   {"flag", std::string("True")},
                                                   {"nothing", ParameterValue{}}}));
@@ -68,7 +69,8 @@ TEST_F(EventQueueTest, SaveWritesTheWholeQueueAndLoadReadsItBackInOrder) {
     const TrackEventCacheData& a = loaded.Dequeue();
     EXPECT_EQ(a.eventName, "FIRST");
     EXPECT_EQ(a.endPoint, ETrackingEndpoint::AMPLITUDE);
-    EXPECT_EQ(a.GetUserData(), (ParameterMap{{"app", std::string("Siegepath")}, {"session", std::string("1")}}));
+    EXPECT_EQ(a.GetUserData(),
+              (ParameterMap{{"app", std::string("Siegepath")}, {"session", std::string("1")}}));
     const TrackEventCacheData& b = loaded.Dequeue();
     EXPECT_EQ(b.eventName, "SECOND");
     EXPECT_EQ(static_cast<int>(b.endPoint), 1);
@@ -77,7 +79,8 @@ TEST_F(EventQueueTest, SaveWritesTheWholeQueueAndLoadReadsItBackInOrder) {
 }
 
 TEST_F(EventQueueTest, AnyTextSurvivesTheStoredForm) {
-    const std::string awkward = std::string("quote\" back\\ line\n tab\t bell\x07 caf\xC3\xA9 \xF0\x9F\x8F\xB0 ") + '\0';
+    const std::string awkward =
+        std::string("quote\" back\\ line\n tab\t bell\x07 caf\xC3\xA9 \xF0\x9F\x8F\xB0 ") + '\0';
     const ParameterMap data{{awkward, awkward}};
     TrackEventCacheDataQueue queue;
     queue.Enqueue(awkward, &data, nullptr, ETrackingEndpoint::AMPLITUDE);
@@ -150,15 +153,19 @@ TEST_F(EventQueueTest, OlderListNamesAreAccepted) {
 }
 
 TEST_F(EventQueueTest, UnreadableStoredTextGivesANewQueueAndIsLeftUntilTheNextSave) {
-    const char* corrupted[] = {"{\"m_data\":[", "null", "[]", R"({"m_data":"x"})", R"({"m_data":[{"endPoint":"0"}]})",
+    const char* corrupted[] = {"{\"m_data\":[",
+                               "null",
+                               "[]",
+                               R"({"m_data":"x"})",
+                               R"({"m_data":[{"endPoint":"0"}]})",
                                R"({"m_data":[{"m_eventDataKeys":[1]}]})"};
     for (const char* text : corrupted) {
         SCOPED_TRACE(text);
         Store(text);
         engine::LogCapture log;
         EXPECT_EQ(TrackEventCacheDataQueue::Load().Count(), 0u);
-        EXPECT_TRUE(log.Has(engine::LogLevel::Error,
-                            std::string(AnalyticsDebug::PREFIX) + "Saved data is corrupted, creating new Queue"));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, std::string(AnalyticsDebug::PREFIX) +
+                                                         "Saved data is corrupted, creating new Queue"));
         EXPECT_EQ(Stored(), text);
     }
 }
@@ -182,9 +189,11 @@ TEST_F(EventQueueTest, EntriesThatCannotBecomeMapsAreDroppedAndTheRestLoads) {
     EXPECT_EQ(queue.Dequeue().eventName, "GOOD1");
     EXPECT_EQ(queue.Dequeue().eventName, "GOOD2");
     const std::string prefix(AnalyticsDebug::PREFIX);
-    EXPECT_TRUE(m_log.Has(engine::LogLevel::Error,
-                          prefix + "Dropping the queued event 'SHORT': its key and value lists differ in length"));
-    EXPECT_TRUE(m_log.Has(engine::LogLevel::Error, prefix + "Dropping the queued event 'TWICE': a key repeats"));
+    EXPECT_TRUE(
+        m_log.Has(engine::LogLevel::Error,
+                  prefix + "Dropping the queued event 'SHORT': its key and value lists differ in length"));
+    EXPECT_TRUE(
+        m_log.Has(engine::LogLevel::Error, prefix + "Dropping the queued event 'TWICE': a key repeats"));
     EXPECT_FALSE(m_log.HasFragment("corrupted"));
 }
 

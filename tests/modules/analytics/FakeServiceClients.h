@@ -16,7 +16,9 @@ struct FakeAmplitude final : IAmplitudeClient {
     ParameterMap userProperties;
     std::vector<std::pair<std::string, std::optional<ParameterMap>>> events;
 
-    void SetLogging(bool enabled) override { calls.push_back(std::string("SetLogging ") + (enabled ? "on" : "off")); }
+    void SetLogging(bool enabled) override {
+        calls.push_back(std::string("SetLogging ") + (enabled ? "on" : "off"));
+    }
     void Init(const std::string& apiKey) override { calls.push_back("Init " + apiKey); }
     void SetUserId(const std::string& userId) override { calls.push_back("SetUserId " + userId); }
     void SetTrackingOptions(const std::map<std::string, bool>& o) override {
@@ -37,7 +39,8 @@ struct FakeAmplitude final : IAmplitudeClient {
     }
     void UploadEvents() override { calls.push_back("UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
-        calls.push_back("LogRevenue " + productId + " " + std::to_string(quantity) + " " + std::to_string(price));
+        calls.push_back("LogRevenue " + productId + " " + std::to_string(quantity) + " " +
+                        std::to_string(price));
     }
 };
 
@@ -66,7 +69,9 @@ struct FakeAdjust final : IAdjustClient {
 struct FakeFacebook final : IFacebookClient {
     std::vector<std::string> calls;
     std::optional<FacebookInitOptions> options;
-    void SetAutoLogAppEventsEnabled(bool enabled) override { calls.push_back(std::string("AutoLog ") + (enabled ? "on" : "off")); }
+    void SetAutoLogAppEventsEnabled(bool enabled) override {
+        calls.push_back(std::string("AutoLog ") + (enabled ? "on" : "off"));
+    }
     void SetAdvertiserIDCollectionEnabled(bool enabled) override {
         calls.push_back(std::string("AdvertiserID ") + (enabled ? "on" : "off"));
     }

@@ -93,9 +93,10 @@ TEST_F(InstallParametersTest, LaterAttributionsChangeOnlyTheLatestCopy) {
 }
 
 TEST_F(InstallParametersTest, StoredConversionDataReplacesTheDerivedSet) {
-    m_env.Store().SetString(AppsFlyerConversionData::PREFS_KEY,
-                            R"({"cachedConversionDataKeys":["af_status","media_source"],)"
-                            R"("m_cachedConversionDataValues":["Non-organic","__ANALYTICS_MODULE_NULL_VALUE"]})");
+    m_env.Store().SetString(
+        AppsFlyerConversionData::PREFS_KEY,
+        R"({"cachedConversionDataKeys":["af_status","media_source"],)"
+        R"("m_cachedConversionDataValues":["Non-organic","__ANALYTICS_MODULE_NULL_VALUE"]})");
     InstallParameters parameters = Load();
     EXPECT_TRUE(parameters.ConversionData().exists);
     parameters.UpdateWithAdjustAttribution(Instagram());
@@ -110,7 +111,8 @@ TEST_F(InstallParametersTest, StoredConversionDataReplacesTheDerivedSet) {
 TEST_F(InstallParametersTest, ConversionDataThatCannotBeUsedAddsNothingOrIsIgnored) {
     m_env.Store().SetString(AppsFlyerConversionData::PREFS_KEY, R"({"m_keys":["a","b"],"m_values":["1"]})");
     {
-        InstallParameters parameters = UserDataLoader::CreateNew<InstallParameters>(InstallParameters::PREFS_KEY);
+        InstallParameters parameters =
+            UserDataLoader::CreateNew<InstallParameters>(InstallParameters::PREFS_KEY);
         parameters.UpdateWithAdjustAttribution(Instagram());
         ParameterMap properties;
         parameters.Populate(properties);
@@ -125,20 +127,21 @@ TEST_F(InstallParametersTest, ConversionDataThatCannotBeUsedAddsNothingOrIsIgnor
 
 TEST_F(InstallParametersTest, StoredFormNestsTheCopiesInOrder) {
     InstallParameters parameters = Load();
-    EXPECT_EQ(parameters.ToJson(),
-              R"({"prefsKey":"Analytics_InstallParameters","m_adjustInit":{"adid":"","network":"","adgroup":"",)"
-              R"("campaign":"","creative":"","clickLabel":"","trackerName":"","trackerToken":"","costType":"",)"
-              R"("costAmount":0.0,"costCurrency":"","m_suffix":"init","m_haveCost":false},"m_adjustAct":{"adid":"",)"
-              R"("network":"","adgroup":"","campaign":"","creative":"","clickLabel":"","trackerName":"",)"
-              R"("trackerToken":"","costType":"","costAmount":0.0,"costCurrency":"","m_suffix":"act",)"
-              R"("m_haveCost":false},"m_appsFlyerConversionData":{"m_keys":[],"m_values":[],"exists":false},)"
-              R"("m_haveBeenReceived":false,"m_hasTimedOut":false})");
+    EXPECT_EQ(
+        parameters.ToJson(),
+        R"({"prefsKey":"Analytics_InstallParameters","m_adjustInit":{"adid":"","network":"","adgroup":"",)"
+        R"("campaign":"","creative":"","clickLabel":"","trackerName":"","trackerToken":"","costType":"",)"
+        R"("costAmount":0.0,"costCurrency":"","m_suffix":"init","m_haveCost":false},"m_adjustAct":{"adid":"",)"
+        R"("network":"","adgroup":"","campaign":"","creative":"","clickLabel":"","trackerName":"",)"
+        R"("trackerToken":"","costType":"","costAmount":0.0,"costCurrency":"","m_suffix":"act",)"
+        R"("m_haveCost":false},"m_appsFlyerConversionData":{"m_keys":[],"m_values":[],"exists":false},)"
+        R"("m_haveBeenReceived":false,"m_hasTimedOut":false})");
 }
 
 TEST(NetworkNames, KnownNetworksAreSimplifiedExactly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Google Ads Video", "googleadwords_int"}, {"Off-Facebook Installs", "Facebook Ads"},
-        {"Snapchat Installs", "snapchat_int"},     {"Twitter Audience Platform", "Twitter"},
+        {"Google Ads Video", "googleadwords_int"},    {"Off-Facebook Installs", "Facebook Ads"},
+        {"Snapchat Installs", "snapchat_int"},        {"Twitter Audience Platform", "Twitter"},
         {"instagram installs", "instagram installs"}, {"Organic", "Organic"},
     };
     for (const auto& [network, source] : cases) {
@@ -156,7 +159,8 @@ TEST_F(InstallParametersTest, AnAttributionIsNoticedAtTheNextWholeSecond) {
     engine::async::RunFor(m_env.Clock(), 0.4, 0.1);
     EXPECT_FALSE(wait.IsCompleted());
     const double before = m_env.Clock().RealTimeSinceStartup();
-    ASSERT_TRUE(engine::async::RunUntil(m_env.Clock(), [&] { return wait.IsCompleted(); }, 5.0, 0.1));
+    ASSERT_TRUE(engine::async::RunUntil(
+        m_env.Clock(), [&] { return wait.IsCompleted(); }, 5.0, 0.1));
     EXPECT_NEAR(m_env.Clock().RealTimeSinceStartup(), 3.0, 0.15);
     EXPECT_LT(before, 3.0);
     EXPECT_TRUE(parameters.CanBeSent());
@@ -172,7 +176,8 @@ TEST_F(InstallParametersTest, TheWaitEndsAfterTheLimitRoundedUpToWholeSeconds) {
         AnalyticsEnvironment env;
         InstallParameters parameters = Load();
         engine::Task<> wait = parameters.WaitUntilCanBeSent(c.limit);
-        ASSERT_TRUE(engine::async::RunUntil(env.Clock(), [&] { return wait.IsCompleted(); }, 10.0, 0.1));
+        ASSERT_TRUE(engine::async::RunUntil(
+            env.Clock(), [&] { return wait.IsCompleted(); }, 10.0, 0.1));
         EXPECT_NEAR(env.Clock().RealTimeSinceStartup(), c.seconds, 0.15);
         EXPECT_TRUE(parameters.CanBeSent());
         EXPECT_FALSE(parameters.HaveBeenReceived());

@@ -23,7 +23,9 @@ protected:
         amplitude.events.clear();
         amplitude.calls.clear();
     }
-    long Uploads() const { return std::count(amplitude.calls.begin(), amplitude.calls.end(), "UploadEvents"); }
+    long Uploads() const {
+        return std::count(amplitude.calls.begin(), amplitude.calls.end(), "UploadEvents");
+    }
     static constexpr double kLongerThanASessionPause = 400.0;  // the settings allow 300 s
 };
 
@@ -42,7 +44,8 @@ TEST_F(ModuleAppState, APauseLongerThanAllowedEndsTheSessionAtResume) {
     run.LongFrame(kLongerThanASessionPause);
     engine::AppLifecycle::NotifyPaused(false);
     EXPECT_TRUE(Logged(LogLevel::Info, "OnApplicationPause(False): isControlledInterruption = False"));
-    EXPECT_EQ(amplitude.Names(), (std::vector<std::string>{"LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED"}));
+    EXPECT_EQ(amplitude.Names(),
+              (std::vector<std::string>{"LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED"}));
     EXPECT_EQ(PropertyText(amplitude.events[1], "session"), "2");
     EXPECT_EQ(run.Probe().pauseChanges, (std::vector<bool>{true, false}));
 }
@@ -77,7 +80,8 @@ TEST_F(ModuleAppState, AControlledInterruptionNeitherPausesNorEndsTheSession) {
         EXPECT_TRUE(run.Sessions().HasOpenSession());
         EXPECT_EQ(run.Sessions().UserData().sessionCount, sessions);
         EXPECT_EQ(Uploads(), c.uploads);
-        EXPECT_EQ(run.Probe().pauseChanges, (std::vector<bool>{true, false})) << "the trackers still hear both";
+        EXPECT_EQ(run.Probe().pauseChanges, (std::vector<bool>{true, false}))
+            << "the trackers still hear both";
         EXPECT_TRUE(Logged(LogLevel::Info, "OnApplicationPause(False): isControlledInterruption = True"));
         token.isActive = false;
     }

@@ -28,7 +28,8 @@ TEST_F(ModuleDispatch, EventsWithoutAnOpenSessionAreHeldAndFollowTheNextOneInOrd
 
     advertisingId.Answer("ad-id");
     run.Frames(1);
-    EXPECT_EQ(amplitude.Names(), (Names{"LAUNCH_FIRST_TIME", "EARLY_ONE", "EARLY_TWO", "LAUNCH_SESSION_STARTED"}));
+    EXPECT_EQ(amplitude.Names(),
+              (Names{"LAUNCH_FIRST_TIME", "EARLY_ONE", "EARLY_TWO", "LAUNCH_SESSION_STARTED"}));
     EXPECT_EQ(run.Module().EventsBeforeSessionCount(), 0u);
     EXPECT_EQ(amplitude.events[1].eventData, (ParameterMap{{"n", std::int32_t{1}}}));
     // Held events get the user properties of the moment they are sent.
@@ -94,14 +95,15 @@ TEST_F(ModuleDispatch, QueuedEventsSurviveARestartAndAreSentOnePerFrameAfterTheW
     // Seven queued: five raised before the attribution, its two INSTALL_PARAMETERS_RECEIVED
     // events (Amplitude and Adjust); six of them are Amplitude events.
     EXPECT_EQ(sentPerFrame, (std::vector<std::size_t>{1, 1, 1, 1, 1, 1, 0}));
-    EXPECT_EQ(amplitude.Names(), (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED", "FIRST_RUN_EVENT",
-                                        "LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED",
-                                        "INSTALL_PARAMETERS_RECEIVED"}));
+    EXPECT_EQ(amplitude.Names(),
+              (Names{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED", "FIRST_RUN_EVENT",
+                     "LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED", "INSTALL_PARAMETERS_RECEIVED"}));
     ASSERT_EQ(clients.adjust.events.size(), 1u);
     EXPECT_EQ(clients.adjust.events[0].eventToken, "INSTALL_PARAMETERS_RECEIVED");
 
     const auto& firstRunEvent = amplitude.events[2];
-    EXPECT_EQ(firstRunEvent.eventData, (ParameterMap{{"score", std::string("12.5")}})) << "queued values come back as text";
+    EXPECT_EQ(firstRunEvent.eventData, (ParameterMap{{"score", std::string("12.5")}}))
+        << "queued values come back as text";
     EXPECT_EQ(PropertyText(firstRunEvent, "probe_stage"), "first");
     EXPECT_EQ(PropertyText(firstRunEvent, "session"), "1");
     // The attribution joins when the event is sent, not when it was raised.
@@ -163,8 +165,9 @@ TEST_F(ModuleDispatch, EachEndpointReachesItsServiceAndOnlyAmplitudeGetsUserProp
               (std::vector<std::pair<std::string, std::string>>{{"level", "3"}}));
 
     EXPECT_TRUE(Logged(LogLevel::Info, "InternalTrackEvent [1]: TO_NOWHERE\nEventData:\nlevel: 3\n"));
-    EXPECT_TRUE(Logged(LogLevel::Info,
-                       "TrackEvent [1]: TO_NOWHERE :: Install Parameters: Have been received? True :: Can be sent? True"));
+    EXPECT_TRUE(Logged(
+        LogLevel::Info,
+        "TrackEvent [1]: TO_NOWHERE :: Install Parameters: Have been received? True :: Can be sent? True"));
 }
 
 TEST_F(ModuleDispatch, RevenueGoesToAmplitudeAtOnceEvenWhileEventsAreQueued) {

@@ -85,7 +85,8 @@ TEST_F(ModuleStartup, FailuresEndTheStartUpAndAreLoggedAsExceptions) {
         const char* reason;
     };
     const Case cases[] = {
-        {"no settings resource", std::nullopt, "The analytics settings \"Analytics/Settings\" could not be loaded."},
+        {"no settings resource", std::nullopt,
+         "The analytics settings \"Analytics/Settings\" could not be loaded."},
         {"no session tracker", SettingsJson(R"(["UserConsentTracker", "ProbeTracker"])"),
          "The analytics settings list no AnalyticsModuleTracker among their trackers."},
     };
@@ -113,8 +114,8 @@ TEST_F(ModuleStartup, FailuresEndTheStartUpAndAreLoggedAsExceptions) {
 
 TEST_F(ModuleStartup, AStartUpThatFailsAfterAttachingStopsListeningToTheTrackers) {
     // The consent module cannot be set up, so the advertising identifier is out of reach.
-    const engine::Resources::ScopedOverride noConsentSettings(UserConsent::UserConsentSettings::ResourcePath(),
-                                                              std::nullopt);
+    const engine::Resources::ScopedOverride noConsentSettings(
+        UserConsent::UserConsentSettings::ResourcePath(), std::nullopt);
     ModuleRun run;
     run.Start();
     run.Frames(2);

@@ -24,9 +24,9 @@
 #include "modules/analytics/AnalyticsModuleTracker.h"
 #include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/framework/UserDataLoader.h"
 #include "modules/analytics/framework/AScriptableTrackerOf.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/analytics/framework/UserDataLoader.h"
 #include "modules/user_consent/AdvertisingIdRequest.h"
 #include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTracker.h"
@@ -59,7 +59,9 @@ public:
                std::optional<ParameterMap> data = std::nullopt) {
         TrackEvent(name, data ? &*data : nullptr, endPoint);
     }
-    void Revenue(const std::string& itemId, std::int32_t quantity, float price) { TrackRevenue(itemId, quantity, price); }
+    void Revenue(const std::string& itemId, std::int32_t quantity, float price) {
+        TrackRevenue(itemId, quantity, price);
+    }
 
     int initializeCalls = 0;
     std::vector<bool> pauseChanges;
@@ -77,10 +79,14 @@ struct RecordingAmplitude final : IAmplitudeClient {
     std::vector<SentEvent> events;
     ParameterMap current;
 
-    void SetLogging(bool enabled) override { calls.push_back(std::string("SetLogging ") + (enabled ? "on" : "off")); }
+    void SetLogging(bool enabled) override {
+        calls.push_back(std::string("SetLogging ") + (enabled ? "on" : "off"));
+    }
     void Init(const std::string& apiKey) override { calls.push_back("Init " + apiKey); }
     void SetUserId(const std::string& userId) override { calls.push_back("SetUserId " + userId); }
-    void SetTrackingOptions(const std::map<std::string, bool>&) override { calls.push_back("SetTrackingOptions"); }
+    void SetTrackingOptions(const std::map<std::string, bool>&) override {
+        calls.push_back("SetTrackingOptions");
+    }
     void ClearUserProperties() override { current.clear(); }
     void SetUserProperties(const ParameterMap& properties) override { current = properties; }
     void LogEvent(const std::string& name, const ParameterMap* data) override {
@@ -88,7 +94,8 @@ struct RecordingAmplitude final : IAmplitudeClient {
     }
     void UploadEvents() override { calls.push_back("UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
-        calls.push_back("LogRevenue " + productId + " " + std::to_string(quantity) + " " + std::to_string(price));
+        calls.push_back("LogRevenue " + productId + " " + std::to_string(quantity) + " " +
+                        std::to_string(price));
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -104,9 +111,9 @@ inline std::string PropertyText(const SentEvent& event, const std::string& key) 
 }
 
 // Settings with the given trackers; Firebase on, so all three endpoints reach a client.
-inline std::string SettingsJson(const std::string& trackers =
-                                    R"(["AnalyticsModuleTracker", "UserConsentTracker", "ProbeTracker"])",
-                                double maxWaitForInstallParameters = 5) {
+inline std::string SettingsJson(
+    const std::string& trackers = R"(["AnalyticsModuleTracker", "UserConsentTracker", "ProbeTracker"])",
+    double maxWaitForInstallParameters = 5) {
     return R"({"maxSessionPauseTime": 300, "amplitudeApiKey": "key", "enableFirebaseAndroid": true,
                "enableAdjust": true, "adjustAndroidAppToken": "token", "maxWaitForInstallParameters": )" +
            std::to_string(maxWaitForInstallParameters) + R"(, "trackers": )" + trackers + "}";
@@ -225,9 +232,12 @@ public:
         return m_loop.RunUntil(done, maxSeconds);
     }
 
-    ProbeTracker& Probe() { return *std::static_pointer_cast<ProbeTracker>(TrackerRegistry::Get(ProbeTracker::ASSET_NAME)); }
+    ProbeTracker& Probe() {
+        return *std::static_pointer_cast<ProbeTracker>(TrackerRegistry::Get(ProbeTracker::ASSET_NAME));
+    }
     AnalyticsModuleTracker& Sessions() {
-        return *std::static_pointer_cast<AnalyticsModuleTracker>(TrackerRegistry::Get(AnalyticsModuleTracker::ASSET_NAME));
+        return *std::static_pointer_cast<AnalyticsModuleTracker>(
+            TrackerRegistry::Get(AnalyticsModuleTracker::ASSET_NAME));
     }
     AnalyticsModule& Module() { return *AnalyticsModule::Instance(); }
     engine::Scene& GetScene() { return m_scene; }

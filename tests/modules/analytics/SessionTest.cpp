@@ -23,7 +23,9 @@ public:
     AnalyticsUserData& Record() { return tracker.UserData(); }
 };
 
-double SessionTime(const testing::RaisedEvent& event) { return std::get<double>(event.data->at("session_time")); }
+double SessionTime(const testing::RaisedEvent& event) {
+    return std::get<double>(event.data->at("session_time"));
+}
 std::int32_t DuringDay(const testing::RaisedEvent& event) {
     return std::get<std::int32_t>(event.data->at("session_during_day"));
 }
@@ -137,7 +139,8 @@ TEST(Sessions, ARunKilledWhilePausedIsClosedAtThePauseOnTheNextStart) {
     env.Restart(3600.0);
     AppRun second;
     second.tracker.StartSession();
-    ASSERT_EQ(second.events.Names(), (std::vector<std::string>{"LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED"}));
+    ASSERT_EQ(second.events.Names(),
+              (std::vector<std::string>{"LAUNCH_SESSION_COMPLETED", "LAUNCH_SESSION_STARTED"}));
     EXPECT_DOUBLE_EQ(SessionTime(second.events.events[0]), 45.5);
     EXPECT_EQ(DuringDay(second.events.events[0]), 1);
     EXPECT_TRUE(second.Record().hasOpenSession);
@@ -210,10 +213,11 @@ TEST(Sessions, EventsOutsideASessionAreReported) {
     run.tracker.OnAppQuit();
     engine::LogCapture log;
     run.tracker.OnBeforeTrackEvent("LATE_EVENT");
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error,
-                        std::string(AnalyticsDebug::PREFIX) +
-                            "The event 'LATE_EVENT' happened BEFORE Session Start! Please report this to the Core "
-                            "Team and try to find reproduction steps."));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Error,
+                std::string(AnalyticsDebug::PREFIX) +
+                    "The event 'LATE_EVENT' happened BEFORE Session Start! Please report this to the Core "
+                    "Team and try to find reproduction steps."));
 }
 
 TEST(Sessions, AttributionUpdatesAreDatedAndReportedToBothEndpoints) {

@@ -63,10 +63,10 @@ TEST(AnalyticsUserDataRecord, DeviceTypeFromTheScreenDiagonal) {
         const char* type;
     };
     const Case cases[] = {
-        {540, 960, 160.0f, "phone"},   // 6.9 inches
-        {1200, 1920, 160.0f, "tab"},   // 14.2 inches
-        {420, 560, 100.0f, "phone"},   // exactly 7 inches is not over 7
-        {540, 960, 0.0f, "tab"},       // density 0: infinite diagonal
+        {540, 960, 160.0f, "phone"},  // 6.9 inches
+        {1200, 1920, 160.0f, "tab"},  // 14.2 inches
+        {420, 560, 100.0f, "phone"},  // exactly 7 inches is not over 7
+        {540, 960, 0.0f, "tab"},      // density 0: infinite diagonal
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << "@" << c.dpi);
@@ -79,15 +79,18 @@ TEST(AnalyticsUserDataRecord, StoredFormListsEveryFieldInOrder) {
     AnalyticsUserData record = UserDataLoader::CreateNew<AnalyticsUserData>("AnalyticsModule_User_Data");
     const std::int64_t now = dt::ToBinary(Utc(2024, 3, 4, 10));
     const std::string n = std::to_string(now);
-    EXPECT_EQ(record.ToJson(),
-              "{\"prefsKey\":\"AnalyticsModule_User_Data\",\"appName\":\"Siegepath\",\"deviceId\":\"device-1\","
-              "\"deviceType\":\"phone\",\"idfa_gaid\":\"\",\"cohortDateTime\":" + n +
-                  ",\"cohortDay\":\"2024-03-04\",\"cohortDayNumber\":64,\"cohortYearNumber\":2024,"
-                  "\"cohortWeekday\":1,\"cohortWeekNumber\":10,\"startVersion\":\"1.0.0\",\"appVersion\":\"1.0.0\","
-                  "\"sessionCount\":0,\"sessionDuringDayCount\":0,\"daysAfterInstall\":0,"
-                  "\"activeDaysAfterInstall\":0,\"timeSpentInGame\":0,\"installParamChanged\":\"\","
-                  "\"isNewUser\":true,\"lastSessionDateTime\":" + n +
-                  ",\"pauseSessionDateTime\":0,\"hasOpenSession\":false,\"lastSeen\":0,\"hasPausedTime\":false}");
+    EXPECT_EQ(
+        record.ToJson(),
+        "{\"prefsKey\":\"AnalyticsModule_User_Data\",\"appName\":\"Siegepath\",\"deviceId\":\"device-1\","
+        "\"deviceType\":\"phone\",\"idfa_gaid\":\"\",\"cohortDateTime\":" +
+            n +
+            ",\"cohortDay\":\"2024-03-04\",\"cohortDayNumber\":64,\"cohortYearNumber\":2024,"
+            "\"cohortWeekday\":1,\"cohortWeekNumber\":10,\"startVersion\":\"1.0.0\",\"appVersion\":\"1.0.0\","
+            "\"sessionCount\":0,\"sessionDuringDayCount\":0,\"daysAfterInstall\":0,"
+            "\"activeDaysAfterInstall\":0,\"timeSpentInGame\":0,\"installParamChanged\":\"\","
+            "\"isNewUser\":true,\"lastSessionDateTime\":" +
+            n +
+            ",\"pauseSessionDateTime\":0,\"hasOpenSession\":false,\"lastSeen\":0,\"hasPausedTime\":false}");
     EXPECT_EQ(record.DebugText().substr(0, 49), "[UserData] lastLoginDateTime:03/04/2024 10:00:00\n");
 }
 
@@ -99,7 +102,11 @@ TEST(AnalyticsUserDataRecord, TheFirstFailingCheckIsLoggedAndTheRecordReplaced) 
     const Case cases[] = {
         {[](AnalyticsUserData& r) { r.appName = " "; }, "appName is invalid"},
         {[](AnalyticsUserData& r) { r.deviceId.clear(); }, "deviceId is invalid"},
-        {[](AnalyticsUserData& r) { r.cohortDay.clear(); r.appVersion.clear(); }, "cohortDay is invalid"},
+        {[](AnalyticsUserData& r) {
+             r.cohortDay.clear();
+             r.appVersion.clear();
+         },
+         "cohortDay is invalid"},
         {[](AnalyticsUserData& r) { r.startVersion = "\t"; }, "startVersion is invalid"},
         {[](AnalyticsUserData& r) { r.cohortDayNumber = 0; }, "cohortDayNumber is invalid"},
         {[](AnalyticsUserData& r) { r.cohortYearNumber = -1; }, "cohortYearNumber is invalid"},

@@ -50,9 +50,9 @@ TEST_F(ConfigDataTest, DictHoldsEveryFieldButTheIdWithItsType) {
     const ConfigDict& dict = config->settings[0].Dict();
     std::vector<std::string> keys;
     for (const auto& [key, value] : dict) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"botAiDrawPath", "canControlRedWeapons", "levelTime", "obstaclesMax",
-                                              "obstaclesMin", "shipDamageRadius", "shipSpeed", "troopDurationPath",
-                                              "waitFinishedLevelPopup"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"botAiDrawPath", "canControlRedWeapons", "levelTime",
+                                              "obstaclesMax", "obstaclesMin", "shipDamageRadius", "shipSpeed",
+                                              "troopDurationPath", "waitFinishedLevelPopup"}));
     EXPECT_TRUE(std::holds_alternative<float>(dict.at("levelTime")));
     EXPECT_TRUE(std::holds_alternative<std::int32_t>(dict.at("obstaclesMin")));
     EXPECT_TRUE(std::holds_alternative<bool>(dict.at("botAiDrawPath")));
@@ -91,9 +91,10 @@ TEST_F(ConfigDataTest, FailedReadsAreLoggedOrThrown) {
     EXPECT_THROW(Config::ReadConfig("{", false), ConfigFormatError);
 
     // Values of the wrong kind do not read either.
-    for (const char* text : {R"({"settings":[{"levelTime":"long"}]})", R"({"settings":[{"obstaclesMin":2.5}]})",
-                             R"({"settings":[{"obstaclesMin":3000000000}]})", R"({"settings":{"id":"a"}})",
-                             R"({"weapons":[{"dragAndDrop":1}]})", R"({"weapons":[3]})", "[1,2]"}) {
+    for (const char* text :
+         {R"({"settings":[{"levelTime":"long"}]})", R"({"settings":[{"obstaclesMin":2.5}]})",
+          R"({"settings":[{"obstaclesMin":3000000000}]})", R"({"settings":{"id":"a"}})",
+          R"({"weapons":[{"dragAndDrop":1}]})", R"({"weapons":[3]})", "[1,2]"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(Config::ReadConfig(text, false), ConfigFormatError);
     }
@@ -101,7 +102,9 @@ TEST_F(ConfigDataTest, FailedReadsAreLoggedOrThrown) {
 
 class ConfigHolderTest : public ConfigTest {
 protected:
-    Config& AddHolder(const std::string& path) { return m_scene.CreateObject("Config").AddBehaviour<Config>(path); }
+    Config& AddHolder(const std::string& path) {
+        return m_scene.CreateObject("Config").AddBehaviour<Config>(path);
+    }
 
     engine::Time m_time{engine::Time::Mode::Virtual};
     engine::Scene m_scene;

@@ -43,7 +43,8 @@ protected:
     }
 
     std::unique_ptr<Loader> MakeLoader() {
-        auto loader = std::make_unique<Loader>(m_settings, std::make_shared<GeneratedFileSettings>(), m_tracker);
+        auto loader =
+            std::make_unique<Loader>(m_settings, std::make_shared<GeneratedFileSettings>(), m_tracker);
         loader->OnConfigDataLoadError = [this] { ++m_loadErrors; };
         return loader;
     }
@@ -52,8 +53,11 @@ protected:
     void Load(Loader& loader) {
         m_loaded.reset();
         const int errorsBefore = m_loadErrors;
-        loader.LoadAsync<ConfigData>([this](std::shared_ptr<ConfigData> config) { m_loaded = std::move(config); });
-        RunUntil([&] { return (m_loaded != nullptr || m_loadErrors != errorsBefore) && !WebRequestHelper::Runner(); });
+        loader.LoadAsync<ConfigData>(
+            [this](std::shared_ptr<ConfigData> config) { m_loaded = std::move(config); });
+        RunUntil([&] {
+            return (m_loaded != nullptr || m_loadErrors != errorsBefore) && !WebRequestHelper::Runner();
+        });
         m_loop.RunFrames(2);  // the runner's object goes at the end of a frame
     }
 
@@ -69,7 +73,8 @@ protected:
     std::vector<std::string> SeenPaths() const {
         std::vector<std::string> paths;
         for (const auto& seen : m_service.Seen()) {
-            paths.push_back(seen.method + " " + seen.path + (seen.params.count("coordinate.clientId") ? " +client" : ""));
+            paths.push_back(seen.method + " " + seen.path +
+                            (seen.params.count("coordinate.clientId") ? " +client" : ""));
         }
         return paths;
     }
@@ -112,8 +117,8 @@ TEST_F(ConfigServerClientTest, FirstStartAsksThreeTimesAndCachesEverything) {
     EXPECT_EQ(Stored(Loader::CACHED_DATA_VERSION_KEY), "1.0.0");
     EXPECT_EQ(Stored(Loader::CACHED_GAME_CONFIG_KEY), m_service.configText);
 
-    for (const char* line : {"CreateClientId", "Client id: client-1", "DownloadConfigVersion", "DownloadConfig",
-                             "Returning Mirel server config"}) {
+    for (const char* line : {"CreateClientId", "Client id: client-1", "DownloadConfigVersion",
+                             "DownloadConfig", "Returning Mirel server config"}) {
         EXPECT_TRUE(LoggedConfig(engine::LogLevel::Info, line)) << line;
     }
     EXPECT_TRUE(m_log.HasFragment("SendRequest :: url: " + m_service.Base("/dev") + "/clientId"));
@@ -176,11 +181,13 @@ TEST_F(ConfigServerClientTest, UnreachableServiceFallsBackToTheDefault) {
     Load(*loader);
     EXPECT_EQ(m_loaded, nullptr);
     EXPECT_EQ(m_loadErrors, 1);
-    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error, "Couldn't find 'Configs/GameConfig' file on a Resource folder"));
+    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
+                             "Couldn't find 'Configs/GameConfig' file on a Resource folder"));
 }
 
 TEST_F(ConfigServerClientTest, ProductionAndDevelopmentEndpoints) {
-    for (const auto& [type, prefix] : {std::pair{EServerType::PRODUCTION, "/prod/"}, std::pair{EServerType::DEVELOPMENT, "/dev/"}}) {
+    for (const auto& [type, prefix] :
+         {std::pair{EServerType::PRODUCTION, "/prod/"}, std::pair{EServerType::DEVELOPMENT, "/dev/"}}) {
         SCOPED_TRACE(prefix);
         m_prefs.Store().DeleteAll();
         m_service.ClearSeen();
@@ -270,7 +277,8 @@ TEST_F(ConfigServerClientTest, UnreadableCachedTextFallsBackToTheDefault) {
 
 TEST_F(ConfigServerClientTest, LoaderGoneBeforeTheAnswerIsHarmless) {
     auto loader = MakeLoader();
-    loader->LoadAsync<ConfigData>([this](std::shared_ptr<ConfigData> config) { m_loaded = std::move(config); });
+    loader->LoadAsync<ConfigData>(
+        [this](std::shared_ptr<ConfigData> config) { m_loaded = std::move(config); });
     loader.reset();
     RunUntil([&] { return WebRequestHelper::Runner() == nullptr; });
     EXPECT_EQ(m_loaded, nullptr);
@@ -280,19 +288,20 @@ TEST_F(ConfigServerClientTest, RunnerLivesThroughAChainOfRequests) {
     RequestRunner* first = nullptr;
     RequestRunner* during = nullptr;
     int completed = 0;
-    WebRequestHelper::StartWebRequest(engine::WebRequest::Get(m_service.Base() + "/config"),
-                                      [&](const engine::WebRequest&) {
-                                          ++completed;
-                                          WebRequestHelper::StartWebRequest(
-                                              engine::WebRequest::Get(m_service.Base() + "/config"),
-                                              [&](const engine::WebRequest& second) {
-                                                  ++completed;
-                                                  during = WebRequestHelper::Runner();
-                                                  EXPECT_EQ(second.Text(), "1.0.0");
-                                              },
-                                              true);
-                                      },
-                                      true);
+    WebRequestHelper::StartWebRequest(
+        engine::WebRequest::Get(m_service.Base() + "/config"),
+        [&](const engine::WebRequest&) {
+            ++completed;
+            WebRequestHelper::StartWebRequest(
+                engine::WebRequest::Get(m_service.Base() + "/config"),
+                [&](const engine::WebRequest& second) {
+                    ++completed;
+                    during = WebRequestHelper::Runner();
+                    EXPECT_EQ(second.Text(), "1.0.0");
+                },
+                true);
+        },
+        true);
     first = WebRequestHelper::Runner();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(WebRequestHelper::RequestsInFlight(), 1);
@@ -315,7 +324,8 @@ TEST(ConfigServerRequests, FormBodyEncoding) {
     } cases[] = {
         {"appId=abc", "appId%3dabc"},
         {"appId=a b", "appId%3da%20b"},
-        {"@&;:<>=?'/\\!#%+$,{}|^[]\"`", "%40%26%3b%3a%3c%3e%3d%3f%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%22%60"},
+        {"@&;:<>=?'/\\!#%+$,{}|^[]\"`",
+         "%40%26%3b%3a%3c%3e%3d%3f%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%22%60"},
         {"a-b_c.d~e*(f)", "a-b_c.d~e*(f)"},
         {"\t\x7f\xc3\xa9", "%09%7f%c3%a9"},
     };
@@ -339,8 +349,10 @@ TEST(ConfigServerSettings, ValidationTexts) {
     EXPECT_FALSE(loader.IsValid(errors));
     EXPECT_EQ(errors, (std::vector<std::string>{"Invalid Config Server Settings", "Invalid File settings"}));
 
-    EXPECT_EQ((ConfigServerData{"a", "x", EServerType::PRODUCTION}), (ConfigServerData{"b", "x", EServerType::PRODUCTION}));
-    EXPECT_NE((ConfigServerData{"a", "x", EServerType::PRODUCTION}), (ConfigServerData{"a", "x", EServerType::DEVELOPMENT}));
+    EXPECT_EQ((ConfigServerData{"a", "x", EServerType::PRODUCTION}),
+              (ConfigServerData{"b", "x", EServerType::PRODUCTION}));
+    EXPECT_NE((ConfigServerData{"a", "x", EServerType::PRODUCTION}),
+              (ConfigServerData{"a", "x", EServerType::DEVELOPMENT}));
 }
 
 }  // namespace

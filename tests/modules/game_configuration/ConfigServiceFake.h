@@ -36,22 +36,23 @@ private:
     }
 
 public:
-
     ConfigServiceFake() {
         m_server.set_keep_alive_timeout(1);
-        m_server.Post(R"((.*)/configuration-feeder/clientId)", [this](const httplib::Request& request, httplib::Response& response) {
-            Record(request);
-            response.set_content(Locked([&] { return clientId; }), "text/plain");
-        });
-        m_server.Get(R"((.*)/configuration-feeder/config)", [this](const httplib::Request& request, httplib::Response& response) {
-            Record(request);
-            if (request.has_param("coordinate.clientId")) {
-                response.status = Locked([&] { return configStatus; });
-                response.set_content(Locked([&] { return configText; }), "application/json");
-            } else {
-                response.set_content(Locked([&] { return dataVersion; }), "text/plain");
-            }
-        });
+        m_server.Post(R"((.*)/configuration-feeder/clientId)",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                          Record(request);
+                          response.set_content(Locked([&] { return clientId; }), "text/plain");
+                      });
+        m_server.Get(R"((.*)/configuration-feeder/config)",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                         Record(request);
+                         if (request.has_param("coordinate.clientId")) {
+                             response.status = Locked([&] { return configStatus; });
+                             response.set_content(Locked([&] { return configText; }), "application/json");
+                         } else {
+                             response.set_content(Locked([&] { return dataVersion; }), "text/plain");
+                         }
+                     });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -83,7 +84,8 @@ public:
 
 private:
     void Record(const httplib::Request& request) {
-        SeenRequest seen{request.method, request.path, {}, request.body, request.get_header_value("Content-Type")};
+        SeenRequest seen{
+            request.method, request.path, {}, request.body, request.get_header_value("Content-Type")};
         for (const auto& [key, value] : request.params) seen.params.emplace(key, value);
         std::lock_guard lock(m_mutex);
         m_seen.push_back(std::move(seen));

@@ -10,9 +10,9 @@ TEST(Duration, ParsesNumberAndUnit) {
         const char* text;
         float seconds;
     } cases[] = {
-        {"2 hours", 7200.0f}, {"1.5 m", 90.0f},    {"3 weeks", 1814400.0f}, {"10 ", 10.0f},
-        {" m", 0.0f},         {"30 s", 30.0f},     {"1 d", 86400.0f},      {"2 mins", 120.0f},
-        {"1 w", 604800.0f},   {"-1 sec", -1.0f},   {"4 h", 14400.0f},      {"0.5 day", 43200.0f},
+        {"2 hours", 7200.0f}, {"1.5 m", 90.0f},  {"3 weeks", 1814400.0f}, {"10 ", 10.0f},
+        {" m", 0.0f},         {"30 s", 30.0f},   {"1 d", 86400.0f},       {"2 mins", 120.0f},
+        {"1 w", 604800.0f},   {"-1 sec", -1.0f}, {"4 h", 14400.0f},       {"0.5 day", 43200.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -26,8 +26,8 @@ TEST(Duration, RefusesOtherShapesAndUnits) {
         SCOPED_TRACE(text);
         EXPECT_THROW(Duration::ParseToSeconds(text), DurationSyntaxError);
     }
-    for (const auto& [text, message] : {std::pair{"5 Min", "Incorrect interval 'Min'"},
-                                        std::pair{"5 hrs", "Incorrect interval 'hrs'"}}) {
+    for (const auto& [text, message] :
+         {std::pair{"5 Min", "Incorrect interval 'Min'"}, std::pair{"5 hrs", "Incorrect interval 'hrs'"}}) {
         try {
             Duration::ParseToSeconds(text);
             ADD_FAILURE() << text << " parsed";
@@ -44,9 +44,16 @@ TEST(Duration, PrintsInTheLargestUnitThatFits) {
         float seconds;
         const char* text;
     } cases[] = {
-        {0.0f, ""},          {-5.0f, ""},          {0.5f, ""},          {59.0f, "59 seconds"},
-        {1.0f, "1 second"},  {60.0f, "1 minute"},  {90.0f, "1.5 minutes"}, {5400.0f, "1.5 hours"},
-        {86400.0f, "1 day"}, {1209600.0f, "2 weeks"},
+        {0.0f, ""},
+        {-5.0f, ""},
+        {0.5f, ""},
+        {59.0f, "59 seconds"},
+        {1.0f, "1 second"},
+        {60.0f, "1 minute"},
+        {90.0f, "1.5 minutes"},
+        {5400.0f, "1.5 hours"},
+        {86400.0f, "1 day"},
+        {1209600.0f, "2 weeks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);

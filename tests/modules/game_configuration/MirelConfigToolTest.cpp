@@ -64,7 +64,9 @@ TEST_F(MirelConfigToolTest, FetchThenCachedThenClear) {
 }
 
 TEST_F(MirelConfigToolTest, UnreachableServiceGivesTheDefaultAndBadArgumentsAreRefused) {
-    ASSERT_EQ(Run({"fetch", "--server", "http://127.0.0.1:1/configuration-feeder", "--app-id", "a", "--production"}), 0)
+    ASSERT_EQ(Run({"fetch", "--server", "http://127.0.0.1:1/configuration-feeder", "--app-id", "a",
+                   "--production"}),
+              0)
         << m_err.str();
     EXPECT_NE(m_out.str().find("source: default"), std::string::npos) << m_out.str();
 

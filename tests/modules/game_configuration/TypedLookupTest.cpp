@@ -38,13 +38,13 @@ TEST_F(TypedLookupTest, MissesGiveTheDefaultAndLogOnlyWhereTheyShould) {
         const char* path;
         bool logged;
     } floatCases[] = {
-        {"settings.a.levelTime", false},    // tab names are the class names
-        {"Castles.a.levelTime", false},     // no such tab
+        {"settings.a.levelTime", false},      // tab names are the class names
+        {"Castles.a.levelTime", false},       // no such tab
         {"Settings.nobody.levelTime", true},  // no such item
-        {"Settings.a.noSuchField", true},   // a value type that is absent
-        {"Settings.a.obstaclesMin", true},  // stored as an integer
-        {"Settings..levelTime", true},      // the empty id
-        {"Settings.a", false},              // too short a path
+        {"Settings.a.noSuchField", true},     // a value type that is absent
+        {"Settings.a.obstaclesMin", true},    // stored as an integer
+        {"Settings..levelTime", true},        // the empty id
+        {"Settings.a", false},                // too short a path
     };
     for (const auto& c : floatCases) {
         SCOPED_TRACE(c.path);

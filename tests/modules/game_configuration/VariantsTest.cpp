@@ -79,16 +79,18 @@ TEST_F(VariantsTest, ListsVariantNames) {
     OfflineVariantSelector selector(nullptr);
     EXPECT_TRUE(selector.GetAllVariants().empty());
     EXPECT_EQ(selector.Select(), "");
-    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error, "Couldn't find 'Configs/VariantConfig' file on a Resource folder"));
+    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
+                             "Couldn't find 'Configs/VariantConfig' file on a Resource folder"));
 
     engine::Resources::ScopedOverride broken(kVariantFile, std::string("{"));
     EXPECT_THROW(selector.GetAllVariants(), ConfigFormatError);
 }
 
 TEST_F(VariantsTest, LoadReadsTheChosenVariantAndReportsItsOwnName) {
-    engine::Resources::ScopedOverride file(kVariantFile, std::string(R"({"Variants":[{"variant":"B","weight":1}]})"));
-    engine::Resources::ScopedOverride variant("Configs/GameConfig_B",
-                                              std::string(R"({"variant":"b-inside","settings":[{"id":"x"}]})"));
+    engine::Resources::ScopedOverride file(kVariantFile,
+                                           std::string(R"({"Variants":[{"variant":"B","weight":1}]})"));
+    engine::Resources::ScopedOverride variant(
+        "Configs/GameConfig_B", std::string(R"({"variant":"b-inside","settings":[{"id":"x"}]})"));
     OfflineConfigDataLoader loader(m_tracker);
     loader.draw = Fixed(0.5f);
     auto config = loader.Load<ConfigData>();
@@ -96,7 +98,8 @@ TEST_F(VariantsTest, LoadReadsTheChosenVariantAndReportsItsOwnName) {
     EXPECT_EQ(AConfigData::Current(), config);
     EXPECT_EQ(m_tracker->UserData().config, "b-inside");
     EXPECT_TRUE(LoggedConfig(engine::LogLevel::Info, "Loading Variant: B,force? (False)"));
-    const auto stored = nlohmann::json::parse(m_prefs.Store().GetString(GameConfigurationTracker::PREFS_KEY, "{}"));
+    const auto stored =
+        nlohmann::json::parse(m_prefs.Store().GetString(GameConfigurationTracker::PREFS_KEY, "{}"));
     EXPECT_EQ(stored.value("config", ""), "b-inside");
     EXPECT_EQ(stored.value("prefsKey", ""), GameConfigurationTracker::PREFS_KEY);
 }
@@ -105,7 +108,8 @@ TEST_F(VariantsTest, LoadFailuresAreLoggedAndTheTrackerIsNotTold) {
     OfflineConfigDataLoader loader(m_tracker);
     m_prefs.Store().SetString(kKey, "");
     EXPECT_EQ(loader.Load<ConfigData>(), nullptr);
-    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error, "Bad variant selection. Variant is null or empty :: variant = "));
+    EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
+                             "Bad variant selection. Variant is null or empty :: variant = "));
 
     m_prefs.Store().SetString(kKey, "Z");
     EXPECT_EQ(loader.Load<ConfigData>(), nullptr);
@@ -150,9 +154,10 @@ TEST_F(VariantsTest, ValidationTexts) {
     bad.m_nameSeparator = "";
     bad.m_variantName = "";
     EXPECT_FALSE(bad.IsValid(errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"Master Class Name cannot contain spaces", "Please set Output folder",
-                                                "Config Name cannot be empty", "Name separator cannot be empty",
-                                                "Variant Name cannot be empty"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"Master Class Name cannot contain spaces", "Please set Output folder",
+                                        "Config Name cannot be empty", "Name separator cannot be empty",
+                                        "Variant Name cannot be empty"}));
 
     OfflineConfigDataLoader loader(m_tracker);
     EXPECT_FALSE(loader.IsValid(errors));
@@ -174,9 +179,11 @@ TEST_F(VariantsTest, TrackerAddsItsTwoUserProperties) {
     // The asset the analytics settings name is this tracker.
     GameConfigurationTracker::Register();
     Analytics::TrackerRegistry::ForgetInstances();
-    EXPECT_NE(std::dynamic_pointer_cast<GameConfigurationTracker>(Analytics::TrackerRegistry::Get("GameConfigurationTracker")),
+    EXPECT_NE(std::dynamic_pointer_cast<GameConfigurationTracker>(
+                  Analytics::TrackerRegistry::Get("GameConfigurationTracker")),
               nullptr);
-    EXPECT_EQ(GameConfigurationTracker::Instance(), Analytics::TrackerRegistry::Get("GameConfigurationTracker"));
+    EXPECT_EQ(GameConfigurationTracker::Instance(),
+              Analytics::TrackerRegistry::Get("GameConfigurationTracker"));
     Analytics::TrackerRegistry::ForgetInstances();
 }
 

@@ -52,22 +52,19 @@ TEST_F(AdvertisingIdentifierTest, ValidityRules) {
         bool valid;
     };
     const Case cases[] = {
-        {std::nullopt, false},
-        {"", false},
-        {" \t\n", false},
-        {AAdvertisingIdentifier::INVALID, false},
-        {kValidId, true},
-        {" x ", true},
+        {std::nullopt, false}, {"", false},   {" \t\n", false}, {AAdvertisingIdentifier::INVALID, false},
+        {kValidId, true},      {" x ", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AAdvertisingIdentifier::IsValid(c.value), c.valid) << (c.value ? '"' + *c.value + '"' : "none");
+        EXPECT_EQ(AAdvertisingIdentifier::IsValid(c.value), c.valid)
+            << (c.value ? '"' + *c.value + '"' : "none");
     }
 }
 
 // A cache that is absent, invalid or blank makes GetAsync ask the platform and cache its answer.
 TEST_F(AdvertisingIdentifierTest, CacheThatIsNotValidIsTreatedAsAbsent) {
-    const std::optional<std::string> caches[] = {std::nullopt, std::string(AAdvertisingIdentifier::INVALID), "",
-                                                 "   "};
+    const std::optional<std::string> caches[] = {std::nullopt, std::string(AAdvertisingIdentifier::INVALID),
+                                                 "", "   "};
     for (const auto& cache : caches) {
         Store().DeleteAll();
         if (cache) Store().SetString(AAdvertisingIdentifier::PREFS_KEY, *cache);

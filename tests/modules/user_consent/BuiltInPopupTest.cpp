@@ -97,7 +97,8 @@ TEST_F(BuiltInPopupTest, EachPopupHasATitleTextAndAButtonPerAnswer) {
         const char* which;
         const char* buttons[3];  // accept, deny, cancel
     };
-    const Case cases[] = {{"legal", {"Accept", "Decline", "Later"}}, {"ads", {"Allow", "Don't allow", "Not now"}}};
+    const Case cases[] = {{"legal", {"Accept", "Decline", "Later"}},
+                          {"ads", {"Allow", "Don't allow", "Not now"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.which);
         auto flow = ShowConsentPopupForPreview(scene, c.which);

@@ -44,7 +44,8 @@ struct RecordedEvent {
     ETrackingEndpoint endPoint;
 };
 
-inline std::string SettingsNaming(const std::string& canvas, const std::string& legal, const std::string& ads) {
+inline std::string SettingsNaming(const std::string& canvas, const std::string& legal,
+                                  const std::string& ads) {
     return R"({"m_canvas": ")" + canvas + R"(", "m_legalTermsPopup": ")" + legal +
            R"(", "m_personalizedAdsPopup": ")" + ads + R"(", "forceLegalTermsPopup": false})";
 }
@@ -60,7 +61,8 @@ protected:
           m_popupScene(m_scene) {
         engine::MainThread::BindToCurrentThread();
         using MirelModules::UserConsent::UserConsentTemplates;
-        UserConsentTemplates::Register(kTestCanvas, engine::Template(kTestCanvas, [](engine::SceneObject&) {}));
+        UserConsentTemplates::Register(kTestCanvas,
+                                       engine::Template(kTestCanvas, [](engine::SceneObject&) {}));
         for (const char* popup : {kTestLegalPopup, kTestAdsPopup}) {
             UserConsentTemplates::Register(popup, engine::Template(popup, [](engine::SceneObject& root) {
                                                root.SetLocalPosition(kPopupPlacement);

@@ -37,7 +37,8 @@ TEST_F(ConsentTrackerTest, SettingsUseTheRegisteredTrackerWhoseRecordIsStoredUnd
     EXPECT_EQ(tracker->PrefsKey(), "UserConsent_Analytics_UserData");
 
     tracker->GetUserData();
-    EXPECT_EQ(Store().GetString("UserConsent_Analytics_UserData"), R"({"prefsKey":"UserConsent_Analytics_UserData"})");
+    EXPECT_EQ(Store().GetString("UserConsent_Analytics_UserData"),
+              R"({"prefsKey":"UserConsent_Analytics_UserData"})");
 }
 
 TEST_F(ConsentTrackerTest, UserPropertiesFollowThePersonalizedAdsAnswer) {

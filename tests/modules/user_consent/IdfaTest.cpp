@@ -73,8 +73,9 @@ TEST_F(IdfaTest, SystemVersionParsing) {
         std::size_t further;
     };
     const Case cases[] = {
-        {"14.5", 14, 5, 0}, {"15.0.2", 15, 0, 1}, {"16", 16, 0, 0}, {"12.4.8.1", 12, 4, 2},
-        {std::nullopt, 0, 0, 0}, {"", 0, 0, 0}, {"14.x", 0, 0, 0}, {"14..5", 0, 0, 0}, {"-3.1", 0, 0, 0},
+        {"14.5", 14, 5, 0},     {"15.0.2", 15, 0, 1},    {"16", 16, 0, 0},
+        {"12.4.8.1", 12, 4, 2}, {std::nullopt, 0, 0, 0}, {"", 0, 0, 0},
+        {"14.x", 0, 0, 0},      {"14..5", 0, 0, 0},      {"-3.1", 0, 0, 0},
     };
     for (const auto& c : cases) {
         const auto version = IDFA::SystemVersion::Parse(c.text);
@@ -87,10 +88,12 @@ TEST_F(IdfaTest, SystemVersionParsing) {
 
 // The gate compares whole versions: 15.0 passes although its minor number is below 5.
 TEST_F(IdfaTest, AuthorizationGateStartsAtVersion14Point5) {
-    const std::pair<const char*, bool> cases[] = {{"14.5", true}, {"14.5.1", true}, {"14.6", true}, {"15.0", true},
-                                                  {"17.1", true}, {"14.4", false}, {"14.0", false}, {"13.7", false}};
+    const std::pair<const char*, bool> cases[] = {{"14.5", true},  {"14.5.1", true}, {"14.6", true},
+                                                  {"15.0", true},  {"17.1", true},   {"14.4", false},
+                                                  {"14.0", false}, {"13.7", false}};
     for (const auto& [text, passes] : cases) {
-        EXPECT_EQ(IDFA::PassesAuthorizationGate(IDFA::SystemVersion::Parse(std::string(text))), passes) << text;
+        EXPECT_EQ(IDFA::PassesAuthorizationGate(IDFA::SystemVersion::Parse(std::string(text))), passes)
+            << text;
     }
 }
 
@@ -102,15 +105,16 @@ TEST_F(IdfaTest, TrackingAllowedFollowsStatusFrom14OnAndTheDeviceFlagBefore) {
         bool allowed;
     };
     const Case cases[] = {
-        {"14.0", Status::AUTHORIZED, false, true},   {"15.1", Status::DENIED, true, false},
+        {"14.0", Status::AUTHORIZED, false, true},     {"15.1", Status::DENIED, true, false},
         {"14.2", Status::NOT_DETERMINED, true, false}, {"14.2", Status::RESTRICTED, true, false},
-        {"13.7", Status::DENIED, true, true},        {"13.7", Status::AUTHORIZED, false, false},
+        {"13.7", Status::DENIED, true, true},          {"13.7", Status::AUTHORIZED, false, false},
     };
     for (const auto& c : cases) {
         SetVersion(c.version);
         m_native->status = c.status;
         m_device->trackingEnabled = c.deviceFlag;
-        EXPECT_EQ(m_idfa.IsTrackingAllowed(), c.allowed) << c.version << " status " << static_cast<int>(c.status);
+        EXPECT_EQ(m_idfa.IsTrackingAllowed(), c.allowed)
+            << c.version << " status " << static_cast<int>(c.status);
     }
 }
 

@@ -21,12 +21,11 @@ class PopupFlowTest : public ConsentFlowTest {
 protected:
     // What the area's events saw of the canvas when they were raised.
     void WatchEvents(AConsentArea& area) {
-        area.OnOpen().AddListener([this] {
-            journal.push_back(Canvas() ? "open: canvas present" : "open: no canvas");
-        });
+        area.OnOpen().AddListener(
+            [this] { journal.push_back(Canvas() ? "open: canvas present" : "open: no canvas"); });
         area.OnClose().AddListener([this] {
-            const bool gone = !m_scene.FindObject("User Consent Canvas") &&
-                              (!lastCanvas || lastCanvas->IsDestroyPending());
+            const bool gone =
+                !m_scene.FindObject("User Consent Canvas") && (!lastCanvas || lastCanvas->IsDestroyPending());
             journal.push_back(gone ? "close: canvas destroyed" : "close: canvas present");
         });
     }
@@ -142,7 +141,8 @@ TEST_F(PopupFlowTest, OnePopupFlowReportsShownThenClickedToAmplitudeOnly) {
 
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "POPUP_SCREEN_SHOWN");
-    EXPECT_EQ(events[0].data, (ParameterMap{{"name", std::string("consent")}, {"screen_stage", std::int32_t{0}}}));
+    EXPECT_EQ(events[0].data,
+              (ParameterMap{{"name", std::string("consent")}, {"screen_stage", std::int32_t{0}}}));
     EXPECT_EQ(events[0].endPoint, ETrackingEndpoint::AMPLITUDE);
     EXPECT_EQ(events[1].name, "POPUP_SCREEN_CLICKED");
     EXPECT_EQ(events[1].data, (ParameterMap{{"name", std::string("consent")},
@@ -160,7 +160,8 @@ TEST_F(PopupFlowTest, ButtonNamesAreReportedInLowerCase) {
         RequireOpenPopup().Close(answer);
         ASSERT_TRUE(flow.IsCompletedSuccessfully());
         ASSERT_EQ(events.size(), 2u);
-        EXPECT_EQ(events[1].data.at("name"), MirelModules::Analytics::ParameterValue(std::string("personalized_ads")));
+        EXPECT_EQ(events[1].data.at("name"),
+                  MirelModules::Analytics::ParameterValue(std::string("personalized_ads")));
         EXPECT_EQ(events[1].data.at("button"), MirelModules::Analytics::ParameterValue(std::string(button)));
         Frame();
     }
@@ -188,14 +189,16 @@ TEST_F(PopupFlowTest, FlowWaitsAcrossFramesUntilThePopupIsClosed) {
 
 // Each broken set-up fails the task with an error that says what is wrong, and leaves no canvas behind.
 TEST_F(PopupFlowTest, BrokenSetUpsFailTheFlowWithAClearError) {
-    UserConsentTemplates::Register("NoPopupBehaviour", engine::Template("NoPopupBehaviour", [](engine::SceneObject&) {}));
+    UserConsentTemplates::Register("NoPopupBehaviour",
+                                   engine::Template("NoPopupBehaviour", [](engine::SceneObject&) {}));
     struct Case {
         const char* label;
         std::string settings;
         const char* message;
     };
     const Case cases[] = {
-        {"unknown popup template", consent_tests::SettingsNaming(consent_tests::kTestCanvas, "Nowhere", "Nowhere"),
+        {"unknown popup template",
+         consent_tests::SettingsNaming(consent_tests::kTestCanvas, "Nowhere", "Nowhere"),
          "names no known template (\"Nowhere\")"},
         {"no canvas template", consent_tests::SettingsNaming("", consent_tests::kTestLegalPopup, "x"),
          "m_canvas is not set"},

@@ -77,9 +77,10 @@ protected:
         victim = &scene.CreateObject("Victim");
         component = &scene.CreateObject("Holder").AddBehaviour<engine::Behaviour>();
         auto* alreadyGone = &scene.CreateObject("AlreadyGone");
-        destroyer = &scene.CreateObject("Destroyer").AddBehaviour<ObjComponentDestroyer>(
-            std::vector<engine::Ref<engine::Behaviour>>{component},
-            std::vector<engine::Ref<engine::SceneObject>>{alreadyGone, victim});
+        destroyer = &scene.CreateObject("Destroyer")
+                         .AddBehaviour<ObjComponentDestroyer>(
+                             std::vector<engine::Ref<engine::Behaviour>>{component},
+                             std::vector<engine::Ref<engine::SceneObject>>{alreadyGone, victim});
         scene.Destroy(*alreadyGone);
         Frame();
     }

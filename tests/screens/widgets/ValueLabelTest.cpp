@@ -25,14 +25,21 @@ TEST(ValueText, FloatsWithUpToSevenSignificantDigitsAndNoTrailingZeros) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{1.5f, "1.5"},        {2.0f, "2"},          {-0.25f, "-0.25"},  {0.1f, "0.1"},
-                          {1234567.0f, "1234567"}, {3.14159265f, "3.141593"}, {1.0f / 3.0f, "0.3333333"}};
+    const Case cases[] = {{1.5f, "1.5"},
+                          {2.0f, "2"},
+                          {-0.25f, "-0.25"},
+                          {0.1f, "0.1"},
+                          {1234567.0f, "1234567"},
+                          {3.14159265f, "3.141593"},
+                          {1.0f / 3.0f, "0.3333333"}};
     for (const Case& c : cases) EXPECT_EQ(ValueText(c.value), c.text) << c.value;
 }
 
 class ValueLabelTest : public testing::WidgetScene {
 protected:
-    engine::Label& NewLabel(const char* name) { return scene.CreateObject(name).AddBehaviour<engine::Label>(); }
+    engine::Label& NewLabel(const char* name) {
+        return scene.CreateObject(name).AddBehaviour<engine::Label>();
+    }
 };
 
 TEST_F(ValueLabelTest, WritesTheMessageFollowedByTheValueAndFollowsChangesWithinAFrame) {
@@ -40,8 +47,10 @@ TEST_F(ValueLabelTest, WritesTheMessageFollowedByTheValueAndFollowsChangesWithin
     FloatVariable speed(1.5f);
     auto& levelLabel = NewLabel("Level");
     auto& speedLabel = NewLabel("Speed");
-    auto& levelWidget = scene.CreateObject("LevelWidget").AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &level);
-    auto& speedWidget = scene.CreateObject("SpeedWidget").AddBehaviour<FloatValueLabel>(&speedLabel, "", &speed);
+    auto& levelWidget =
+        scene.CreateObject("LevelWidget").AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &level);
+    auto& speedWidget =
+        scene.CreateObject("SpeedWidget").AddBehaviour<FloatValueLabel>(&speedLabel, "", &speed);
     scene.CreateObject("Widgets").AddBehaviour<WidgetsController>(
         std::vector<engine::Ref<Widget>>{&levelWidget, &speedWidget});
 
@@ -105,7 +114,8 @@ TEST_F(ValueLabelTest, ControllerInitialisesOnceThenUpdatesInListOrderWithTheFra
     auto& a = scene.CreateObject("A").AddBehaviour<ProbeWidget>(journal, "A");
     auto& b = scene.CreateObject("B").AddBehaviour<ProbeWidget>(journal, "B");
     auto& gone = scene.CreateObject("Gone").AddBehaviour<ProbeWidget>(journal, "Gone");
-    scene.CreateObject("Widgets").AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&b, &gone, &a});
+    scene.CreateObject("Widgets").AddBehaviour<WidgetsController>(
+        std::vector<engine::Ref<Widget>>{&b, &gone, &a});
     Frames(1, 0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"B.Init", "Gone.Init", "A.Init", "B.Update", "Gone.Update",
                                                  "A.Update"}));

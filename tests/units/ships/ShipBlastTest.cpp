@@ -18,8 +18,8 @@ TEST(ShipBlastTest, ReachesSoldiersOfBothSidesWithinTheBlastRadiusOnly) {
         bool reached;
     };
     const Case cases[] = {
-        {1.5f, 1.0f, true},  {1.5f, 1.6f, true},  {1.5f, 1.9f, false},
-        {3.0f, 3.1f, true},  {3.0f, 3.4f, false}, {0.5f, 1.0f, false},
+        {1.5f, 1.0f, true}, {1.5f, 1.6f, true},  {1.5f, 1.9f, false},
+        {3.0f, 3.1f, true}, {3.0f, 3.4f, false}, {0.5f, 1.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "radius " << c.blastRadius << " distance " << c.distance);

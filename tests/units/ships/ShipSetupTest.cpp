@@ -45,7 +45,8 @@ TEST(ShipSetupTest, InjectionAppliesSpeedAndBlastRadiusAndSwitchesTheColliderOff
         EXPECT_EQ(collider->LayerName(), ShipsScene::kShipLayer);
         EXPECT_EQ(ship->DeltaDistance(), ShipComponent::DefaultDeltaDistance);
         // An injection that throws is only logged, and leaves the ship disabled.
-        EXPECT_EQ(scene.Log().Count(engine::LogLevel::Error) + scene.Log().Count(engine::LogLevel::Exception), 0u);
+        EXPECT_EQ(scene.Log().Count(engine::LogLevel::Error) + scene.Log().Count(engine::LogLevel::Exception),
+                  0u);
         EXPECT_TRUE(ship->IsActiveAndEnabled());
     }
 }

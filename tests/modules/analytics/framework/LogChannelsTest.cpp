@@ -36,7 +36,8 @@ const ChannelCase kChannelCases[] = {
     {"UserConsentError", [] { UserConsentDebug::LogError("denied"); }, LogLevel::Error,
      "<color=#DB8C83>[User Consent] </color>denied"},
     {"MirelLog", [] { MirelDebug::Log("game"); }, LogLevel::Info, "<color=#FFC700>[MirelDebug] </color>game"},
-    {"MirelError", [] { MirelDebug::LogError("oops"); }, LogLevel::Error, "<color=#FFC700>[MirelDebug] </color>oops"},
+    {"MirelError", [] { MirelDebug::LogError("oops"); }, LogLevel::Error,
+     "<color=#FFC700>[MirelDebug] </color>oops"},
 };
 
 TEST(LogChannels, EachChannelPrefixesItsTagAndLogsAtTheLevelOfTheCall) {
@@ -69,8 +70,8 @@ TEST(LogChannels, MessagesOfAnyKindUseTheirTextForm) {
     std::vector<std::string> texts;
     for (const auto& entry : capture.Entries()) texts.push_back(entry.text);
     EXPECT_EQ(texts, (std::vector<std::string>{prefix, prefix, prefix + "12", prefix + "True", prefix + "-42",
-                                               prefix + "0.1", prefix + "2.5", prefix + "FIREBASE", prefix + "1",
-                                               prefix, prefix, prefix + "x"}));
+                                               prefix + "0.1", prefix + "2.5", prefix + "FIREBASE",
+                                               prefix + "1", prefix, prefix, prefix + "x"}));
 }
 
 TEST(LogChannels, ExceptionsGoToTheExceptionReportWithoutPrefix) {

@@ -60,9 +60,11 @@ SampleRecord FilledRecord() {
 }
 
 TEST(RecordJson, WritesBaseFieldsFirstThenDeclarationOrderWithExactValues) {
-    EXPECT_EQ(FilledRecord().ToJson(),
-              "{\"prefsKey\":\"Sample_Key\",\"zName\":\"caf\xC3\xA9\",\"count\":-7,\"ticks\":5249100000000000000,"
-              "\"flag\":true,\"ratio\":0.1,\"cost\":{\"currency\":\"EUR\",\"amount\":1.25},\"keys\":[\"a\",\"b\"]}");
+    EXPECT_EQ(
+        FilledRecord().ToJson(),
+        "{\"prefsKey\":\"Sample_Key\",\"zName\":\"caf\xC3\xA9\",\"count\":-7,\"ticks\":5249100000000000000,"
+        "\"flag\":true,\"ratio\":0.1,\"cost\":{\"currency\":\"EUR\",\"amount\":1.25},\"keys\":[\"a\",\"b\"]"
+        "}");
 }
 
 TEST(RecordJson, ReadsBackWhatItWrote) {
@@ -223,11 +225,13 @@ TEST(RecordJson, AKeyListedTwiceIsWrittenOnceWithTheLastValue) {
             }
         }
         void VisitFields(FieldVisitor& fields) override {
-            for (std::size_t i = 0; i < names.size(); ++i) fields.Field(std::string_view(names[i]), values[i]);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                fields.Field(std::string_view(names[i]), values[i]);
         }
     };
     std::string expected = "{";
-    for (int i = 0; i < 100; ++i) expected += (i > 0 ? ",\"f" : "\"f") + std::to_string(i) + "\":" + std::to_string(i);
+    for (int i = 0; i < 100; ++i)
+        expected += (i > 0 ? ",\"f" : "\"f") + std::to_string(i) + "\":" + std::to_string(i);
     EXPECT_EQ(RecordJson::Write(Long()), expected + "}");
 }
 

@@ -25,7 +25,8 @@ public:
     EventListener()
         : m_events(AScriptableTracker::OnEventTracked().Add(
               [this](const std::string& name, const ParameterMap* data, ETrackingEndpoint endPoint) {
-                  seen.push_back({name, data ? std::optional<ParameterMap>(*data) : std::nullopt, data, endPoint});
+                  seen.push_back(
+                      {name, data ? std::optional<ParameterMap>(*data) : std::nullopt, data, endPoint});
               })),
           m_revenue(AScriptableTracker::OnRevenueTracked().Add(
               [this](const std::string& itemId, std::int32_t quantity, float price) {
@@ -117,8 +118,9 @@ TEST(ScriptableTracker, ListenersAreClassWideAndLeaveWhenTheirSubscriptionEnds) 
     ReportingTracker second;
     std::vector<std::string> names;
     {
-        auto subscription = AScriptableTracker::OnEventTracked().Add(
-            [&names](const std::string& name, const ParameterMap*, ETrackingEndpoint) { names.push_back(name); });
+        auto subscription =
+            AScriptableTracker::OnEventTracked().Add([&names](const std::string& name, const ParameterMap*,
+                                                              ETrackingEndpoint) { names.push_back(name); });
         first.TrackEvent("A", nullptr, ETrackingEndpoint::AMPLITUDE);
         second.TrackEvent("B", nullptr, ETrackingEndpoint::AMPLITUDE);
     }

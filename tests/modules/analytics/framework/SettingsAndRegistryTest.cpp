@@ -91,7 +91,8 @@ TEST_F(SettingsTest, TrackerAssetsAreCreatedOnceAndSharedByEveryReference) {
 
 TEST_F(SettingsTest, UnknownTrackerAssetsAreLeftOutWithAnError) {
     engine::LogCapture log;
-    const auto settings = AnalyticsModuleSettings::FromJson(R"({"trackers": ["TestTrackerA", "Missing", null]})");
+    const auto settings =
+        AnalyticsModuleSettings::FromJson(R"({"trackers": ["TestTrackerA", "Missing", null]})");
     ASSERT_EQ(settings->trackers.size(), 1u);
     EXPECT_EQ(settings->trackers[0]->Name(), "TestTrackerA");
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, std::string(AnalyticsDebug::PREFIX) +
@@ -141,7 +142,12 @@ TEST(SettingsValidation, ListsTheAuthoringErrors) {
     };
     const Case cases[] = {
         {"all set", "key", true, "fb", true, "token", {}},
-        {"blank texts", " \t", true, "  ", true, " ",
+        {"blank texts",
+         " \t",
+         true,
+         "  ",
+         true,
+         " ",
          {"Invalid Amplitude key.", "Invalid Facebook App Id.", "Adjust app token cannot be empty"}},
         {"no token at all", "key", true, "fb", true, std::nullopt, {"Adjust app token cannot be empty"}},
         {"services switched off", "key", false, "", false, std::nullopt, {}},

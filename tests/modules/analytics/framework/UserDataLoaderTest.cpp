@@ -22,7 +22,8 @@ struct LevelRecord final : AUserData {
 };
 
 const std::string kCreatedMessage =
-    std::string(AnalyticsDebug::PREFIX) + "Creating new user (Level_Key)\nMirelModules.Analytics.(anonymous namespace).LevelRecord";
+    std::string(AnalyticsDebug::PREFIX) +
+    "Creating new user (Level_Key)\nMirelModules.Analytics.(anonymous namespace).LevelRecord";
 
 class UserDataLoaderTest : public ::testing::Test {
 protected:
@@ -50,7 +51,8 @@ TEST_F(UserDataLoaderTest, ValidStoredRecordIsReturnedWithoutAnyMessage) {
 TEST_F(UserDataLoaderTest, UnreadableTextIsReplacedByANewRecord) {
     m_prefs.Store().SetString("Level_Key", R"({"prefsKey":"Level_Key","level":)");
     EXPECT_EQ(UserDataLoader::Load<LevelRecord>("Level_Key").level, 1);
-    EXPECT_TRUE(m_log.Has(LogLevel::Error, std::string(AnalyticsDebug::PREFIX) + "Old user, but serialization failed!"));
+    EXPECT_TRUE(m_log.Has(LogLevel::Error,
+                          std::string(AnalyticsDebug::PREFIX) + "Old user, but serialization failed!"));
     EXPECT_TRUE(m_log.Has(LogLevel::Info, kCreatedMessage));
     EXPECT_EQ(m_prefs.Store().GetString("Level_Key"), R"({"prefsKey":"Level_Key","level":1})");
 }

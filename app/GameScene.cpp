@@ -184,7 +184,8 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView) {
         auto [type, caption] = icons[i];
         auto& icon = scene.CreateObject(std::string("Icon") + caption, &row);
         icon.AddBehaviour<engine::RectTransform>(engine::Vec2{kCell - 10, kHeight - 14})
-            .SetAnchors({0, 0.5f}, {0, 0.5f}, {kCell * (i + 1.5f), 0}, {kCell - 10, kHeight - 14});
+            .SetAnchors({0, 0.5f}, {0, 0.5f}, {kCell * (static_cast<float>(i) + 1.5f), 0},
+                        {kCell - 10, kHeight - 14});
         auto& artwork = ui::Panel(scene, icon, "Artwork", ui::Fill(), {0.30f, 0.30f, 0.36f, 1});
         ui::Text(scene, artwork, "Caption", ui::Fill(), caption, 20);
         icon.AddBehaviour<IconUnit>(type, &centre);

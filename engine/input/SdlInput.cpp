@@ -66,14 +66,17 @@ void SdlInput::Poll(InputState& state) {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 if (event.type == SDL_MOUSEBUTTONDOWN) {
-                    state.PointerDown(0, {event.button.x * m_scaleX, event.button.y * m_scaleY});
+                    state.PointerDown(0, {static_cast<float>(event.button.x) * m_scaleX,
+                                          static_cast<float>(event.button.y) * m_scaleY});
                 } else {
-                    state.PointerUp(0, {event.button.x * m_scaleX, event.button.y * m_scaleY});
+                    state.PointerUp(0, {static_cast<float>(event.button.x) * m_scaleX,
+                                        static_cast<float>(event.button.y) * m_scaleY});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                state.PointerMove(0, {event.motion.x * m_scaleX, event.motion.y * m_scaleY});
+                state.PointerMove(0, {static_cast<float>(event.motion.x) * m_scaleX,
+                                      static_cast<float>(event.motion.y) * m_scaleY});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

@@ -148,7 +148,7 @@ void TweenManager::KillAll(const SceneObject& object) {
 std::size_t TweenManager::ActiveCount() const {
     std::size_t count = 0;
     for (auto* list : {&m_tweens, &m_started}) {
-        for (const auto& state : *list) count += (state->alive && !state->object.IsEmpty()) ? 1 : 0;
+        for (const auto& state : *list) count += (state->alive && !state->object.IsEmpty()) ? 1u : 0u;
     }
     return count;
 }

@@ -10,8 +10,8 @@ namespace game {
 class BezierCurveTest final : public engine::Behaviour {
 public:
     BezierCurveTest(engine::SceneObject* p0, engine::SceneObject* p1, engine::SceneObject* p2,
-                    engine::SceneObject* p3, float t)
-        : P0(p0), P1(p1), P2(p2), P3(p3), t(t) {}
+                    engine::SceneObject* p3, float at)
+        : P0(p0), P1(p1), P2(p2), P3(p3), t(at) {}
 
     void Update() override;
 

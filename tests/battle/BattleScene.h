@@ -42,7 +42,7 @@ std::string MakeConfigText(const BattleSettings& settings);
 // Marks objects made from a template, so tests can find them.
 class SpawnedMarker final : public engine::Behaviour {
 public:
-    explicit SpawnedMarker(std::string kind) : kind(std::move(kind)) {}
+    explicit SpawnedMarker(std::string madeFrom) : kind(std::move(madeFrom)) {}
     std::string kind;
 };
 

@@ -39,8 +39,10 @@ TEST(GameWorldOutcome, TimeUpComparesLivingSoldiers) {
         scene.Load();
         scene.RunFrames(2);
         scene.World().StartLevel();
-        for (int i = 0; i < c.blueDead; ++i) scene.Kill(*scene.Soldiers(ETeamSide::Down)[i]);
-        for (int i = 0; i < c.redDead; ++i) scene.Kill(*scene.Soldiers(ETeamSide::Up)[i]);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.blueDead); ++i)
+            scene.Kill(*scene.Soldiers(ETeamSide::Down)[i]);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.redDead); ++i)
+            scene.Kill(*scene.Soldiers(ETeamSide::Up)[i]);
         ASSERT_EQ(scene.World().LevelStatus(), Status::LevelStarted);
 
         scene.RunSeconds(2.5);

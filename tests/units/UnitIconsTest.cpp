@@ -19,15 +19,15 @@ using EType = IconUnit::EType;
 
 class IconStripTest : public ::testing::Test {
 protected:
-    void Load(std::vector<std::pair<EType, float>> icons) {
+    void Load(std::vector<std::pair<EType, float>> strip) {
         scene.Load([&](WeaponsScene& s) {
             auto& marker = s.Scene().CreateObject("WeaponCenter");
             marker.SetPosition({0, 50, 0});
-            for (auto [type, x] : icons) {
+            for (auto [type, x] : strip) {
                 auto& icon = s.Scene().CreateObject("Icon" + std::to_string(static_cast<int>(type)));
                 icon.SetPosition({x, 0, 0});
                 icon.CreateChild("Artwork");
-                this->icons.push_back(&icon.AddBehaviour<IconUnit>(type, &marker));
+                icons.push_back(&icon.AddBehaviour<IconUnit>(type, &marker));
             }
         });
         selections.clear();

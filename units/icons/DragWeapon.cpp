@@ -14,8 +14,8 @@ namespace game {
 
 using MirelModules::GameConfiguration::Config;
 
-DragWeapon::DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool dragOnSurfaces)
-    : dragOnSurfaces(dragOnSurfaces), m_weaponTemplate(std::move(weaponTemplate)), m_weapon(weapon) {
+DragWeapon::DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool onSurfaces)
+    : dragOnSurfaces(onSurfaces), m_weaponTemplate(std::move(weaponTemplate)), m_weapon(weapon) {
     if (m_weaponTemplate.IsEmpty()) throw std::invalid_argument("DragWeapon needs a weapon template");
     if (m_weapon == nullptr) throw std::invalid_argument("DragWeapon needs the template's Weapon asset");
 }

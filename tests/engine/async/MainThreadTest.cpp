@@ -41,14 +41,14 @@ TEST_F(MainThreadTest, CompletionFromWorkerResumesOnTheMainThreadInTheNextPass) 
 }
 
 TEST_F(MainThreadTest, PostedWorkFromManyThreadsRunsOnMainInOrderPerThread) {
-    constexpr int kThreads = 4, kPosts = 500;
-    std::vector<std::vector<int>> seen(kThreads);  // touched only on the main thread
+    constexpr std::size_t kThreads = 4, kPosts = 500;
+    std::vector<std::vector<std::size_t>> seen(kThreads);  // touched only on the main thread
     bool allOnMain = true;
     std::vector<std::thread> workers;
-    for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t t = 0; t < kThreads; ++t) {
         workers.emplace_back([&, t] {
             EXPECT_FALSE(MainThread::IsCurrent());
-            for (int i = 0; i < kPosts; ++i) {
+            for (std::size_t i = 0; i < kPosts; ++i) {
                 MainThread::Post([&, t, i] {
                     allOnMain = allOnMain && MainThread::IsCurrent();
                     seen[t].push_back(i);
@@ -58,11 +58,11 @@ TEST_F(MainThreadTest, PostedWorkFromManyThreadsRunsOnMainInOrderPerThread) {
     }
     for (auto& w : workers) w.join();
     EXPECT_TRUE(seen[0].empty()) << "nothing runs before the main thread's pass";
-    EXPECT_EQ(async::RunMainThreadWork(), std::size_t{kThreads * kPosts});
+    EXPECT_EQ(async::RunMainThreadWork(), kThreads * kPosts);
     EXPECT_TRUE(allOnMain);
     for (const auto& perThread : seen) {
-        ASSERT_EQ(perThread.size(), std::size_t{kPosts});
-        for (int i = 0; i < kPosts; ++i) EXPECT_EQ(perThread[i], i);
+        ASSERT_EQ(perThread.size(), kPosts);
+        for (std::size_t i = 0; i < kPosts; ++i) EXPECT_EQ(perThread[i], i);
     }
 }
 

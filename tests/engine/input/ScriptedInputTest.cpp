@@ -47,7 +47,7 @@ TEST(ScriptedInput, PressMoveAndReleaseLandOnTheirFrames) {
         {false, false, true, {50, 60}, 1},  // an ended touch is still seen in its last frame
         {false, false, false, {50, 60}, 0},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(frames[i].pressed, expected[i].pressed);
         EXPECT_EQ(frames[i].held, expected[i].held);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const fs::path& dir) {
                                     return MakeSqlitePreferencesStore((dir / "prefs.db").string());
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ScopedMemoryPreferences, InstallsAFreshStoreAndRestoresThePrevious) {
     IPreferencesStore& before = Preferences();

@@ -14,8 +14,7 @@
 
 namespace MirelModules::Analytics::testing {
 
-inline engine::UtcTime Utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
-                           int second = 0) {
+inline engine::UtcTime Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return std::chrono::sys_days{std::chrono::year{year} / month / day} + std::chrono::hours(hour) +
            std::chrono::minutes(minute) + std::chrono::seconds(second);
 }

@@ -20,8 +20,8 @@ struct EventAsset {
 class GameEventTest : public EventAsset, public testing::WidgetScene {
 protected:
     // A listener whose response notes its name.
-    GameEventListener& Listener(const std::string& name, GameEvent* event) {
-        auto& listener = scene.CreateObject(name).AddBehaviour<GameEventListener>(event);
+    GameEventListener& Listener(const std::string& name, GameEvent* heard) {
+        auto& listener = scene.CreateObject(name).AddBehaviour<GameEventListener>(heard);
         listener.Response().AddListener([this, name] { calls.push_back(name); });
         return listener;
     }

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 siege_install_packages
+scripts/check_includes.sh
 werror=OFF
 if [ "${CI:-}" = "true" ]; then
   werror=ON

@@ -6,7 +6,6 @@
 
 #include "app/GameScene.h"
 #include "battle/GameWorld.h"
-#include "battle/TypeVariable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
@@ -21,6 +20,7 @@
 #include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "battle/TypeVariable.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Template.h"
 #include "screens/BotSettingsCollection.h"
 #include "units/projectiles/ProjectileTemplates.h"
+#include "vocabulary/TypeVariable.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

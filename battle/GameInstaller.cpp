@@ -5,7 +5,6 @@
 
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
-#include "battle/Signals.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -18,6 +17,7 @@
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
 #include "units/UnitGroups.h"
+#include "vocabulary/Signals.h"
 
 namespace game {
 
@@ -75,6 +75,7 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
     BindFromHierarchy<UIViewsController>(scene, container);
     BindFromHierarchy<SceneLoader>(scene, container);
     BindFromHierarchy<GameWorld>(scene, container);
+    container.BindInstance<ILevel>(&container.Resolve<GameWorld>());
     BindFromHierarchy<LevelTimer>(scene, container);
     BindFromHierarchy<DrawPath>(scene, container);
     BindFromHierarchy<UITouchDetector>(scene, container);

@@ -5,6 +5,7 @@
 // Its Inject hook makes the bindings, so it must be the first behaviour created in the scene build:
 // behaviours are injected in creation order, and every later one resolves what is bound here.
 #include "engine/core/Behaviour.h"
+#include "vocabulary/BindingIds.h"
 
 namespace engine::di {
 class SignalBus;
@@ -17,8 +18,9 @@ class BotSettingsCollection;
 
 class GameInstaller final : public engine::Behaviour {
 public:
-    static constexpr const char* CASTLE_BLUE = "CastleBlue";
-    static constexpr const char* CASTLE_RED = "CastleRed";
+    // The castles' ids live in the vocabulary, where the parts that ask for a castle find them.
+    static constexpr const char* CASTLE_BLUE = game::CASTLE_BLUE;
+    static constexpr const char* CASTLE_RED = game::CASTLE_RED;
 
     // The castles and the bot settings are set by the scene build after it has created them,
     // before the build completes (injection runs then).

@@ -7,13 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "battle/Signals.h"
-#include "battle/TypeVariable.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/ILevel.h"
+#include "vocabulary/Signals.h"
+#include "vocabulary/TypeVariable.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine::di {
 class SignalBus;
@@ -24,14 +25,9 @@ namespace game {
 class UIViewsController;
 class LevelTimer;
 
-class GameWorld final : public engine::Behaviour {
+// ELevelStatus is the level interface's (GameWorld::ELevelStatus names it).
+class GameWorld final : public engine::Behaviour, public ILevel {
 public:
-    enum class ELevelStatus : std::int32_t {
-        Initial = 0,
-        LevelStarted = 1,
-        LevelFinished = 2,
-    };
-
     struct IconUnitObject {
         EIconUnitType Type = EIconUnitType::Locked;
         engine::Ref<engine::SceneObject> Object;
@@ -58,15 +54,17 @@ public:
     void Construct(engine::di::SignalBus& signalBus, MirelModules::GameConfiguration::Config& config,
                    UIViewsController& uiViewsController, LevelTimer& levelTimer);
 
-    ELevelStatus LevelStatus() const { return m_levelStatus; }
+    ELevelStatus LevelStatus() const override { return m_levelStatus; }
     void SetLevelStatus(ELevelStatus status) { m_levelStatus = status; }
 
-    int CountTroopFormationsBlue() const { return static_cast<int>(m_troopFormationBlueTemplates.size()); }
+    int CountTroopFormationsBlue() const override {
+        return static_cast<int>(m_troopFormationBlueTemplates.size());
+    }
     int CountTroopFormationsRed() const { return static_cast<int>(m_troopFormationRedTemplates.size()); }
 
-    void StartLevel();
-    void OnVictory();
-    void OnDefeat();
+    void StartLevel() override;
+    void OnVictory() override;
+    void OnDefeat() override;
 
     // The weapons' configuration records, found by the weapons' ids at injection.
     const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponCatapultConfig() const {

@@ -2,7 +2,6 @@
 // the line's new last position. The cost of a frame should not grow with the points already drawn.
 #include <benchmark/benchmark.h>
 
-#include "battle/Signals.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -12,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/Signals.h"
 
 namespace {
 

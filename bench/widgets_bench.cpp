@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "battle/TypeVariable.h"
 #include "engine/async/MainThread.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -12,6 +11,7 @@
 #include "screens/widgets/FloatValueLabel.h"
 #include "screens/widgets/IntValueLabel.h"
 #include "screens/widgets/WidgetsController.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 // filtered: while armed, a press anywhere on the screen, interface elements included, starts a stroke.
 #include <vector>
 
-#include "battle/Signals.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
+#include "vocabulary/Signals.h"
 
 namespace engine {
 class LineRenderer;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/GameInstaller.h"
-#include "battle/GameWorld.h"
-#include "battle/Signals.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Random.h"
 #include "engine/di/Container.h"
@@ -14,6 +11,9 @@
 #include "modules/game_configuration/Config.h"
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
+#include "vocabulary/BindingIds.h"
+#include "vocabulary/ILevel.h"
+#include "vocabulary/Signals.h"
 
 namespace game {
 
@@ -31,11 +31,11 @@ engine::Vec2 Flat(const engine::SceneObject& object) { return {object.Position()
 
 void TroopFormationPopup::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<UIViewsController>(),
-              container.Resolve<GameWorld>());
+              container.Resolve<ILevel>());
 }
 
 void TroopFormationPopup::Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController,
-                                    GameWorld& gameWorld) {
+                                    ILevel& gameWorld) {
     m_signalBus = &signalBus;
     m_uiViewsController = &uiViewsController;
     m_gameWorld = &gameWorld;
@@ -64,13 +64,13 @@ void TroopFormationPopup::SelectTroopFormation(int index) {
 
 void DrawPathPopup::Inject(engine::di::Container& container) {
     Construct(container.Resolve<MirelModules::GameConfiguration::Config>(), container.Resolve<DrawPath>(),
-              container.Resolve<GameWorld>(), container.Resolve<UIViewsController>(),
-              container.Resolve<CastleComponent>(GameInstaller::CASTLE_BLUE),
-              container.Resolve<CastleComponent>(GameInstaller::CASTLE_RED));
+              container.Resolve<ILevel>(), container.Resolve<UIViewsController>(),
+              container.Resolve<CastleComponent>(CASTLE_BLUE),
+              container.Resolve<CastleComponent>(CASTLE_RED));
 }
 
 void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath,
-                              GameWorld& gameWorld, UIViewsController& uiViewsController,
+                              ILevel& gameWorld, UIViewsController& uiViewsController,
                               CastleComponent& castleComponentBlue, CastleComponent& castleComponentRed) {
     m_config = &config;
     m_drawPath = &drawPath;
@@ -107,7 +107,7 @@ engine::Routine DrawPathPopup::CountRoutine() {
 }
 
 void DrawPathPopup::CallWaitCountDownPopup() {
-    if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::Initial || m_wasSelected) return;
+    if (m_gameWorld->LevelStatus() != ILevel::ELevelStatus::Initial || m_wasSelected) return;
     m_wasSelected = true;
     StartRoutine(WaitCountDownRoutine());
 }
@@ -120,10 +120,10 @@ engine::Routine DrawPathPopup::WaitCountDownRoutine() {
 // --- count-down ---
 
 void CountDownPopup::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<UIViewsController>(), container.Resolve<GameWorld>());
+    Construct(container.Resolve<UIViewsController>(), container.Resolve<ILevel>());
 }
 
-void CountDownPopup::Construct(UIViewsController& uiViewsController, GameWorld& gameWorld) {
+void CountDownPopup::Construct(UIViewsController& uiViewsController, ILevel& gameWorld) {
     m_uiViewsController = &uiViewsController;
     m_gameWorld = &gameWorld;
 }

@@ -19,7 +19,7 @@ namespace game {
 
 class CastleComponent;
 class DrawPath;
-class GameWorld;
+class ILevel;
 class UIViewsController;
 
 class ABasePopup : public engine::Behaviour {};
@@ -30,8 +30,7 @@ public:
         : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController,
-                   GameWorld& gameWorld);
+    void Construct(engine::di::SignalBus& signalBus, UIViewsController& uiViewsController, ILevel& gameWorld);
 
     // Called by the formation buttons with their index, and at time-out with a random one. The
     // first call wins.
@@ -46,7 +45,7 @@ private:
     std::int32_t m_timerSeconds;
     engine::di::SignalBus* m_signalBus = nullptr;
     UIViewsController* m_uiViewsController = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
     bool m_wasSelected = false;
 };
 
@@ -56,7 +55,7 @@ public:
         : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath, GameWorld& gameWorld,
+    void Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath, ILevel& gameWorld,
                    UIViewsController& uiViewsController, CastleComponent& castleComponentBlue,
                    CastleComponent& castleComponentRed);
 
@@ -76,7 +75,7 @@ private:
     std::int32_t m_timerSeconds;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
     DrawPath* m_drawPath = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
     UIViewsController* m_uiViewsController = nullptr;
     CastleComponent* m_castleComponentBlue = nullptr;
     CastleComponent* m_castleComponentRed = nullptr;
@@ -88,7 +87,7 @@ public:
     explicit CountDownPopup(engine::Label* timerLabel) : m_timerLabel(timerLabel) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(UIViewsController& uiViewsController, GameWorld& gameWorld);
+    void Construct(UIViewsController& uiViewsController, ILevel& gameWorld);
 
     void Start() override;
 
@@ -97,7 +96,7 @@ private:
 
     engine::Ref<engine::Label> m_timerLabel;
     UIViewsController* m_uiViewsController = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
 };
 
 }  // namespace game

@@ -2,21 +2,21 @@
 
 #include <stdexcept>
 
-#include "battle/GameWorld.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"
+#include "vocabulary/ILevel.h"
 
 namespace game {
 
-void CastleComponent::Inject(engine::di::Container& container) { Construct(container.Resolve<GameWorld>()); }
+void CastleComponent::Inject(engine::di::Container& container) { Construct(container.Resolve<ILevel>()); }
 
-void CastleComponent::Construct(GameWorld& gameWorld) {
+void CastleComponent::Construct(ILevel& gameWorld) {
     if (m_castle == nullptr) throw std::invalid_argument("CastleComponent needs its Castle asset");
     m_gameWorld = &gameWorld;
 }
 
 void CastleComponent::OnContactBegin2D(const engine::Contact2D& contact) {
-    if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
     const bool blue = m_castle->TeamSide() == ETeamSide::Down;
     const char* enemyColour = blue ? "Red" : "Blue";
     if (contact.otherLayerName.find(enemyColour) == std::string::npos) return;

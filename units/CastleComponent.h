@@ -1,20 +1,20 @@
 #pragma once
 // A side's castle. It falls at the first contact with a body of the enemy's colour during the
 // battle, and its fall decides the level: the red castle falling is a victory, the blue a defeat.
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/WiredEvent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 
-class GameWorld;
+class ILevel;
 
 class CastleComponent final : public engine::Behaviour {
 public:
     explicit CastleComponent(const game::Castle* castle) : m_castle(castle) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(GameWorld& gameWorld);
+    void Construct(ILevel& gameWorld);
 
     const game::Castle* Castle() const { return m_castle; }
     bool IsDestroyed() const { return m_isDestroyed; }
@@ -27,7 +27,7 @@ private:
     const game::Castle* m_castle;
     engine::WiredEvent<> m_eventOnContact;
     bool m_isDestroyed = false;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
 };
 
 }  // namespace game

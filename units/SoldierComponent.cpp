@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "battle/GameWorld.h"
-#include "battle/Signals.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -13,6 +11,8 @@
 #include "units/ships/ShipComponent.h"
 #include "units/troops/SoldierAnimator.h"
 #include "units/weapons/WeaponAnimator.h"
+#include "vocabulary/ILevel.h"
+#include "vocabulary/Signals.h"
 
 namespace game {
 
@@ -35,10 +35,10 @@ SoldierComponent::SoldierComponent(Authoring authoring)
     : m_rigidbody(authoring.rigidbody), m_soldier(authoring.soldier), m_animator(authoring.animator) {}
 
 void SoldierComponent::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<GameWorld>());
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<ILevel>());
 }
 
-void SoldierComponent::Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld) {
+void SoldierComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld) {
     m_signalBus = &signalBus;
     m_gameWorld = &gameWorld;
     m_wasDied = false;
@@ -59,7 +59,7 @@ bool SoldierComponent::IsDeadly(const engine::Contact2D& contact) const {
 
 void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.isTrigger) return;
-    if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
     if (!IsDeadly(contact) || m_wasDied) return;
 
     m_wasDied = true;

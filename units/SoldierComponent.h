@@ -8,10 +8,10 @@
 // does not. Trigger overlaps and contacts outside the battle change nothing.
 #include <cstdint>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -22,7 +22,7 @@ class SignalBus;
 
 namespace game {
 
-class GameWorld;
+class ILevel;
 class SoldierAnimator;
 
 class SoldierComponent : public engine::Behaviour {
@@ -42,7 +42,7 @@ public:
     explicit SoldierComponent(Authoring authoring);
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld);
+    void Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld);
 
     bool WasDied() const { return m_wasDied; }
     const game::Soldier* Soldier() const { return m_soldier; }
@@ -54,7 +54,7 @@ public:
     void OnContactBegin2D(const engine::Contact2D& contact) override;
 
 protected:
-    GameWorld* World() const { return m_gameWorld; }
+    ILevel* World() const { return m_gameWorld; }
 
 private:
     bool IsDeadly(const engine::Contact2D& contact) const;
@@ -66,7 +66,7 @@ private:
     engine::Ref<SoldierAnimator> m_animator;
     engine::WiredEvent<> m_eventOnContact;
     engine::di::SignalBus* m_signalBus = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
 };
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // Shows a text followed by a float variable.
 #include <string>
 
-#include "battle/TypeVariable.h"
 #include "screens/widgets/ValueLabel.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 

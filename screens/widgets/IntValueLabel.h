@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/TypeVariable.h"
 #include "screens/widgets/ValueLabel.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "battle/TypeVariable.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "screens/widgets/ValueText.h"
 #include "screens/widgets/Widget.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 

@@ -9,8 +9,6 @@
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
 #include "battle/ProjectInstaller.h"
-#include "battle/TypeVariable.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -25,6 +23,8 @@
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
+#include "vocabulary/TypeVariable.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game::testing {
 

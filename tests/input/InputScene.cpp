@@ -1,6 +1,5 @@
 #include "tests/input/InputScene.h"
 
-#include "battle/Signals.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
 #include "engine/di/Container.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/Signals.h"
 
 namespace game::testing {
 

@@ -5,7 +5,6 @@
 #include "battle/GameInstaller.h"
 #include "battle/LevelTimer.h"
 #include "battle/ProjectInstaller.h"
-#include "battle/Signals.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Layers.h"
@@ -14,6 +13,7 @@
 #include "modules/game_configuration/Config.h"
 #include "screens/UIViewsController.h"
 #include "tests/battle/StandInViews.h"
+#include "vocabulary/Signals.h"
 
 namespace game::testing {
 
@@ -23,7 +23,8 @@ class TestInstaller final : public engine::Behaviour {
 public:
     void Inject(engine::di::Container& container) override {
         GameInstaller::DeclareSignals(container.BindNew<engine::di::SignalBus>());
-        container.BindInstance<GameWorld>(GetScene().FindFirst<GameWorld>(true));
+        container.BindInstance<ILevel>(
+            container.BindInstance<GameWorld>(GetScene().FindFirst<GameWorld>(true)));
         container.BindInstance<LevelTimer>(GetScene().FindFirst<LevelTimer>(true));
         container.BindInstance<UIViewsController>(GetScene().FindFirst<UIViewsController>(true));
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "battle/GameWorld.h"
-#include "battle/TypeVariable.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,6 +22,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game::testing {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitAssets.h"
 #include "engine/di/SignalBus.h"
 #include "tests/units/UnitsScene.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/projectiles/ProjectileTemplates.h"
 #include "units/weapons/WeaponComponent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game::testing {
 

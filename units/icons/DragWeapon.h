@@ -5,12 +5,12 @@
 // dragging can be dragged; every completed drag places one more weapon.
 #include <optional>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/EventHandlers.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine {
 class Image;

@@ -2,10 +2,10 @@
 // One icon of the unit strip. The icon standing at the strip's centre marker is highlighted (its
 // artwork raised to the marker's height and enlarged); releasing the pointer while an icon of a new
 // kind stands there selects it and announces its kind on the signal bus.
-#include "battle/Signals.h"
-#include "battle/TeamEnums.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "vocabulary/Signals.h"
+#include "vocabulary/TeamEnums.h"
 
 namespace engine::di {
 class SignalBus;

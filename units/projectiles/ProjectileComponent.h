@@ -4,12 +4,12 @@
 // the set distance is covered. A catapult stone keeps its damage collider off until the last 2.5 per
 // cent of the flight, so it hits only where it lands; a ballista bolt hits whatever it touches.
 // What a landing or hit does to the projectile itself is wired to its events by the template.
-#include "battle/TeamEnums.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
+#include "vocabulary/TeamEnums.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 // something or falls into water.
 #include <string>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

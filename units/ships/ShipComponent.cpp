@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "battle/GameWorld.h"
 #include "engine/di/Container.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/PathFollower.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/ILevel.h"
 
 namespace game {
 
@@ -28,10 +28,10 @@ ShipComponent::ShipComponent(Authoring authoring)
 }
 
 void ShipComponent::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<Config>(), container.Resolve<GameWorld>());
+    Construct(container.Resolve<Config>(), container.Resolve<ILevel>());
 }
 
-void ShipComponent::Construct(Config& config, GameWorld& gameWorld) {
+void ShipComponent::Construct(Config& config, ILevel& gameWorld) {
     m_gameWorld = &gameWorld;
     const auto& settings = config.Settings();
     if (m_pathFollower) m_pathFollower->SetSpeed(settings.shipSpeed);
@@ -44,7 +44,7 @@ void ShipComponent::Construct(Config& config, GameWorld& gameWorld) {
 }
 
 void ShipComponent::Update() {
-    if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
     const engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr) return;
 

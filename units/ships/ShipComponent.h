@@ -6,11 +6,11 @@
 //
 // sailing (harmless) -> grabbed (press within the tap radius) -> exploded (release: damage collider
 // on). A further tap on an exploded ship explodes it again: the effects run once more.
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WiredEvent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine {
 class PathFollower;
@@ -23,7 +23,7 @@ class Config;
 
 namespace game {
 
-class GameWorld;
+class ILevel;
 
 class ShipComponent final : public engine::Behaviour {
 public:
@@ -49,7 +49,7 @@ public:
 
     void Inject(engine::di::Container& container) override;
     // Sets the sailing speed and the blast radius from the settings; the damage collider goes off.
-    void Construct(MirelModules::GameConfiguration::Config& config, GameWorld& gameWorld);
+    void Construct(MirelModules::GameConfiguration::Config& config, ILevel& gameWorld);
 
     const game::Ship* Ship() const { return m_ship; }
     float DeltaDistance() const { return m_deltaDistance; }
@@ -75,7 +75,7 @@ private:
     bool m_wasTouched = false;
     engine::Vec2 m_pos;
     float m_distance = 0.0f;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
 };
 
 }  // namespace game

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/tween/PathFollower.h"
 #include "units/ships/ShipComponent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

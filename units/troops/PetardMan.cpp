@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "battle/GameInstaller.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/Config.h"
 #include "units/CastleComponent.h"
+#include "vocabulary/BindingIds.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ using MirelModules::GameConfiguration::Config;
 
 void PetardMan::Inject(engine::di::Container& container) {
     SoldierComponent::Inject(container);
-    Construct(container.Resolve<Config>(), container.Resolve<CastleComponent>(GameInstaller::CASTLE_BLUE),
-              container.Resolve<CastleComponent>(GameInstaller::CASTLE_RED));
+    Construct(container.Resolve<Config>(), container.Resolve<CastleComponent>(CASTLE_BLUE),
+              container.Resolve<CastleComponent>(CASTLE_RED));
 }
 
 void PetardMan::Construct(Config& config, CastleComponent& castleComponentBlue,

@@ -5,10 +5,10 @@
 // the configured walking time.
 //
 // inactive (authored) -> running (activated) -> dead (deadly contact) or arrived.
-#include "battle/TeamEnums.h"
 #include "engine/tween/Tween.h"
 #include "modules/game_configuration/ConfigItems.h"
 #include "units/SoldierComponent.h"
+#include "vocabulary/TeamEnums.h"
 
 namespace MirelModules::GameConfiguration {
 class Config;

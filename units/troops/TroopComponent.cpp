@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle/GameWorld.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/ILevel.h"
 
 namespace game {
 
@@ -19,11 +19,11 @@ TroopComponent::TroopComponent(const game::Troop* troop) : m_troop(troop) {
 }
 
 void TroopComponent::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<GameWorld>(),
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<ILevel>(),
               container.Resolve<DrawPath>(), container.Resolve<Config>());
 }
 
-void TroopComponent::Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld, DrawPath& drawPath,
+void TroopComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, DrawPath& drawPath,
                                Config& config) {
     m_signalBus = &signalBus;
     m_gameWorld = &gameWorld;
@@ -69,7 +69,7 @@ void TroopComponent::OnDrawPathBotAI() {
 }
 
 void TroopComponent::TroopFollowPath() {
-    if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
     if (m_pathPoints.empty()) return;
 
     const engine::Vec3 position = Owner().Position();

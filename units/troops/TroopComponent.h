@@ -9,12 +9,12 @@
 // after the level has ended.
 #include <vector>
 
-#include "battle/Signals.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "vocabulary/Signals.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine::di {
 class SignalBus;
@@ -27,7 +27,7 @@ class Config;
 namespace game {
 
 class DrawPath;
-class GameWorld;
+class ILevel;
 
 class TroopComponent final : public engine::Behaviour {
 public:
@@ -35,7 +35,7 @@ public:
     explicit TroopComponent(const game::Troop* troop);
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld, DrawPath& drawPath,
+    void Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, DrawPath& drawPath,
                    MirelModules::GameConfiguration::Config& config);
 
     const game::Troop* Troop() const { return m_troop; }
@@ -56,7 +56,7 @@ public:
 private:
     const game::Troop* m_troop;
     engine::di::SignalBus* m_signalBus = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
     engine::Ref<DrawPath> m_drawPath;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
     std::vector<engine::Vec2> m_pathPoints;

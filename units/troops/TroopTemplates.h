@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // towards the pointer above it. Pulling to the wrong side gives no aim (the previous one stays).
 #include <optional>
 
-#include "battle/TeamEnums.h"
 #include "engine/core/Math.h"
+#include "vocabulary/TeamEnums.h"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/GameWorld.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Random.h"
 #include "engine/di/Container.h"
@@ -17,6 +16,7 @@
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/weapons/WeaponAim.h"
 #include "units/weapons/WeaponAnimator.h"
+#include "vocabulary/ILevel.h"
 
 namespace game {
 
@@ -41,10 +41,10 @@ void WeaponComponent::SetTroopFinder(TroopFinder finder) { s_troopFinder = std::
 
 void WeaponComponent::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<Config>(),
-              container.Resolve<GameWorld>());
+              container.Resolve<ILevel>());
 }
 
-void WeaponComponent::Construct(engine::di::SignalBus& signalBus, Config& config, GameWorld& gameWorld) {
+void WeaponComponent::Construct(engine::di::SignalBus& signalBus, Config& config, ILevel& gameWorld) {
     m_signalBus = &signalBus;
     m_config = &config;
     m_gameWorld = &gameWorld;
@@ -86,7 +86,7 @@ void WeaponComponent::Update() {
 }
 
 bool WeaponComponent::LevelStarted() const {
-    return m_gameWorld->LevelStatus() == GameWorld::ELevelStatus::LevelStarted;
+    return m_gameWorld->LevelStatus() == ILevel::ELevelStatus::LevelStarted;
 }
 
 bool WeaponComponent::CanControlRedWeapons() const { return m_config->Settings().canControlRedWeapons; }

@@ -13,14 +13,14 @@
 #include <optional>
 #include <vector>
 
-#include "battle/Signals.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "modules/game_configuration/Config.h"
 #include "units/projectiles/ProjectileTemplates.h"
+#include "vocabulary/Signals.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine::di {
 class SignalBus;
@@ -28,7 +28,7 @@ class SignalBus;
 
 namespace game {
 
-class GameWorld;
+class ILevel;
 class WeaponAnimator;
 
 class WeaponComponent final : public engine::Behaviour {
@@ -72,7 +72,7 @@ public:
     void Inject(engine::di::Container& container) override;
     // Throws when the weapon's asset, its configuration record or the projectile template is missing.
     void Construct(engine::di::SignalBus& signalBus, MirelModules::GameConfiguration::Config& config,
-                   GameWorld& gameWorld);
+                   ILevel& gameWorld);
 
     const game::Weapon* Weapon() const { return m_weapon; }
     ETeamSide TeamSide() const { return m_teamSide; }
@@ -130,7 +130,7 @@ private:
     float m_size = 0.0f;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
     engine::di::SignalBus* m_signalBus = nullptr;
-    GameWorld* m_gameWorld = nullptr;
+    ILevel* m_gameWorld = nullptr;
     engine::RoutineHandle m_shootRoutine;
     const game::Projectile* m_projectile = nullptr;
     engine::Ref<engine::SceneObject> m_troopTransform;

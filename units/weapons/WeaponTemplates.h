@@ -6,11 +6,11 @@
 // start inside it.
 #include <string>
 
-#include "battle/TeamEnums.h"
-#include "battle/UnitAssets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "units/projectiles/ProjectileTemplates.h"
+#include "vocabulary/TeamEnums.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 

@@ -3,13 +3,13 @@
 #include <limits>
 #include <string>
 
-#include "battle/TypeVariable.h"
 #include "engine/ui/Label.h"
 #include "screens/widgets/FloatValueLabel.h"
 #include "screens/widgets/IntValueLabel.h"
 #include "screens/widgets/ValueText.h"
 #include "screens/widgets/WidgetsController.h"
 #include "tests/screens/widgets/WidgetScene.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitAssets.h"
 #include "engine/physics/Contact2D.h"
 #include "tests/units/UnitsScene.h"
 #include "units/ships/ShipComponent.h"
 #include "units/ships/ShipTemplates.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace ships_test {
 

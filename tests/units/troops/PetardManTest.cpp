@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "battle/Signals.h"
 #include "engine/di/SignalBus.h"
 #include "tests/units/troops/TroopsScene.h"
 #include "units/troops/TroopTemplates.h"
+#include "vocabulary/Signals.h"
 
 namespace troops_test {
 namespace {

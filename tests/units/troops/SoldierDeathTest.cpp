@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/Signals.h"
 #include "engine/di/SignalBus.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,6 +13,7 @@
 #include "units/ships/ShipTemplates.h"
 #include "units/troops/SoldierAnimator.h"
 #include "units/troops/TroopTemplates.h"
+#include "vocabulary/Signals.h"
 
 namespace troops_test {
 namespace {

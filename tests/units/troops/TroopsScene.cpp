@@ -1,7 +1,6 @@
 #include "tests/units/troops/TroopsScene.h"
 
 #include "battle/GameInstaller.h"
-#include "battle/Signals.h"
 #include "engine/di/SignalBus.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -13,6 +12,7 @@
 #include "tests/battle/StandInViews.h"
 #include "units/UnitGroups.h"
 #include "units/troops/TroopTemplates.h"
+#include "vocabulary/Signals.h"
 
 namespace troops_test {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/UnitAssets.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Contact2D.h"
 #include "screens/BotSettingsCollection.h"
@@ -15,6 +14,7 @@
 #include "units/SoldierComponent.h"
 #include "units/troops/PetardMan.h"
 #include "units/troops/TroopComponent.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace game {
 class DrawPath;

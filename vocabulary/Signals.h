@@ -3,8 +3,8 @@
 // side, which weapon), never the scene objects themselves, and are made new for every firing.
 #include <cstdint>
 
-#include "battle/TeamEnums.h"
-#include "battle/UnitAssets.h"
+#include "vocabulary/TeamEnums.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace engine {
 class Collider2D;

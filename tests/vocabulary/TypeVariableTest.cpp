@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/TypeVariable.h"
+#include "vocabulary/TypeVariable.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 // side and is read-only while the game runs; signals carry these assets, not scene objects.
 #include <string>
 
-#include "battle/TeamEnums.h"
+#include "vocabulary/TeamEnums.h"
 
 namespace game {
 

@@ -1,0 +1,4 @@
+#pragma once
+#include "battle/World.h"
+#include "vocabulary/Signals.h"
+struct Castle {};

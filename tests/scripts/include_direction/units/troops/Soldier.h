@@ -1,0 +1,4 @@
+#pragma once
+#include "../Castle.h"
+#include "vocabulary/Signals.h"
+struct Soldier {};

@@ -1,0 +1,3 @@
+#pragma once
+#include "../units/Castle.h"
+enum class Side {};

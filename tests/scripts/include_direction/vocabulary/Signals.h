@@ -1,0 +1,5 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Clock.h"
+struct Signal {};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the tests: ./test.sh
-# Under CI (CI=true) warnings are errors.
+# Installs what is missing, builds everything and runs the tests: ./test.sh [ctest options]
+# Under CI (CI=true) warnings are errors and the tree must be formatted.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -11,7 +11,6 @@ if [ "${CI:-}" = "true" ]; then
   werror=ON
   scripts/check_format.sh
 fi
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIEGE_WERROR=$werror >/dev/null
-cmake --build build/test -j "$(siege_jobs)"
-cd build/test
-ctest --output-on-failure -j "$(siege_jobs)" "$@"
+cmake --preset test -DSIEGE_WERROR=$werror >/dev/null
+cmake --build --preset test -j "$(siege_jobs)"
+ctest --preset test -j "$(siege_jobs)" "$@"

@@ -4,11 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 siege_install_packages
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSIEGE_BUILD_TESTS=OFF -DSIEGE_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target benchmarks -j "$(siege_jobs)"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(siege_jobs)"
 # The programs' own log (stderr) goes to a file beside each one, so writing it to a terminal is not
 # part of what is measured.
-for bench in build/release/bench/*_bench; do
+for bench in build/bench/bench/*_bench; do
   echo "== $(basename "$bench") (log: $bench.log)"
   "$bench" "$@" 2>"$bench.log"
 done

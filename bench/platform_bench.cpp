@@ -1,6 +1,8 @@
-// Preferences store costs: one committed write (an upsert in its own transaction) and a Save
-// (a full checkpoint with synchronous writes) after a batch of writes.
+// Preferences store costs: one committed write (an upsert in its own transaction), a Save (a full
+// checkpoint with synchronous writes) after a batch of writes, and opening a store, whose integrity
+// check is measured on its own so its share of the open shows.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +26,8 @@ public:
         fs::remove_all(m_dir);
     }
     engine::IPreferencesStore& Store() { return *m_store; }
+    std::string Path() const { return (m_dir / "prefs.db").string(); }
+    void Close() { m_store.reset(); }
 
 private:
     fs::path m_dir;
@@ -70,6 +74,38 @@ void BM_PreferencesRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreferencesRead);
+
+// A store of `keys` values of 40 bytes each, closed: what a start of the app finds.
+std::unique_ptr<ScratchStore> ClosedStoreOf(std::int64_t keys) {
+    auto scratch = std::make_unique<ScratchStore>();
+    for (std::int64_t i = 0; i < keys; ++i)
+        scratch->Store().SetString("key " + std::to_string(i), std::string(40, 'v'));
+    scratch->Store().Save();
+    scratch->Close();
+    return scratch;
+}
+
+// The whole open: folders, WAL set-up, schema, the integrity check, the write probe, statements.
+void BM_PreferencesOpen(benchmark::State& state) {
+    const auto scratch = ClosedStoreOf(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::MakeSqlitePreferencesStore(scratch->Path()));
+    }
+}
+BENCHMARK(BM_PreferencesOpen)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The integrity check alone, on a connection already open: the open's cost minus this is the open
+// without the check.
+void BM_PreferencesIntegrityCheck(benchmark::State& state) {
+    const auto scratch = ClosedStoreOf(state.range(0));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(scratch->Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "PRAGMA integrity_check(1)", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PreferencesIntegrityCheck)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,13 @@
 // The preferences store in one SQLite file. WAL journal: every set is its own committed
 // transaction, which an app crash cannot undo; Save() checkpoints with full syncs so everything is
 // on the disk. A file that is not a usable store is moved aside (kept for inspection) and a fresh
-// one started; when no file can be used at all the store keeps working in memory.
+// one started, once; when no file can be used at all the store keeps working in memory.
+//
+// What happens to a file that cannot be opened for writing depends on why:
+//   held by another live process (busy, locked)         -> memory for this run, the file untouched
+//   the disk or the folder (full, I/O, cannot create)   -> memory for this run, the file untouched
+//   anything about the file itself: damaged pages, keys out of order, an unsupported format, a
+//   header that forbids writing, a table of another shape -> moved aside, started afresh
 #include <sqlite3.h>
 
 #include <chrono>
@@ -43,8 +49,26 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// A failed step of opening: the code tells damage (move the file aside) from a file that cannot
-// be used here (read-only, missing folder, disk full), which stays where it is.
+// Failures that say nothing against the file: another process holds it, or the disk or the folder
+// cannot be used right now. Moving the file aside for them would lose the user's store.
+bool IsOutsideTheFile(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A failed step of opening: the code tells a file that is itself unusable (moved aside) from one
+// that cannot be used here and now (see the table at the top), which stays where it is.
 struct OpenFailure {
     int code;
     std::string message;
@@ -226,17 +250,23 @@ private:
         if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
 
         auto failure = Open(m_path);
-        if (failure && IsDamage(failure->code)) {
+        if (!failure) return;
+        if (!IsOutsideTheFile(failure->code) && std::filesystem::is_regular_file(m_path, ignored)) {
             Recover(failure->message);
             return;
         }
-        if (failure) FallBackToMemory(failure->message);
+        FallBackToMemory(failure->message);
     }
 
+    // Moves the file aside and opens a fresh one; a fresh file that fails too is not moved again.
     void Recover(const std::string& reason) {
         Close();
-        const std::string aside = MoveAside();
-        Log::Error("Preferences database " + m_path + " is damaged (" + reason + "); moved it to " + aside +
+        const std::optional<std::string> aside = MoveAside();
+        if (!aside) {
+            FallBackToMemory(reason + "; it could not be moved aside");
+            return;
+        }
+        Log::Error("Preferences database " + m_path + " is damaged (" + reason + "); moved it to " + *aside +
                    " and started afresh");
         if (auto failure = Open(m_path)) FallBackToMemory(failure->message);
     }
@@ -251,13 +281,14 @@ private:
     }
 
     // Keeps the damaged file (and its journal, which must not be replayed onto a fresh file).
-    std::string MoveAside() {
+    // nullopt when the file stays where it is (a folder that cannot be written).
+    std::optional<std::string> MoveAside() {
         const std::string base = m_path + ".damaged-" + TimestampSuffix();
         std::string aside = base;
         for (int n = 2; std::filesystem::exists(aside); ++n) aside = base + "-" + std::to_string(n);
         std::error_code error;
         std::filesystem::rename(m_path, aside, error);
-        if (error) std::filesystem::remove(m_path, error);
+        if (error) return std::nullopt;
         std::filesystem::rename(m_path + "-wal", aside + "-wal", error);
         if (error) std::filesystem::remove(m_path + "-wal", error);
         std::filesystem::remove(m_path + "-shm", error);
@@ -274,7 +305,12 @@ private:
         for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema}) {
             if (const int code = Exec(setup); code != SQLITE_OK) return Abandon(code);
         }
-        if (auto damage = QuickCheck()) return damage;
+        if (auto damage = CheckIntegrity()) return damage;
+        // A header can forbid writing while every read works: find out now, not at the first set.
+        // (Taking the write lock is not enough: only a statement that would change the table asks.)
+        for (const char* probe : {"BEGIN IMMEDIATE", "DELETE FROM preferences WHERE 0", "ROLLBACK"}) {
+            if (const int code = Exec(probe); code != SQLITE_OK) return Abandon(code);
+        }
 
         const std::pair<Statement*, const char*> statements[] = {{&m_select, kSelect},
                                                                  {&m_upsertText, kUpsertText},
@@ -291,14 +327,20 @@ private:
         return std::nullopt;
     }
 
-    std::optional<OpenFailure> QuickCheck() {
+    // The full check, not quick_check: only it sees keys out of order, which make one key's read
+    // answer another's value. On a store of preferences it costs little (see the open benchmark).
+    std::optional<OpenFailure> CheckIntegrity() {
         sqlite3_stmt* check = nullptr;
-        int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+        int code = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
         std::string verdict;
         if (code == SQLITE_OK && (code = sqlite3_step(check)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
             verdict = text ? text : "";
-            verdict = verdict.substr(0, verdict.find('\n'));  // the first finding says enough
+            // The first finding says enough; a heading line ("*** in database main ***") says nothing.
+            while (verdict.starts_with("***") && verdict.find('\n') != std::string::npos) {
+                verdict.erase(0, verdict.find('\n') + 1);
+            }
+            verdict = verdict.substr(0, verdict.find('\n'));
         }
         sqlite3_finalize(check);
         if (code != SQLITE_ROW) return Abandon(code);

@@ -117,6 +117,20 @@ std::string ValidDatabaseBytes(const fs::path& scratch) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string WithByte(std::string bytes, std::size_t offset, char value) {
+    bytes.at(offset) = value;
+    return bytes;
+}
+
+// "key 17" becomes "key 15": it now sorts before its neighbour "key 16" (a check of page contents
+// alone does not see that).
+std::string KeyOrderBroken(std::string bytes) {
+    const std::size_t at = bytes.find("key 17");
+    EXPECT_NE(at, std::string::npos);
+    bytes[at + 5] ^= 0x02;
+    return bytes;
+}
+
 std::string ForeignDatabaseBytes(const fs::path& scratch) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
@@ -132,6 +146,7 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
     for (std::size_t i = 4096; i < pagesOverwritten.size(); ++i)
         pagesOverwritten[i] = static_cast<char>(i * 7);
 
+    const std::string valid = ValidDatabaseBytes(m_dir / "valid.db");
     const struct {
         const char* name;
         std::string bytes;
@@ -140,6 +155,13 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
         {"header intact, pages overwritten", pagesOverwritten},
         {"truncated header", pagesOverwritten.substr(0, 40)},
         {"a table of another shape", ForeignDatabaseBytes(m_dir / "foreign.db")},
+        // The four-byte schema format number at offset 44 holds 5, a format no reader knows.
+        {"unsupported schema format", WithByte(valid, 47, 5)},
+        // A write version above 2: every read works, every write is refused.
+        {"header forbids writing", WithByte(valid, 18, 3)},
+        {"header forbids reading", WithByte(valid, 19, 3)},
+        // One bit of one key: the keys are out of order, so a lookup can find another key's row.
+        {"one flipped bit in a key", KeyOrderBroken(valid)},
     };
     for (const auto& fixture : damaged) {
         SCOPED_TRACE(fixture.name);
@@ -156,8 +178,67 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
         const auto aside = FilesMovedAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(fs::file_size(aside[0]), fixture.bytes.size()) << "the damaged file is kept as it was";
+        LogCapture reopening;
         EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetString("fresh"), "start");
+        EXPECT_EQ(reopening.Count(LogLevel::Error), 0u) << "the fresh store is used from then on";
+        EXPECT_EQ(FilesMovedAside().size(), 1u);
     }
+}
+
+// The reference the damage cases are judged against: the same bytes unharmed open as they are, and
+// so does a store last written with a rollback journal (header versions 1), which is taken over.
+TEST_F(SqlitePreferences, AnUndamagedCopyOpensWithItsValues) {
+    const std::string valid = ValidDatabaseBytes(m_dir / "valid.db");
+    for (const auto& [name, bytes] :
+         {std::pair{"as written", valid},
+          std::pair{"rollback journal header", WithByte(WithByte(valid, 18, 1), 19, 1)}}) {
+        SCOPED_TRACE(name);
+        WriteBytes(bytes);
+        LogCapture capture;
+        auto store = MakeSqlitePreferencesStore(m_path);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+        EXPECT_EQ(store->GetString("key 17"), std::string(60, 'v'));
+        store->SetString("key 17", "changed");
+        store.reset();
+        EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetString("key 17"), "changed");
+        EXPECT_TRUE(FilesMovedAside().empty());
+    }
+}
+
+// A store another live process is writing is not damage: it is left as it is and this run keeps
+// its preferences in memory.
+TEST_F(SqlitePreferences, AStoreLockedByAnotherProcessIsLeftInPlace) {
+    MakeSqlitePreferencesStore(m_path)->SetString("kept", "yes");
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(m_path.c_str(), &db);
+        const bool locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char answer = locked ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        char done = 0;
+        (void)!read(release[0], &done, 1);
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    {
+        LogCapture capture;
+        auto store = MakeSqlitePreferencesStore(m_path);
+        EXPECT_TRUE(capture.HasFragment("kept in memory"));
+        EXPECT_FALSE(capture.HasFragment("is damaged"));
+    }
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    EXPECT_TRUE(FilesMovedAside().empty());
+    EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetString("kept"), "yes");
 }
 
 // Damage found while running (another program overwrote the file) is handled like damage found at

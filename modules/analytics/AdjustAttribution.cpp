@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "modules/analytics/framework/JsonNesting.h"
+
 namespace MirelModules::Analytics {
 
 namespace {
@@ -25,6 +27,7 @@ void ForEachText(AdjustAttribution& a, Visit visit) {
 }  // namespace
 
 std::optional<AdjustAttribution> AdjustAttribution::FromJson(std::string_view text) {
+    if (JsonNesting::TooDeep(text)) return std::nullopt;
     const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     AdjustAttribution attribution;

@@ -1,10 +1,32 @@
 #include "modules/analytics/AnalyticsModuleTrackerLogic.h"
 
+#include <cmath>
+#include <limits>
+
 #include "modules/analytics/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 
 using namespace DateTimeBinary;
+
+namespace {
+
+// Counters stored in the user's record stay at their maximum instead of wrapping to a negative
+// number, which would make the whole record invalid and start a new cohort.
+void CountOne(std::int32_t& counter) {
+    if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
+}
+
+// Whole seconds, clamped to what the record's field holds; a span that is not a number counts 0.
+std::int32_t ClampedSeconds(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    const double whole = std::trunc(seconds);
+    if (whole <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (whole >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
 
 void AnalyticsModuleTrackerLogic::StartSession(const ITimeProvider& timeProvider, float timeSinceStartUp) {
     m_userData.hasOpenSession = true;
@@ -12,15 +34,15 @@ void AnalyticsModuleTrackerLogic::StartSession(const ITimeProvider& timeProvider
     const std::int64_t nowTicks = TicksOf(now);
     m_timeSinceStartupOnSessionStart = timeSinceStartUp;
     m_timeSpentInGameOnSessionStart = m_userData.timeSpentInGame;
-    m_userData.sessionCount += 1;
+    CountOne(m_userData.sessionCount);
 
     const std::int64_t lastTicks = TicksFromBinary(m_userData.lastSessionDateTime);
     const bool newDay = DayOfYear(nowTicks) != DayOfYear(lastTicks) || Year(nowTicks) != Year(lastTicks);
     if (newDay) {
-        m_userData.activeDaysAfterInstall += 1;
+        CountOne(m_userData.activeDaysAfterInstall);
         m_userData.sessionDuringDayCount = 1;
     } else {
-        m_userData.sessionDuringDayCount += 1;
+        CountOne(m_userData.sessionDuringDayCount);
     }
     m_userData.daysAfterInstall =
         m_userData.cohortDateTime > 0
@@ -36,9 +58,10 @@ void AnalyticsModuleTrackerLogic::PauseSession(const ITimeProvider& timeProvider
 }
 
 void AnalyticsModuleTrackerLogic::UpdateTimeSpentInGame(float realtimeSinceStartup) {
+    // Whole seconds of this session on top of the stored total, which stays at its maximum.
+    const float session = realtimeSinceStartup - m_timeSinceStartupOnSessionStart;
     m_userData.timeSpentInGame =
-        static_cast<std::int32_t>(realtimeSinceStartup - m_timeSinceStartupOnSessionStart) +
-        m_timeSpentInGameOnSessionStart;
+        ClampedSeconds(static_cast<double>(ClampedSeconds(session)) + m_timeSpentInGameOnSessionStart);
 }
 
 std::int64_t AnalyticsModuleTrackerLogic::GetLastPausedTime() const {

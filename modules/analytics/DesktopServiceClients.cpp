@@ -7,6 +7,7 @@
 
 #include "engine/platform/Resources.h"
 #include "modules/analytics/ServiceClients.h"
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
 
 namespace MirelModules::Analytics {
@@ -152,6 +153,10 @@ private:
     static std::optional<AdjustAttribution> ConfiguredAttribution() {
         const auto text = engine::Resources::LoadText(AnalyticsModuleSettings::RESOURCE_PATH);
         if (!text) return std::nullopt;
+        if (JsonNesting::TooDeep(*text)) {
+            AnalyticsDebug::LogError("Analytics/Settings: " + JsonNesting::TooDeepMessage() + ".");
+            return std::nullopt;
+        }
         const Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (!root.is_object()) return std::nullopt;
         auto it = root.find("desktopAttribution");

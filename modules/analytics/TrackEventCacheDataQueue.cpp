@@ -6,6 +6,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/JsonText.h"
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
 
 namespace MirelModules::Analytics {
@@ -90,6 +91,7 @@ void AppendList(std::string& text, std::string_view name, const std::vector<std:
 }  // namespace
 
 bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDataQueue& queue) {
+    if (JsonNesting::TooDeep(text)) return false;
     const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return false;
     TrackEventCacheDataQueue loaded;

@@ -45,8 +45,9 @@ protected:
     template <typename Item>
     void FillDict(const Item& item) {
         dict = ConfigDict();
-        Item::VisitFields(
-            item, [this](const char* key, const auto& value) { dict.emplace(key, ConfigValue(value)); });
+        Item::VisitFields(item, [this](const char* key, const auto& value, auto&&...) {
+            dict.emplace(key, ConfigValue(value));
+        });
     }
 
     ConfigDict dict;

@@ -1,10 +1,12 @@
 #pragma once
 // The item classes of the configuration tabs. Each lists its fields once (VisitFields, in field
-// order); the same list reads the JSON form and fills the item's dictionary.
+// order, each number with its range); the same list reads the JSON form and fills the item's
+// dictionary.
 #include <cstdint>
 #include <string>
 
 #include "modules/game_configuration/ABaseConfigClass.h"
+#include "modules/game_configuration/FieldRange.h"
 
 namespace MirelModules::GameConfiguration {
 
@@ -23,15 +25,15 @@ public:
 
     template <typename Self, typename Visit>
     static void VisitFields(Self& s, Visit&& visit) {
-        visit("levelTime", s.levelTime);
-        visit("shipDamageRadius", s.shipDamageRadius);
-        visit("shipSpeed", s.shipSpeed);
-        visit("obstaclesMin", s.obstaclesMin);
-        visit("obstaclesMax", s.obstaclesMax);
-        visit("troopDurationPath", s.troopDurationPath);
+        visit("levelTime", s.levelTime, Ranges::Seconds);
+        visit("shipDamageRadius", s.shipDamageRadius, Ranges::Distance);
+        visit("shipSpeed", s.shipSpeed, Ranges::Speed);
+        visit("obstaclesMin", s.obstaclesMin, Ranges::Count);
+        visit("obstaclesMax", s.obstaclesMax, Ranges::Count);
+        visit("troopDurationPath", s.troopDurationPath, Ranges::Seconds);
         visit("botAiDrawPath", s.botAiDrawPath);
         visit("canControlRedWeapons", s.canControlRedWeapons);
-        visit("waitFinishedLevelPopup", s.waitFinishedLevelPopup);
+        visit("waitFinishedLevelPopup", s.waitFinishedLevelPopup, Ranges::Seconds);
     }
 
 protected:
@@ -57,13 +59,13 @@ public:
         visit("analyticsId", s.analyticsId);
         visit("name", s.name);
         visit("description", s.description);
-        visit("radiusMin", s.radiusMin);
-        visit("radiusMax", s.radiusMax);
-        visit("reloadTime", s.reloadTime);
-        visit("damageRadius", s.damageRadius);
+        visit("radiusMin", s.radiusMin, Ranges::Distance);
+        visit("radiusMax", s.radiusMax, Ranges::Distance);
+        visit("reloadTime", s.reloadTime, Ranges::Seconds);
+        visit("damageRadius", s.damageRadius, Ranges::Distance);
         visit("dragAndDrop", s.dragAndDrop);
         visit("autoShoot", s.autoShoot);
-        visit("force", s.force);
+        visit("force", s.force, Ranges::Force);
     }
 
 protected:
@@ -79,7 +81,7 @@ public:
     template <typename Self, typename Visit>
     static void VisitFields(Self& s, Visit&& visit) {
         visit("variant", s.variant);
-        visit("weight", s.weight);
+        visit("weight", s.weight, Ranges::Weight);
     }
 
 protected:

@@ -1,11 +1,14 @@
 // The JSON form of a configuration text: one object with "variant" (string), "settings" and
 // "weapons" (arrays of item objects). Item keys are the field names, case-sensitive; unknown keys
 // are ignored, missing keys keep the field's initial value, a missing or null array is an empty
-// tab and a null text is "". A value of the wrong kind for its field is a format error.
+// tab and a null text is "". A value of the wrong kind for its field, or a number outside the
+// field's range (FieldRange.h), is a format error.
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
 
 namespace MirelModules::GameConfiguration {
@@ -17,6 +20,8 @@ public:
     using Json = nlohmann::json;
 
     static std::shared_ptr<ConfigData> Read(std::string_view text) {
+        if (Analytics::JsonNesting::TooDeep(text))
+            throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
         Json root;
         try {
             root = Json::parse(text.begin(), text.end());
@@ -57,40 +62,60 @@ private:
         ReadText(object, key, out);
     }
 
-    static void ReadField(const Json& object, const char* key, float& out) {
-        const auto found = object.find(key);
-        if (found == object.end()) return;
-        if (!found->is_number()) Refuse(key, "a number");
-        out = found->get<float>();
+    // Every number is checked before it is converted: a value no float or 32-bit integer can
+    // hold, or one outside the field's range, is refused with the field's name and the value.
+    static double ReadNumber(const Json& found, const char* key, const FieldRange* range) {
+        if (!found.is_number()) Refuse(key, "a number");
+        const double value = found.get<double>();
+        if (range != nullptr && !range->Holds(value)) {
+            throw ConfigFormatError(OutOfRangeMessage(key, found.dump(), *range));
+        }
+        return value;
     }
 
-    static void ReadField(const Json& object, const char* key, std::int32_t& out) {
+    static void ReadField(const Json& object, const char* key, float& out, const FieldRange& range) {
+        ReadFloat(object, key, out, &range);
+    }
+    static void ReadField(const Json& object, const char* key, float& out) {
+        ReadFloat(object, key, out, nullptr);
+    }
+
+    static void ReadFloat(const Json& object, const char* key, float& out, const FieldRange* range) {
         const auto found = object.find(key);
         if (found == object.end()) return;
-        if (found->is_number_integer()) {
-            const auto value = found->get<std::int64_t>();
-            if (found->is_number_unsigned() &&
-                found->get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) {
-                Refuse(key, "a 32-bit integer");
-            }
-            if (value < std::numeric_limits<std::int32_t>::min() ||
-                value > std::numeric_limits<std::int32_t>::max()) {
-                Refuse(key, "a 32-bit integer");
-            }
-            out = static_cast<std::int32_t>(value);
-            return;
+        const double value = ReadNumber(*found, key, range);
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            Refuse(key, "a finite 32-bit float");
         }
-        if (found->is_number_float()) {
-            // A whole number written with a fraction part (3.0) still names an integer.
-            const double value = found->get<double>();
-            if (value == static_cast<double>(static_cast<std::int64_t>(value)) &&
-                value >= std::numeric_limits<std::int32_t>::min() &&
-                value <= std::numeric_limits<std::int32_t>::max()) {
-                out = static_cast<std::int32_t>(value);
-                return;
-            }
-        }
-        Refuse(key, "a 32-bit integer");
+        out = static_cast<float>(value);
+    }
+
+    static void ReadField(const Json& object, const char* key, std::int32_t& out, const FieldRange& range) {
+        ReadInteger(object, key, out, &range);
+    }
+    static void ReadField(const Json& object, const char* key, std::int32_t& out) {
+        ReadInteger(object, key, out, nullptr);
+    }
+
+    static void ReadInteger(const Json& object, const char* key, std::int32_t& out, const FieldRange* range) {
+        const auto found = object.find(key);
+        if (found == object.end()) return;
+        if (!found->is_number()) Refuse(key, "a 32-bit integer");
+        // The range is tested on the exact integer where there is one: a double would round.
+        const bool inInt32 = found->is_number_unsigned()
+                                 ? found->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                             : found->is_number_integer()
+                                 ? found->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                       found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                 // A whole number written with a fraction part (3.0) still names an integer.
+                                 : IsWholeInt32(found->get<double>());
+        if (!inInt32) Refuse(key, "a 32-bit integer");
+        out = static_cast<std::int32_t>(ReadNumber(*found, key, range));
+    }
+
+    static bool IsWholeInt32(double value) {
+        return std::isfinite(value) && value >= std::numeric_limits<std::int32_t>::min() &&
+               value <= std::numeric_limits<std::int32_t>::max() && value == std::trunc(value);
     }
 
     static void ReadField(const Json& object, const char* key, bool& out) {
@@ -110,7 +135,9 @@ private:
             if (!object.is_object()) Refuse(key, "an array of item objects");
             Item item;
             ReadText(object, "id", item.id);
-            Item::VisitFields(item, [&](const char* field, auto& value) { ReadField(object, field, value); });
+            Item::VisitFields(item, [&](const char* field, auto& value, const auto&... range) {
+                ReadField(object, field, value, range...);
+            });
             items.push_back(std::move(item));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "engine/platform/TextForm.h"
@@ -57,7 +58,12 @@ float Duration::ParseToSeconds(std::string_view text) {
     const float count = number.empty() ? 0.0f : ParseNumber(number);
     const std::string_view unit = TrimWhiteSpace(parts[1]);
     const Interval interval = unit.empty() ? Interval::SECOND : ParseDurationInterval(unit);
-    return count * IntervalToSeconds(interval);
+    const float seconds = count * IntervalToSeconds(interval);
+    if (!std::isfinite(seconds)) {
+        throw std::invalid_argument("The duration '" + std::string(text) +
+                                    "' is not a finite number of seconds.");
+    }
+    return seconds;
 }
 
 Duration::Interval Duration::ParseDurationInterval(std::string_view text) {

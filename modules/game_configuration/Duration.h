@@ -36,7 +36,7 @@ public:
 
     // "<number> <unit>": one blank between the two; an empty number is 0 and an empty unit is
     // seconds. Throws DurationSyntaxError for another shape, std::invalid_argument for a number
-    // that does not parse and DurationFormatError for an unknown unit.
+    // that does not parse or a span that is not a finite float and DurationFormatError for an unknown unit.
     static float ParseToSeconds(std::string_view text);
     static Interval ParseDurationInterval(std::string_view text);
     // The unit's length in seconds; 0 for a code outside the table.

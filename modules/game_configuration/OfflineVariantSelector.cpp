@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
 
 namespace MirelModules::GameConfiguration {
@@ -13,6 +14,8 @@ namespace {
 BaseVariantData ParseVariantData(const std::string& text) {
     using Json = nlohmann::json;
     BaseVariantData data;
+    if (Analytics::JsonNesting::TooDeep(text))
+        throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
     try {
         const Json root = Json::parse(text);
         if (!root.is_object()) throw ConfigFormatError("The variant data file is one JSON object");
@@ -25,7 +28,11 @@ BaseVariantData ParseVariantData(const std::string& text) {
             }
             if (const auto weight = entry.find("weight"); weight != entry.end()) {
                 if (!weight->is_number()) throw ConfigFormatError("A variant weight is a number");
-                variant.weight = weight->get<float>();
+                const double value = weight->get<double>();
+                if (!Ranges::Weight.Holds(value)) {
+                    throw ConfigFormatError(OutOfRangeMessage("weight", weight->dump(), Ranges::Weight));
+                }
+                variant.weight = static_cast<float>(value);
             }
             data.Variants.push_back(std::move(variant));
         }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Resources.h"
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
 #include "modules/user_consent/UserConsentTemplates.h"
 
@@ -52,6 +53,7 @@ std::shared_ptr<UserConsentSettings> UserConsentSettings::Load() {
 }
 
 std::shared_ptr<UserConsentSettings> UserConsentSettings::FromJson(std::string_view text) {
+    if (Analytics::JsonNesting::TooDeep(text)) Fail(Analytics::JsonNesting::TooDeepMessage());
     Json object = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (object.is_discarded()) Fail("not JSON");
     if (!object.is_object()) Fail("not a JSON object");

@@ -132,6 +132,9 @@ TEST(SiegeApp, AnUnusableConfigurationShowsTheErrorScreenInsteadOfTheMatch) {
         {"", "Config is empty"},
         {"{", "Update config exception "},
         {R"({"variant":"x","settings":[],"weapons":[]})", "has no settings"},
+        {R"({"variant":"x","settings":[{"levelTime":3e9}],"weapons":[]})", "'levelTime' (3000000000.0)"},
+        {R"({"variant":"x","settings":[{"levelTime":90}],"weapons":[{"damageRadius":1e19}]})",
+         "'damageRadius' (1e+19)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.value_or("(missing)"));

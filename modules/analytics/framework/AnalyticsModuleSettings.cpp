@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Resources.h"
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
 
@@ -121,6 +122,7 @@ bool IsBlank(const std::optional<std::string>& text) {
 }  // namespace
 
 std::shared_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJson(std::string_view text) {
+    if (JsonNesting::TooDeep(text)) throw std::runtime_error(JsonNesting::TooDeepMessage());
     const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) throw std::runtime_error("the text is not JSON");
     if (!root.is_object()) throw std::runtime_error("the text is not a JSON object");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/JsonPlainText.h"
 
 namespace MirelModules::Analytics::RecordJson {
@@ -199,16 +200,14 @@ public:
     void Field(const FieldKey& key, std::int32_t& value) override { ReadInteger(key, value); }
     void Field(const FieldKey& key, std::int64_t& value) override { ReadInteger(key, value); }
     void Field(const FieldKey& key, float& value) override {
-        const Json* found = Find(key);
-        if (!found) return;
-        if (!found->is_number()) Mismatch(key, "a number");
-        value = static_cast<float>(found->get<double>());
+        const double number = FiniteNumber(key);
+        if (std::isnan(number)) return;
+        if (std::fabs(number) > std::numeric_limits<float>::max()) Mismatch(key, "a number a float holds");
+        value = static_cast<float>(number);
     }
     void Field(const FieldKey& key, double& value) override {
-        const Json* found = Find(key);
-        if (!found) return;
-        if (!found->is_number()) Mismatch(key, "a number");
-        value = found->get<double>();
+        const double number = FiniteNumber(key);
+        if (!std::isnan(number)) value = number;
     }
     void Field(const FieldKey& key, std::vector<std::string>& value) override {
         const Json* found = Find(key);
@@ -264,15 +263,28 @@ private:
             value = static_cast<T>(number);
         } else if (found->is_number_float()) {
             // Readers of other stored forms write whole numbers as 3.0; take those, refuse fractions.
+            // The range is tested before the cast, against bounds a double holds exactly: the
+            // type's minimum and minus that (one past the maximum, which a double rounds up to).
             const double number = found->get<double>();
-            if (number != std::floor(number) || number < static_cast<double>(std::numeric_limits<T>::min()) ||
-                number > static_cast<double>(std::numeric_limits<T>::max())) {
+            const double lowest = static_cast<double>(std::numeric_limits<T>::min());
+            if (!(number >= lowest && number < -lowest) || number != std::floor(number)) {
                 Mismatch(key, "a whole number in range");
             }
             value = static_cast<T>(number);
         } else {
             Mismatch(key, "a whole number");
         }
+    }
+
+    // The number stored for the key; NaN when the key is absent. A value that is not a finite
+    // number is refused.
+    double FiniteNumber(const FieldKey& key) const {
+        const Json* found = Find(key);
+        if (!found) return std::numeric_limits<double>::quiet_NaN();
+        if (!found->is_number()) Mismatch(key, "a number");
+        const double number = found->get<double>();
+        if (!std::isfinite(number)) Mismatch(key, "a finite number");
+        return number;
     }
 
     [[noreturn]] static void Mismatch(const FieldKey& key, const char* expected) {
@@ -309,6 +321,7 @@ bool Read(std::string_view text, ISerializableRecord& record, std::string* error
         if (error) *error = std::move(reason);
         return false;
     };
+    if (JsonNesting::TooDeep(text)) return fail(JsonNesting::TooDeepMessage());
     Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) return fail("not JSON");
     if (root.is_null()) return fail("no record");

@@ -100,12 +100,16 @@ TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThr
 }
 
 TEST_F(DesktopClientsTest, WithoutAnAttributionInTheSettingsNoneIsReported) {
-    engine::Resources::ScopedOverride settings("Analytics/Settings", R"({"desktopAttribution": null})");
-    bool called = false;
-    AdjustConfig config;
-    config.attributionChangedDelegate = [&called](const AdjustAttribution&) { called = true; };
-    ServiceClients::Adjust().Start(config);
-    EXPECT_FALSE(called);
+    const std::string deep =
+        R"({"desktopAttribution": {"network": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    for (const std::string& text : {std::string(R"({"desktopAttribution": null})"), deep}) {
+        engine::Resources::ScopedOverride settings("Analytics/Settings", text);
+        bool called = false;
+        AdjustConfig config;
+        config.attributionChangedDelegate = [&called](const AdjustAttribution&) { called = true; };
+        ServiceClients::Adjust().Start(config);
+        EXPECT_FALSE(called);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "AnalyticsTestSupport.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
@@ -88,6 +90,39 @@ TEST(Sessions, LaterStartsCountDaysFromTheUtcCalendar) {
         EXPECT_EQ(second.Record().sessionDuringDayCount, c.duringDay);
         EXPECT_EQ(second.Record().daysAfterInstall, c.daysAfterInstall);
         EXPECT_EQ(second.events.Names(), std::vector<std::string>{"LAUNCH_SESSION_STARTED"});
+    }
+}
+
+// A record whose counters reached their maximum keeps counting there: wrapping to a negative
+// number would make the record invalid and throw the user's cohort away.
+TEST(Sessions, CountersAtTheirMaximumStayThere) {
+    AnalyticsEnvironment env(Utc(2024, 3, 4, 8));
+    {
+        AppRun first;
+        first.tracker.StartSession();
+        first.tracker.OnAppQuit();
+    }
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    auto stored = nlohmann::json::parse(env.Store().GetString("AnalyticsModule_User_Data"));
+    for (const char* counter :
+         {"sessionCount", "sessionDuringDayCount", "activeDaysAfterInstall", "timeSpentInGame"})
+        stored[counter] = kMax;
+    env.Store().SetString("AnalyticsModule_User_Data", stored.dump());
+
+    for (const double later : {3600.0, 86400.0}) {  // the same day, then the next
+        SCOPED_TRACE(later);
+        env.Restart(later);
+        AppRun run;
+        run.tracker.StartSession();
+        env.Clock().Advance(30.0);
+        run.tracker.OnAppQuit();
+        EXPECT_EQ(run.events.Names(),
+                  (std::vector<std::string>{"LAUNCH_SESSION_STARTED", "LAUNCH_SESSION_COMPLETED"}));
+        EXPECT_EQ(run.Record().cohortDay, "2024-03-04");
+        EXPECT_EQ(run.Record().sessionCount, kMax);
+        EXPECT_EQ(run.Record().sessionDuringDayCount, later < 86400.0 ? kMax : 1);
+        EXPECT_EQ(run.Record().activeDaysAfterInstall, kMax);
+        EXPECT_EQ(run.Record().timeSpentInGame, kMax);
     }
 }
 

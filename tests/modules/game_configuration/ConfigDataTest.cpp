@@ -100,6 +100,48 @@ TEST_F(ConfigDataTest, FailedReadsAreLoggedOrThrown) {
     }
 }
 
+// Numbers the game cannot use are refused where they are read, with the field and the value named,
+// before any conversion: they would otherwise reach the timer, the physics or a cast as they are.
+TEST_F(ConfigDataTest, NumbersOutsideTheirFieldsRangeAreRefused) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"settings":[{"levelTime":3e9}]})",
+         "The value of 'levelTime' (3000000000.0) is not a time in seconds from 0 to 86400"},
+        {R"({"settings":[{"levelTime":1e39}]})", "The value of 'levelTime' (1e+39) is not a time"},
+        {R"({"settings":[{"waitFinishedLevelPopup":-0.5}]})",
+         "'waitFinishedLevelPopup' (-0.5) is not a time"},
+        {R"({"settings":[{"shipDamageRadius":1e20}]})", "'shipDamageRadius' (1e+20) is not a distance"},
+        {R"({"settings":[{"obstaclesMax":-1}]})", "'obstaclesMax' (-1) is not a count from 0 to 10000"},
+        {R"({"settings":[{"obstaclesMin":1e20}]})", "The value of 'obstaclesMin' is not a 32-bit integer"},
+        {R"({"settings":[{"obstaclesMin":9223372036854775807.0}]})",
+         "'obstaclesMin' is not a 32-bit integer"},
+        {R"({"settings":[{"obstaclesMin":18446744073709551615}]})", "'obstaclesMin' is not a 32-bit integer"},
+        {R"({"weapons":[{"damageRadius":1e19}]})", "'damageRadius' (1e+19) is not a distance"},
+        {R"({"weapons":[{"reloadTime":-2}]})", "'reloadTime' (-2) is not a time"},
+        {R"({"weapons":[{"force":1e300}]})", "'force' (1e+300) is not a force"},
+        {"[", "nests arrays and objects deeper than 100 levels"},
+    };
+    const std::string deep = R"({"settings":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Config::ReadConfig(std::string_view(c.text) == "[" ? deep : std::string(c.text), false);
+            ADD_FAILURE() << "read without complaint";
+        } catch (const ConfigFormatError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.message), std::string::npos) << refused.what();
+        }
+    }
+    // The ends of each range still read, and a whole number written as 3.0 is still an integer.
+    auto edges = Config::ReadConfig(
+        R"({"settings":[{"levelTime":86400,"shipDamageRadius":0,"obstaclesMax":3.0,"shipSpeed":1000}]})",
+        false);
+    ASSERT_NE(edges, nullptr);
+    EXPECT_EQ(edges->Settings()->levelTime, 86400.0f);
+    EXPECT_EQ(edges->Settings()->obstaclesMax, 3);
+}
+
 class ConfigHolderTest : public ConfigTest {
 protected:
     Config& AddHolder(const std::string& path) {

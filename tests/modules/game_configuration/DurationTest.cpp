@@ -35,8 +35,11 @@ TEST(Duration, RefusesOtherShapesAndUnits) {
             EXPECT_STREQ(failure.what(), message);
         }
     }
-    EXPECT_THROW(Duration::ParseToSeconds("five s"), std::invalid_argument);
-    EXPECT_THROW(Duration::ParseToSeconds("5x s"), std::invalid_argument);
+    // Spans no float holds are refused rather than read as infinity or "not a number".
+    for (const char* text : {"five s", "5x s", "1e39 s", "3e38 weeks", "inf s", "nan s", "-inf h"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Duration::ParseToSeconds(text), std::invalid_argument);
+    }
 }
 
 TEST(Duration, PrintsInTheLargestUnitThatFits) {

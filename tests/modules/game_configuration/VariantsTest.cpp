@@ -82,8 +82,12 @@ TEST_F(VariantsTest, ListsVariantNames) {
     EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
                              "Couldn't find 'Configs/VariantConfig' file on a Resource folder"));
 
-    engine::Resources::ScopedOverride broken(kVariantFile, std::string("{"));
-    EXPECT_THROW(selector.GetAllVariants(), ConfigFormatError);
+    for (const char* broken : {"{", R"({"Variants":[{"variant":"A","weight":-1}]})",
+                               R"({"Variants":[{"variant":"A","weight":1e39}]})"}) {
+        SCOPED_TRACE(broken);
+        engine::Resources::ScopedOverride file(kVariantFile, std::string(broken));
+        EXPECT_THROW(selector.GetAllVariants(), ConfigFormatError);
+    }
 }
 
 TEST_F(VariantsTest, LoadReadsTheChosenVariantAndReportsItsOwnName) {

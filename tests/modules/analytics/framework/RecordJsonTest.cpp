@@ -104,6 +104,23 @@ TEST(RecordJson, NullTextsReadAsEmptyAndWholeFloatsAsIntegers) {
     EXPECT_EQ(record.zName, "");
     EXPECT_EQ(record.count, 3);
     EXPECT_EQ(record.keys, (std::vector<std::string>{"a", ""}));
+    // The ends of each integer's range, written as whole floats, still read.
+    ASSERT_TRUE(RecordJson::Read(R"({"count":-2147483648.0,"ticks":-9223372036854775808.0})", record));
+    EXPECT_EQ(record.count, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(record.ticks, std::numeric_limits<std::int64_t>::min());
+    ASSERT_TRUE(RecordJson::Read(R"({"count":2147483647.0})", record));
+    EXPECT_EQ(record.count, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(RecordJson, RefusesTextsNestedDeeperThanAnyRecord) {
+    const std::string deep = R"({"cost":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    SampleRecord record;
+    std::string error;
+    EXPECT_FALSE(RecordJson::Read(deep, record, &error));
+    EXPECT_EQ(error, "the text nests arrays and objects deeper than 100 levels");
+    // Brackets inside texts are no nesting.
+    EXPECT_TRUE(RecordJson::Read(R"({"zName":")" + std::string(500, '[') + R"("})", record));
+    EXPECT_EQ(record.zName, std::string(500, '['));
 }
 
 TEST(RecordJson, RefusesTextsThatAreNotARecordOfThisShape) {
@@ -122,6 +139,14 @@ TEST(RecordJson, RefusesTextsThatAreNotARecordOfThisShape) {
         R"({"keys":[1]})",
         R"({"cost":"cheap"})",
         R"({"ratio":"0.1"})",
+        // Numbers no field of its type holds are refused before any conversion.
+        R"({"ticks":9223372036854775807.0})",
+        R"({"ticks":-1e19})",
+        R"({"ticks":1e300})",
+        R"({"count":2147483648.0})",
+        R"({"count":-2147483649.0})",
+        R"({"ratio":1e39})",
+        R"({"cost":{"amount":1e999}})",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);

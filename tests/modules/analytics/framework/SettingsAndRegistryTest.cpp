@@ -123,6 +123,17 @@ TEST_F(SettingsTest, LoadGivesNoneWithoutTheResourceAndLogsAnUnreadableOneWithou
     }
 }
 
+// An attribution nested 100,000 deep once overflowed the stack when it was printed back.
+TEST_F(SettingsTest, SettingsNestedTooDeeplyAreRefusedWithAClearError) {
+    const std::string deep =
+        R"({"desktopAttribution": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    engine::Resources::ScopedOverride broken("Analytics/Settings", deep);
+    engine::LogCapture log;
+    EXPECT_EQ(AnalyticsModuleSettings::Load(), nullptr);
+    EXPECT_TRUE(log.HasFragment(
+        "Analytics/Settings could not be read: the text nests arrays and objects deeper than 100 levels"));
+}
+
 TEST_F(SettingsTest, TheShippedSettingsLoadAndNameTheSessionTrackerFirst) {
     const auto text = engine::Resources::LoadText("Analytics/Settings");
     ASSERT_TRUE(text.has_value());

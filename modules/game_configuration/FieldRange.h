@@ -26,7 +26,8 @@ inline constexpr FieldRange Weight{0.0, 1.0e6, "a weight from 0 to 1000000"};
 }  // namespace Ranges
 
 // "The value of 'levelTime' (3e+09) is not a time in seconds from 0 to 86400".
-inline std::string OutOfRangeMessage(std::string_view field, std::string_view valueText, const FieldRange& range) {
+inline std::string OutOfRangeMessage(std::string_view field, std::string_view valueText,
+                                     const FieldRange& range) {
     return "The value of '" + std::string(field) + "' (" + std::string(valueText) + ") is not " + range.what;
 }
 

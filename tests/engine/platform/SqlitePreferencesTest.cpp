@@ -118,7 +118,7 @@ std::string ValidDatabaseBytes(const fs::path& scratch) {
 }
 
 std::string WithByte(std::string bytes, std::size_t offset, char value) {
-    bytes.at(offset) = value;
+    if (offset < bytes.size()) bytes[offset] = value;
     return bytes;
 }
 
@@ -189,9 +189,12 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
 // so does a store last written with a rollback journal (header versions 1), which is taken over.
 TEST_F(SqlitePreferences, AnUndamagedCopyOpensWithItsValues) {
     const std::string valid = ValidDatabaseBytes(m_dir / "valid.db");
-    for (const auto& [name, bytes] :
-         {std::pair{"as written", valid},
-          std::pair{"rollback journal header", WithByte(WithByte(valid, 18, 1), 19, 1)}}) {
+    std::string rollbackHeader = valid;
+    rollbackHeader[18] = rollbackHeader[19] = 1;
+    const std::pair<const char*, const std::string*> cases[] = {{"as written", &valid},
+                                                                {"rollback journal header", &rollbackHeader}};
+    for (const auto& [name, fixture] : cases) {
+        const std::string& bytes = *fixture;
         SCOPED_TRACE(name);
         WriteBytes(bytes);
         LogCapture capture;

@@ -10,6 +10,7 @@ SIEGE_PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   fontconfig libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-dev
 )
 
 siege_missing_packages() {

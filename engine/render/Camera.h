@@ -30,6 +30,10 @@ public:
     // Screen point of a world point (z is ignored).
     Vec2 WorldToScreen(Vec3 world) const;
     float PixelsPerUnit() const;
+    // Screen pixels added to every world drawing, not to the conversions above: a screen shake
+    // moves the picture, never where a touch lands in the world.
+    Vec2 DrawOffset() const { return m_drawOffset; }
+    void SetDrawOffset(Vec2 pixels) { m_drawOffset = pixels; }
 
 protected:
     void OnEnable() override;
@@ -40,6 +44,7 @@ private:
     int m_pixelWidth = 540;
     int m_pixelHeight = 960;
     Color m_background{0.18f, 0.45f, 0.22f, 1.0f};
+    Vec2 m_drawOffset{};
 };
 
 }  // namespace engine

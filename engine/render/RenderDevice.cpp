@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "engine/platform/Log.h"
+#include "engine/render/SvgDrawing.h"
 
 namespace engine {
 
@@ -22,6 +23,17 @@ namespace {
 
 // Rendered text lines are cached; a frame rarely shows more than a few dozen different ones.
 constexpr std::size_t kTextCacheLimit = 256;
+// Rasterized drawings: every unit kind at a size or two, and the sizes a growing stone passes through.
+constexpr std::size_t kArtCacheLimit = 1024;
+// Room left for the window's title bar when the window is sized to the desktop.
+constexpr int kWindowFrameAllowance = 48;
+
+// The pixel size a drawing is rasterized at. Above a few pixels it is rounded to an even number so
+// that something slowly growing re-rasterizes every other pixel, not every frame.
+int ArtPixels(float pixels) {
+    const int exact = std::max(1, static_cast<int>(std::lround(pixels)));
+    return exact <= 24 ? exact : (exact + 1) / 2 * 2;
+}
 
 SDL_Color ToSdl(Rgba8 c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -82,10 +94,13 @@ struct RenderDevice::Impl {
     std::map<TextKey, SDL_Texture*> texts;
     std::map<std::string, SDL_Texture*> images;
     std::set<std::string> failedImages;
+    using ArtKey = std::tuple<std::uint64_t, int, int, bool>;
+    std::map<ArtKey, SDL_Texture*> art;
 
     ~Impl() {
         for (auto& [key, texture] : texts) SDL_DestroyTexture(texture);
         for (auto& [key, texture] : images) SDL_DestroyTexture(texture);
+        for (auto& [key, texture] : art) SDL_DestroyTexture(texture);
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
         if (ttfStarted) TTF_Quit();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -146,6 +161,40 @@ struct RenderDevice::Impl {
         return texture;
     }
 
+    SDL_Texture* ArtTexture(const SvgDrawing& drawing, int width, int height, bool silhouette) {
+        const ArtKey key{drawing.Serial(), width, height, silhouette};
+        if (auto it = art.find(key); it != art.end()) return it->second;
+        RasterImage image = drawing.Rasterize(width, height);
+        if (silhouette) {
+            for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+                image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+        }
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 image.width, image.height);
+        if (texture == nullptr) ThrowSdl("Cannot create a texture for " + drawing.File().string());
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        if (art.size() >= kArtCacheLimit) {
+            for (auto& [oldKey, oldTexture] : art) SDL_DestroyTexture(oldTexture);
+            art.clear();
+        }
+        art[key] = texture;
+        return texture;
+    }
+
+    float PixelScale() const {
+        float x = 1.0f;
+        float y = 1.0f;
+        SDL_RenderGetScale(renderer, &x, &y);
+        return std::max(std::min(x, y), 0.01f);
+    }
+
+    // Opaque shapes skip blending: the software renderer fills them several times faster.
+    void DrawColour(Rgba8 colour) {
+        SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    }
+
     // The frame as a 32-bit RGBA surface (caller frees).
     SDL_Surface* CopyFrame() const {
         SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -168,13 +217,30 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdl("Cannot start the video system");
     impl->ownsVideo = true;
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_SHOWN);
+    // The largest window of the screen's aspect that fits the desktop, at most the logical size.
+    int windowWidth = width;
+    int windowHeight = height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        const float fit = std::min({1.0f, static_cast<float>(usable.h - kWindowFrameAllowance) / height,
+                                    static_cast<float>(usable.w) / width});
+        if (fit > 0.0f) {
+            windowWidth = std::max(1, static_cast<int>(std::lround(width * fit)));
+            windowHeight = std::max(1, static_cast<int>(std::lround(height * fit)));
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                         windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (impl->window == nullptr) ThrowSdl("Cannot open a window");
+    SDL_SetWindowMinimumSize(impl->window, width / 4, height / 4);
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (impl->renderer == nullptr)
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) ThrowSdl("Cannot create a renderer");
+    // Scales the logical screen to the window, letterboxed; mouse events arrive in logical pixels.
+    if (SDL_RenderSetLogicalSize(impl->renderer, width, height) != 0) ThrowSdl("Cannot scale the screen");
     impl->width = width;
     impl->height = height;
     return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
@@ -194,9 +260,11 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
 int RenderDevice::Width() const { return m_impl->width; }
 int RenderDevice::Height() const { return m_impl->height; }
 bool RenderDevice::IsOffscreen() const { return m_impl->surface != nullptr; }
+float RenderDevice::PixelScale() const { return m_impl->PixelScale(); }
+std::size_t RenderDevice::ArtTextureCount() const { return m_impl->art.size(); }
 
 void RenderDevice::Clear(Rgba8 colour) {
-    SDL_SetRenderDrawColor(m_impl->renderer, colour.r, colour.g, colour.b, colour.a);
+    m_impl->DrawColour(colour);
     SDL_RenderClear(m_impl->renderer);
 }
 
@@ -209,6 +277,7 @@ void RenderDevice::FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 col
         vertices.push_back(Vertex(points[i], colour));
         vertices.push_back(Vertex(points[i + 1], colour));
     }
+    m_impl->DrawColour(colour);
     SDL_RenderGeometry(m_impl->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
                        0);
 }
@@ -228,7 +297,7 @@ void RenderDevice::FillCircle(ScreenPoint centre, float radius, Rgba8 colour) {
 }
 
 void RenderDevice::FillRect(ScreenPoint topLeft, float width, float height, Rgba8 colour) {
-    SDL_SetRenderDrawColor(m_impl->renderer, colour.r, colour.g, colour.b, colour.a);
+    m_impl->DrawColour(colour);
     const SDL_FRect rect{topLeft.x, topLeft.y, width, height};
     SDL_RenderFillRectF(m_impl->renderer, &rect);
 }
@@ -256,15 +325,20 @@ void RenderDevice::DrawPolyline(const std::vector<ScreenPoint>& points, float wi
 void RenderDevice::DrawText(const std::string& text, ScreenPoint anchor, int pixelSize, Rgba8 colour,
                             TextAlign align) {
     if (text.empty() || pixelSize <= 0) return;
-    SDL_Texture* texture = m_impl->TextTexture(text, pixelSize, colour);
+    // Rendered at the output's pixel size, so text on a large window is as sharp as the art.
+    const float scale = m_impl->PixelScale();
+    const int outputSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
+    SDL_Texture* texture = m_impl->TextTexture(text, outputSize, colour);
     if (texture == nullptr) return;
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    int pw = 0;
+    int ph = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &pw, &ph);
+    const float w = static_cast<float>(pw) / scale;
+    const float h = static_cast<float>(ph) / scale;
     float x = anchor.x;
-    if (align == TextAlign::Center) x -= static_cast<float>(w) * 0.5f;
-    if (align == TextAlign::Right) x -= static_cast<float>(w);
-    const SDL_FRect target{x, anchor.y, static_cast<float>(w), static_cast<float>(h)};
+    if (align == TextAlign::Center) x -= w * 0.5f;
+    if (align == TextAlign::Right) x -= w;
+    const SDL_FRect target{x, anchor.y, w, h};
     SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
 }
 
@@ -285,6 +359,27 @@ void RenderDevice::DrawImage(const std::string& path, ScreenPoint topLeft, float
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect target{topLeft.x, topLeft.y, width, height};
     SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
+}
+
+void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement) {
+    const ArtPlacement& p = placement;
+    if (p.width <= 0.0f || p.height <= 0.0f || p.tint.a == 0) return;
+    const float scale = m_impl->PixelScale();
+    const float rasterWidth = p.rasterWidth > 0.0f ? p.rasterWidth : p.width;
+    const float rasterHeight = p.rasterHeight > 0.0f ? p.rasterHeight : p.height;
+    SDL_Texture* texture = m_impl->ArtTexture(art, ArtPixels(rasterWidth * scale),
+                                              ArtPixels(rasterHeight * scale), p.silhouette);
+    SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
+    SDL_SetTextureAlphaMod(texture, p.tint.a);
+    SDL_SetTextureBlendMode(texture,
+                            p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const SDL_FRect target{p.centre.x - p.width * 0.5f, p.centre.y - p.height * 0.5f, p.width, p.height};
+    if (std::abs(p.angleDegrees) < 0.01f) {
+        SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
+    } else {
+        SDL_RenderCopyExF(m_impl->renderer, texture, nullptr, &target, p.angleDegrees, nullptr,
+                          SDL_FLIP_NONE);
+    }
 }
 
 void RenderDevice::SetClip(ScreenPoint topLeft, float width, float height) {

@@ -20,9 +20,33 @@ struct ScreenPoint {
 
 enum class TextAlign { Left, Center, Right };
 
+// How a drawn image meets what is below it: painted over, or added as light (flashes, sparks).
+enum class BlendMode { Normal, Additive };
+
+class SvgDrawing;
+
+// Where and how a drawing is drawn: stretched to width x height (logical pixels) around centre,
+// turned clockwise on screen, multiplied by tint. The drawing is rasterized at the drawn size times
+// the pixel scale, unless a raster size is given: then at that size (in logical pixels), for
+// things drawn at ever-changing sizes such as particles.
+struct ArtPlacement {
+    ScreenPoint centre;
+    float width = 0.0f;
+    float height = 0.0f;
+    float angleDegrees = 0.0f;
+    Rgba8 tint{255, 255, 255, 255};
+    BlendMode blend = BlendMode::Normal;
+    float rasterWidth = 0.0f;
+    float rasterHeight = 0.0f;
+    // Draws the drawing's shape only, in the tint's colour (a hit flash).
+    bool silhouette = false;
+};
+
 class RenderDevice {
 public:
-    // A window of the given size (needs a video driver).
+    // A window showing a logical screen of the given size (needs a video driver). It opens at the
+    // largest size of that aspect that fits the desktop (never above the logical size unless the
+    // display is high-DPI), and can be resized; the screen is scaled to fit and letterboxed.
     static std::unique_ptr<RenderDevice> CreateWindow(int width, int height, const std::string& title);
     // A software-rendered surface; works without any display.
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
@@ -30,8 +54,12 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
+    // The logical screen every drawing call is given in; a window scales it to fit, letterboxed.
     int Width() const;
     int Height() const;
+    // Output pixels per logical pixel (above 1 on a large or high-DPI window). Art and text are
+    // rasterized at this scale, so they stay crisp.
+    float PixelScale() const;
     bool IsOffscreen() const;
 
     void Clear(Rgba8 colour);
@@ -49,6 +77,12 @@ public:
     // An image file (any format SDL_image reads), stretched into the rectangle, tinted by colour.
     // A file that cannot be loaded is logged once and drawn as nothing.
     void DrawImage(const std::string& path, ScreenPoint topLeft, float width, float height, Rgba8 tint);
+
+    // An SVG drawing (see ArtPlacement). Each drawing is rasterized once per pixel size and kept as a
+    // texture.
+    void DrawArt(const SvgDrawing& art, const ArtPlacement& placement);
+    // Rasterized drawings held now (a drawing drawn at two sizes counts twice).
+    std::size_t ArtTextureCount() const;
 
     // Limits drawing to a rectangle until ClearClip (scroll strips).
     void SetClip(ScreenPoint topLeft, float width, float height);

@@ -43,7 +43,8 @@ Rgba8 ToRgba8(Color colour) {
 
 ScreenPoint RenderContext::ToScreen(Vec3 world) const {
     const Vec2 p = camera->WorldToScreen(world);
-    return {p.x, p.y};
+    const Vec2 shake = camera->DrawOffset();
+    return {p.x + shake.x, p.y + shake.y};
 }
 
 float RenderContext::ToPixels(float worldLength) const { return worldLength * camera->PixelsPerUnit(); }
@@ -65,11 +66,18 @@ void ShapeRenderer::Draw(const RenderContext& context) {
                                  context.ToPixels(half.y * 2.0f), colour);
         return;
     }
+    const float angle = object.Rotation() * kDegToRad;
+    if (m_shape != Shape::RoundedRectangle && std::abs(std::sin(angle)) < 1e-4f) {
+        // Upright (or upside down): a plain rectangle fill, far cheaper than two triangles.
+        const ScreenPoint topLeft = context.ToScreen({centre.x - half.x, centre.y + half.y, 0.0f});
+        context.device.FillRect(topLeft, context.ToPixels(half.x * 2.0f), context.ToPixels(half.y * 2.0f),
+                                colour);
+        return;
+    }
     const std::vector<Vec2> outline =
         m_shape == Shape::RoundedRectangle
             ? RoundedOutline(half, std::min(half.x, half.y) * 0.35f)
             : std::vector<Vec2>{{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
-    const float angle = object.Rotation() * kDegToRad;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     std::vector<ScreenPoint> points;

@@ -1,0 +1,54 @@
+#pragma once
+// One SVG drawing, parsed once and rasterized on demand at any pixel size (librsvg over cairo).
+// librsvg and cairo stay in the .cpp.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A drawing that cannot be read or parsed; what() names the file and the reason.
+class ArtLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Pixels top row first, 4 bytes each in R, G, B, A order, not premultiplied.
+struct RasterImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class SvgDrawing {
+public:
+    // Throws ArtLoadError for a missing, unreadable or malformed file.
+    static std::shared_ptr<const SvgDrawing> Load(const std::filesystem::path& file);
+    ~SvgDrawing();
+    SvgDrawing(const SvgDrawing&) = delete;
+    SvgDrawing& operator=(const SvgDrawing&) = delete;
+
+    const std::filesystem::path& File() const { return m_file; }
+    // The drawing's own size in CSS pixels (its width/height, else its view box).
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+    // Unique among all drawings loaded in this run (texture caches key on it).
+    std::uint64_t Serial() const { return m_serial; }
+    // The whole drawing stretched to width x height pixels (each at least 1).
+    RasterImage Rasterize(int width, int height) const;
+
+private:
+    struct Handle;
+    SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handle, float width, float height);
+
+    std::filesystem::path m_file;
+    std::unique_ptr<Handle> m_handle;
+    float m_width;
+    float m_height;
+    std::uint64_t m_serial;
+};
+
+}  // namespace engine

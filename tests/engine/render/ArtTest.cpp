@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SvgDrawing.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resources folder of its own holding a few small drawings; the previous root comes back after.
+class ArtTest : public ::testing::Test {
+protected:
+    ArtTest() : m_previousRoot(Resources::Root()) {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Art");
+        Write("Art/Square.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ff0000"/></svg>)");
+        // Left half green, right half see-through.
+        Write("Art/Half.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="10" height="10" fill="#00ff00"/></svg>)");
+        Write("Art/Broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=");
+        Write("Art/Empty.svg", "");
+        Resources::SetRoot(m_root);
+        ArtLibrary::Clear();
+        camera.SetBackgroundColor({0, 0, 0, 1});
+    }
+    ~ArtTest() override {
+        ArtLibrary::Clear();
+        Resources::SetRoot(m_previousRoot);
+        fs::remove_all(m_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(m_root / relative) << text;
+    }
+
+    fs::path m_root = fs::temp_directory_path() / ("siege-art-test-" + std::to_string(::getpid()));
+    fs::path m_previousRoot;
+    Scene scene;
+    Time time{Time::Mode::Virtual};
+    FrameLoop loop{scene, time};
+    Camera& camera = scene.CreateObject("Camera").AddBehaviour<Camera>();
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateOffscreen(540, 960);
+    RenderSystem renderer{*device};
+};
+
+TEST_F(ArtTest, ADrawingRasterizesAtAnySizeWithStraightAlpha) {
+    const auto half = ArtLibrary::Get("Art/Half");
+    EXPECT_FLOAT_EQ(half->Width(), 20.0f) << "the view box gives the size";
+    EXPECT_FLOAT_EQ(half->Height(), 10.0f);
+    const RasterImage image = half->Rasterize(40, 8);
+    ASSERT_EQ(image.rgba.size(), 40u * 8u * 4u);
+    const auto pixel = [&](int x, int y) { return &image.rgba[static_cast<std::size_t>((y * 40 + x) * 4)]; };
+    EXPECT_EQ(pixel(5, 4)[1], 255);
+    EXPECT_EQ(pixel(5, 4)[3], 255);
+    EXPECT_EQ(pixel(35, 4)[3], 0) << "stretched to the target: the right half stays clear";
+    EXPECT_EQ(ArtLibrary::Get("Art/Half"), half) << "parsed once and shared";
+}
+
+TEST_F(ArtTest, AMissingOrBrokenDrawingIsAnErrorNamingTheFile) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"Art/Nowhere", "Nowhere.svg"}, {"Art/Broken", "Broken.svg"}, {"Art/Empty", "Empty.svg"},
+                 {"../Art/Square", "Square.svg"}, {"/etc/passwd", "passwd.svg"}};
+    for (const auto& c : cases) {
+        try {
+            ArtLibrary::Get(c.name);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const ArtLoadError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.file), std::string::npos) << message;
+            EXPECT_NE(message.find("Cannot load the drawing"), std::string::npos) << message;
+        }
+    }
+    EXPECT_THROW(SpriteRenderer("Art/Nowhere", {1, 1}), ArtLoadError) << "a sprite loads its art when made";
+}
+
+TEST_F(ArtTest, SpritesDrawTheirFrameCentredAndFlashBrighter) {
+    auto& object = scene.CreateObject("Sprite");
+    object.SetPosition({1, 1, 0});
+    auto& sprite = object.AddBehaviour<SpriteRenderer>(std::vector<std::string>{"Art/Square", "Art/Half"},
+                                                       Vec2{1, 1});
+    // 96 pixels a unit: the sprite covers (318..414, 336..432).
+    renderer.RenderFrame(scene);
+    EXPECT_EQ(device->ReadPixel(366, 384), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(device->ReadPixel(300, 384), (Rgba8{0, 0, 0, 255}));
+    sprite.SetFrame(3);
+    EXPECT_EQ(sprite.Frame(), 1) << "frames wrap around";
+    renderer.RenderFrame(scene);
+    EXPECT_EQ(device->ReadPixel(330, 384).g, 255);
+    EXPECT_EQ(device->ReadPixel(400, 384), (Rgba8{0, 0, 0, 255}));
+    sprite.SetFrame(0);
+    sprite.SetColor({0.5f, 0.5f, 0.5f, 1});
+    sprite.SetFlash(1.0f);
+    renderer.RenderFrame(scene);
+    const Rgba8 flashed = device->ReadPixel(366, 384);
+    EXPECT_EQ(flashed, (Rgba8{255, 255, 255, 255})) << "the flash paints the frame's shape white";
+    EXPECT_EQ(device->ReadPixel(300, 384), (Rgba8{0, 0, 0, 255})) << "and only its shape";
+    sprite.SetFlash(0.0f);
+    renderer.RenderFrame(scene);
+    EXPECT_EQ(device->ArtTextureCount(), 3u) << "one texture per drawing, size and look, however often drawn";
+}
+
+TEST_F(ArtTest, AWalkCycleStepsByDistanceNotByTime) {
+    auto& object = scene.CreateObject("Walker");
+    auto& sprite =
+        object.AddBehaviour<SpriteRenderer>(std::vector<std::string>{"Art/Square", "Art/Half", "Art/Square"},
+                                            Vec2{1, 1});
+    object.AddBehaviour<WalkCycle>(&sprite, 0.5f);
+    for (int i = 0; i < 30; ++i) loop.RunFrame(1.0 / 30);
+    EXPECT_EQ(sprite.Frame(), 0) << "standing still";
+    object.SetPosition({0.6f, 0, 0});
+    loop.RunFrame(1.0 / 30);
+    EXPECT_EQ(sprite.Frame(), 1);
+    object.SetPosition({0.6f, 0.9f, 0});
+    loop.RunFrame(1.0 / 30);
+    EXPECT_EQ(sprite.Frame(), 0) << "1.5 units walked: frame 3 of 3 wraps to 0";
+}
+
+// Effects run on the game clock with their own generator: the game's random numbers and the touch
+// mapping are untouched, and the same bursts give the same particles.
+TEST_F(ArtTest, EffectsLeaveTheGamesRandomNumbersAndTouchMappingAlone) {
+    Random::Seed(99);
+    const std::uint32_t expected = RandomGenerator(99).NextRaw();
+    ParticleBurst burst;
+    burst.art = "Art/Square";
+    burst.count = 20;
+    burst.lifeMin = 0.5f;
+    burst.lifeMax = 1.0f;
+    auto& one = scene.CreateObject("One").AddBehaviour<ParticleSystem>(5);
+    auto& other = scene.CreateObject("Other").AddBehaviour<ParticleSystem>(5);
+    one.Emit(burst, {0, 0, 0});
+    other.Emit(burst, {0, 0, 0});
+    loop.RunFrame(0.3);
+    loop.RunFrame(0.3);
+    EXPECT_EQ(one.LiveCount(), other.LiveCount()) << "same seed, same particles";
+    EXPECT_GT(one.LiveCount(), 0);
+    EXPECT_LT(one.LiveCount(), 20) << "the shorter-lived ones are gone after 0.6 s";
+    EXPECT_EQ(Random::Shared().NextRaw(), expected) << "the game's generator was not drawn from";
+
+    auto& shake = camera.Owner().AddBehaviour<CameraShake>();
+    const Vec3 before = camera.ScreenToWorld({100, 200});
+    shake.Shake(12.0f, 0.5f);
+    loop.RunFrame(1.0 / 60);
+    EXPECT_NE(camera.DrawOffset().x, 0.0f);
+    const Vec3 during = camera.ScreenToWorld({100, 200});
+    EXPECT_EQ(before.x, during.x) << "a touch lands where it did before the shake";
+    EXPECT_EQ(before.y, during.y);
+    for (int i = 0; i < 40; ++i) loop.RunFrame(1.0 / 60);
+    EXPECT_FALSE(shake.Shaking());
+    EXPECT_EQ(camera.DrawOffset().x, 0.0f);
+    EXPECT_EQ(camera.DrawOffset().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace engine

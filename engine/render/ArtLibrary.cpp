@@ -29,7 +29,8 @@ std::shared_ptr<const SvgDrawing> Get(std::string_view name) {
     if (auto found = drawings.find(name); found != drawings.end()) return found->second;
     const std::filesystem::path relative = std::filesystem::path(std::string(name) + ".svg");
     if (name.find('\0') != std::string_view::npos || !StaysInside(relative)) {
-        throw ArtLoadError("Cannot load the drawing " + relative.string() + ": not a path below the resources");
+        throw ArtLoadError("Cannot load the drawing " + relative.string() +
+                           ": not a path below the resources");
     }
     auto drawing = SvgDrawing::Load(Resources::Root() / relative);
     drawings.emplace(std::string(name), drawing);

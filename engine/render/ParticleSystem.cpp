@@ -35,7 +35,8 @@ void ParticleSystem::Emit(const ParticleBurst& burst, Vec3 at) {
         p.art = art;
         const float spawnAngle = m_random.Range(0.0f, 360.0f) * kDegToRad;
         const float spawnDistance = burst.radius * std::sqrt(m_random.Value());
-        p.position = {at.x + std::cos(spawnAngle) * spawnDistance, at.y + std::sin(spawnAngle) * spawnDistance};
+        p.position = {at.x + std::cos(spawnAngle) * spawnDistance,
+                      at.y + std::sin(spawnAngle) * spawnDistance};
         const float angle = m_random.Range(burst.angleMin, burst.angleMax) * kDegToRad;
         const float speed = m_random.Range(burst.speedMin, burst.speedMax);
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};

@@ -58,13 +58,15 @@ std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& 
         RsvgLength w{};
         RsvgLength h{};
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle->rsvg, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        rsvg_handle_get_intrinsic_dimensions(handle->rsvg, &hasWidth, &w, &hasHeight, &h, &hasViewBox,
+                                             &viewBox);
         if (hasViewBox) {
             width = viewBox.width;
             height = viewBox.height;
         }
     }
-    if (!(width > 0.0) || !(height > 0.0)) Fail(file, "the drawing has no size (give it a width, height or viewBox)");
+    if (!(width > 0.0) || !(height > 0.0))
+        Fail(file, "the drawing has no size (give it a width, height or viewBox)");
     return std::shared_ptr<const SvgDrawing>(
         new SvgDrawing(file, std::move(handle), static_cast<float>(width), static_cast<float>(height)));
 }
@@ -93,7 +95,8 @@ RasterImage SvgDrawing::Rasterize(int width, int height) const {
     const int stride = cairo_image_surface_get_stride(surface);
     std::uint8_t* out = image.rgba.data();
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < image.width; ++x, out += 4) {
             const std::uint32_t argb = row[x];
             const std::uint32_t a = argb >> 24;

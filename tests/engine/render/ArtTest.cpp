@@ -27,11 +27,13 @@ protected:
     ArtTest() : m_previousRoot(Resources::Root()) {
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Art");
-        Write("Art/Square.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ff0000"/></svg>)");
+        Write(
+            "Art/Square.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ff0000"/></svg>)");
         // Left half green, right half see-through.
-        Write("Art/Half.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="10" height="10" fill="#00ff00"/></svg>)");
+        Write(
+            "Art/Half.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="10" height="10" fill="#00ff00"/></svg>)");
         Write("Art/Broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=");
         Write("Art/Empty.svg", "");
         Resources::SetRoot(m_root);
@@ -74,8 +76,11 @@ TEST_F(ArtTest, AMissingOrBrokenDrawingIsAnErrorNamingTheFile) {
     const struct {
         const char* name;
         const char* file;
-    } cases[] = {{"Art/Nowhere", "Nowhere.svg"}, {"Art/Broken", "Broken.svg"}, {"Art/Empty", "Empty.svg"},
-                 {"../Art/Square", "Square.svg"}, {"/etc/passwd", "passwd.svg"}};
+    } cases[] = {{"Art/Nowhere", "Nowhere.svg"},
+                 {"Art/Broken", "Broken.svg"},
+                 {"Art/Empty", "Empty.svg"},
+                 {"../Art/Square", "Square.svg"},
+                 {"/etc/passwd", "passwd.svg"}};
     for (const auto& c : cases) {
         try {
             ArtLibrary::Get(c.name);
@@ -92,8 +97,8 @@ TEST_F(ArtTest, AMissingOrBrokenDrawingIsAnErrorNamingTheFile) {
 TEST_F(ArtTest, SpritesDrawTheirFrameCentredAndFlashBrighter) {
     auto& object = scene.CreateObject("Sprite");
     object.SetPosition({1, 1, 0});
-    auto& sprite = object.AddBehaviour<SpriteRenderer>(std::vector<std::string>{"Art/Square", "Art/Half"},
-                                                       Vec2{1, 1});
+    auto& sprite =
+        object.AddBehaviour<SpriteRenderer>(std::vector<std::string>{"Art/Square", "Art/Half"}, Vec2{1, 1});
     // 96 pixels a unit: the sprite covers (318..414, 336..432).
     renderer.RenderFrame(scene);
     EXPECT_EQ(device->ReadPixel(366, 384), (Rgba8{255, 0, 0, 255}));
@@ -117,9 +122,8 @@ TEST_F(ArtTest, SpritesDrawTheirFrameCentredAndFlashBrighter) {
 
 TEST_F(ArtTest, AWalkCycleStepsByDistanceNotByTime) {
     auto& object = scene.CreateObject("Walker");
-    auto& sprite =
-        object.AddBehaviour<SpriteRenderer>(std::vector<std::string>{"Art/Square", "Art/Half", "Art/Square"},
-                                            Vec2{1, 1});
+    auto& sprite = object.AddBehaviour<SpriteRenderer>(
+        std::vector<std::string>{"Art/Square", "Art/Half", "Art/Square"}, Vec2{1, 1});
     object.AddBehaviour<WalkCycle>(&sprite, 0.5f);
     for (int i = 0; i < 30; ++i) loop.RunFrame(1.0 / 30);
     EXPECT_EQ(sprite.Frame(), 0) << "standing still";

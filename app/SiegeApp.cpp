@@ -129,6 +129,7 @@ SiegeApp::SiegeApp(AppOptions options) : m_options(std::move(options)), m_output
 SiegeApp::~SiegeApp() = default;
 
 engine::Scene& SiegeApp::GetScene() { return *m_parts->scene; }
+GameAssets& SiegeApp::Assets() { return m_parts->assets; }
 engine::FrameLoop& SiegeApp::Loop() { return *m_parts->loop; }
 bool SiegeApp::ShowsConfigurationError() const { return m_parts && m_parts->configurationError; }
 const std::string& SiegeApp::Error() const {

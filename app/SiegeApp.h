@@ -16,6 +16,8 @@ class Scene;
 
 namespace game {
 
+struct GameAssets;
+
 class SiegeApp {
 public:
     explicit SiegeApp(AppOptions options);
@@ -34,6 +36,8 @@ public:
     void SetOutput(std::ostream& out) { m_output = &out; }
 
     engine::Scene& GetScene();
+    // The authored assets of this run (valid after Start).
+    GameAssets& Assets();
     engine::FrameLoop& Loop();
     // True when the game configuration could not be used and the error screen is shown instead.
     bool ShowsConfigurationError() const;

@@ -161,10 +161,10 @@ struct RenderDevice::Impl {
         return texture;
     }
 
-    SDL_Texture* ArtTexture(const SvgDrawing& drawing, int width, int height, bool silhouette) {
-        const ArtKey key{drawing.Serial(), width, height, silhouette};
+    SDL_Texture* ArtTexture(const SvgDrawing& drawing, int pixelWidth, int pixelHeight, bool silhouette) {
+        const ArtKey key{drawing.Serial(), pixelWidth, pixelHeight, silhouette};
         if (auto it = art.find(key); it != art.end()) return it->second;
-        RasterImage image = drawing.Rasterize(width, height);
+        RasterImage image = drawing.Rasterize(pixelWidth, pixelHeight);
         if (silhouette) {
             for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
                 image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
@@ -222,11 +222,14 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
     int windowHeight = height;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
-        const float fit = std::min({1.0f, static_cast<float>(usable.h - kWindowFrameAllowance) / height,
-                                    static_cast<float>(usable.w) / width});
+        const float logicalWidth = static_cast<float>(width);
+        const float logicalHeight = static_cast<float>(height);
+        const float fit =
+            std::min({1.0f, static_cast<float>(usable.h - kWindowFrameAllowance) / logicalHeight,
+                      static_cast<float>(usable.w) / logicalWidth});
         if (fit > 0.0f) {
-            windowWidth = std::max(1, static_cast<int>(std::lround(width * fit)));
-            windowHeight = std::max(1, static_cast<int>(std::lround(height * fit)));
+            windowWidth = std::max(1, static_cast<int>(std::lround(logicalWidth * fit)));
+            windowHeight = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -1,0 +1,127 @@
+// What a frame of the match costs to draw in SDL's software renderer at 540 x 960, against a floor
+// measured in the same run: as many plain filled rectangles, drawn by SDL directly, as the frame
+// has renderers. Also the time from start-up to the first frame with all art loaded.
+//
+//   BM_PlainRectangles/N     the floor: N filled 32 x 32 rectangles, SDL only
+//   BM_BattleFrame/0         the authored battle, 14 s into the first level of seed 3
+//   BM_BattleFrame/500       the same with 500 more soldiers a side standing on the field
+//   BM_StartToFirstFrame     a headless app from nothing to its first drawn frame, art included
+// Each frame benchmark reports its renderer count as "renderers"; compare BM_BattleFrame/K with
+// BM_PlainRectangles at that count.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameAssets.h"
+#include "app/SiegeApp.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer2D.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+game::AppOptions Headless(const std::string& name) {
+    game::AppOptions options;
+    options.headless = true;
+    options.seed = 3;
+    options.dataDir =
+        (fs::temp_directory_path() / ("siegepath-bench-" + name + std::to_string(::getpid()))).string();
+    fs::remove_all(*options.dataDir);
+    return options;
+}
+
+int DrawnRenderers(const engine::Scene& scene) {
+    int count = 0;
+    for (const auto* renderer : scene.FindAll<engine::Renderer2D>()) count += renderer->IsActiveAndEnabled();
+    return count;
+}
+
+void BM_PlainRectangles(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 40, 90, 40, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < count; ++i) {
+            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(i * 7), 120, static_cast<Uint8>(255 - i),
+                                   255);
+            const SDL_FRect rect{static_cast<float>((i * 37) % 508), static_cast<float>((i * 53) % 928), 32,
+                                 32};
+            SDL_RenderFillRectF(renderer, &rect);
+        }
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_PlainRectangles)->Arg(60)->Arg(120)->Arg(1100)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleFrame(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    game::AppOptions options = Headless("frame");
+    options.autoplay = true;
+    options.levels = 1;
+    // 14 s of frames: the autoplayer is well into the first battle by then.
+    options.frames = 14 * 60;
+    game::SiegeApp app(options);
+    std::ostringstream out;
+    app.SetOutput(out);
+    if (!app.Start()) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    app.Run();
+    engine::Scene& scene = app.GetScene();
+    const int extra = static_cast<int>(state.range(0));
+    if (extra > 0) {
+        game::GameAssets& assets = app.Assets();
+        for (const auto& [templates, y0] :
+             {std::pair{&assets.formationsBlue, -4.0f}, {&assets.formationsRed, 4.0f}}) {
+            int soldiers = 0;
+            for (int i = 0; soldiers < extra; ++i) {
+                auto& formation = scene.Instantiate((*templates)[static_cast<std::size_t>(i % 3)]);
+                formation.SetPosition({-3.5f + static_cast<float>(i % 8),
+                                       y0 - (y0 > 0 ? -1.0f : 1.0f) * static_cast<float>(i / 8) * 0.4f, 0});
+                soldiers += static_cast<int>(formation.Children().size());
+            }
+        }
+    }
+    auto device = engine::RenderDevice::CreateOffscreen(540, 960);
+    engine::RenderSystem renderer(*device);
+    renderer.RenderFrame(scene);
+    for (auto _ : state) renderer.RenderFrame(scene);
+    state.counters["renderers"] = DrawnRenderers(scene);
+}
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    for (auto _ : state) {
+        engine::ArtLibrary::Clear();
+        game::AppOptions options = Headless("start");
+        options.frames = 1;
+        game::SiegeApp app(options);
+        if (!app.Start()) {
+            state.SkipWithError("the app did not start");
+            return;
+        }
+        app.Run();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -9,7 +9,6 @@
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "screens/UIViewsController.h"
-#include "units/SoldierComponent.h"
 
 namespace game {
 
@@ -167,16 +166,21 @@ void GameWorld::OnTimesUp() {
     }
 }
 
-int GameWorld::CountLiveSoldiers(ETeamSide teamSide) const {
-    int count = 0;
-    for (const SoldierComponent* soldier : GetScene().FindAll<SoldierComponent>()) {
-        if (!soldier->WasDied() && soldier->Soldier() != nullptr &&
-            soldier->Soldier()->TeamSide() == teamSide) {
-            ++count;
-        }
-    }
-    return count;
+namespace {
+
+std::size_t SideIndex(ETeamSide teamSide) { return teamSide == ETeamSide::Up ? 0 : 1; }
+
+}  // namespace
+
+void GameWorld::AddLiveSoldier(ETeamSide teamSide) { ++m_liveSoldiers[SideIndex(teamSide)]; }
+
+void GameWorld::RemoveLiveSoldier(ETeamSide teamSide) {
+    int& count = m_liveSoldiers[SideIndex(teamSide)];
+    if (count == 0) throw std::logic_error("GameWorld: a soldier left a side that has no living soldier");
+    --count;
 }
+
+int GameWorld::CountLiveSoldiers(ETeamSide teamSide) const { return m_liveSoldiers[SideIndex(teamSide)]; }
 
 void GameWorld::OnVictory() {
     if (m_levelStatus != ELevelStatus::LevelStarted) return;

@@ -3,6 +3,7 @@
 // formations spawned once the player has chosen one, the objects shown for the selected unit icon,
 // the living soldier counts and the outcome. A level is one load of the game scene; only the level
 // number, kept in a shared IntVariable, outlives it.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -66,6 +67,10 @@ public:
     void OnVictory() override;
     void OnDefeat() override;
 
+    void AddLiveSoldier(ETeamSide teamSide) override;
+    void RemoveLiveSoldier(ETeamSide teamSide) override;
+    int CountLiveSoldiers(ETeamSide teamSide) const;
+
     // The weapons' configuration records, found by the weapons' ids at injection.
     const std::optional<MirelModules::GameConfiguration::Weapons>& WeaponCatapultConfig() const {
         return m_weaponCatapultConfig;
@@ -87,7 +92,6 @@ private:
     void OnSoldierDeathSignal(const SoldierDeathSignal& signal);
     void OnTimesUp();
     void FinishLevel();
-    int CountLiveSoldiers(ETeamSide teamSide) const;
     void ScheduleEndPopup(const char* methodName);
 
     ELevelStatus m_levelStatus = ELevelStatus::Initial;
@@ -108,6 +112,8 @@ private:
     UIViewsController* m_uiViewsController = nullptr;
     LevelTimer* m_levelTimer = nullptr;
     std::vector<engine::Ref<engine::SceneObject>> m_obstaclePoints;
+    // Indexed by ETeamSide.
+    std::array<int, 2> m_liveSoldiers{};
 };
 
 }  // namespace game

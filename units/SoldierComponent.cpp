@@ -39,9 +39,24 @@ void SoldierComponent::Inject(engine::di::Container& container) {
 }
 
 void SoldierComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld) {
+    LeaveLiveCount();
     m_signalBus = &signalBus;
     m_gameWorld = &gameWorld;
     m_wasDied = false;
+}
+
+void SoldierComponent::OnEnable() {
+    if (m_inLiveCount || m_wasDied || m_gameWorld == nullptr || m_soldier == nullptr) return;
+    m_gameWorld->AddLiveSoldier(m_soldier->TeamSide());
+    m_inLiveCount = true;
+}
+
+void SoldierComponent::OnDisable() { LeaveLiveCount(); }
+
+void SoldierComponent::LeaveLiveCount() {
+    if (!m_inLiveCount) return;
+    m_inLiveCount = false;
+    m_gameWorld->RemoveLiveSoldier(m_soldier->TeamSide());
 }
 
 bool SoldierComponent::IsDeadly(const engine::Contact2D& contact) const {
@@ -63,6 +78,8 @@ void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (!IsDeadly(contact) || m_wasDied) return;
 
     m_wasDied = true;
+    // Out of the count before the death is reported: the level may be decided by it.
+    LeaveLiveCount();
     if (m_animator) m_animator->SetBool(IsDead, true);
     SoldierDeathSignal death;
     death.Soldier = m_soldier;

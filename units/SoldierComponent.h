@@ -1,6 +1,7 @@
 #pragma once
 // A soldier of a troop formation (or a petard man). It dies on its first deadly contact during the
-// battle, reports the death on the signal bus and stays dead; GameWorld counts the living ones.
+// battle, reports the death on the signal bus and stays dead. While alive on an active object it is
+// in its side's live count of the level, which it leaves when it dies, is deactivated or destroyed.
 //
 // Deadly: a body on a layer whose name holds the enemy's colour ("Red" for a blue soldier, "Blue"
 // for a red one; case-sensitive), or any body carrying a ship, whose blast kills both sides. A
@@ -53,12 +54,17 @@ public:
     // The soldier's contact rule; derived units run it first and add their own steps.
     void OnContactBegin2D(const engine::Contact2D& contact) override;
 
+    // Derived units that add their own steps run these first.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     ILevel* World() const { return m_gameWorld; }
 
 private:
     bool IsDeadly(const engine::Contact2D& contact) const;
     void FlingByBallista(const engine::Contact2D& contact);
+    void LeaveLiveCount();
 
     bool m_wasDied = false;
     engine::Ref<engine::Rigidbody2D> m_rigidbody;
@@ -67,6 +73,8 @@ private:
     engine::WiredEvent<> m_eventOnContact;
     engine::di::SignalBus* m_signalBus = nullptr;
     ILevel* m_gameWorld = nullptr;
+    // In the level's live count of its side.
+    bool m_inLiveCount = false;
 };
 
 }  // namespace game

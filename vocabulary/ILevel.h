@@ -4,6 +4,8 @@
 // it, so the parts that act on the level do not depend on the composition that owns it.
 #include <cstdint>
 
+#include "vocabulary/TeamEnums.h"
+
 namespace game {
 
 class ILevel {
@@ -22,6 +24,11 @@ public:
     // Each acts only while the level is started, so the first outcome of a level wins.
     virtual void OnVictory() = 0;
     virtual void OnDefeat() = 0;
+
+    // A soldier joins its side's live count while it is alive on an active object and leaves it when
+    // it dies, is deactivated or destroyed, so the level knows who is left without searching the scene.
+    virtual void AddLiveSoldier(ETeamSide teamSide) = 0;
+    virtual void RemoveLiveSoldier(ETeamSide teamSide) = 0;
 
     virtual ~ILevel() = default;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/di/SignalBus.h"
 #include "tests/battle/BattleScene.h"
 
@@ -82,6 +84,64 @@ TEST(GameWorldOutcome, LastBlueSoldierDyingLosesWithoutRaisingTheLevel) {
 
     EXPECT_EQ(scene.World().LevelStatus(), Status::LevelFinished);
     EXPECT_EQ(scene.LevelVariable().Value(), 3);
+}
+
+// The live count follows soldiers as they die, hide, come back and are destroyed, and only a
+// death can end the level early: a side emptied otherwise waits for the timer.
+TEST(GameWorldOutcome, LiveCountFollowsSoldiersThatLeaveAndReturn) {
+    BattleSettings settings;
+    settings.levelTime = 3.0f;
+    BattleScene scene(settings, 5, 4);
+    scene.blueSoldiers = 3;
+    scene.redSoldiers = 3;
+    scene.Load();
+    scene.RunFrames(2);
+    scene.World().StartLevel();
+    const auto blue = scene.Soldiers(ETeamSide::Down);
+    const auto red = scene.Soldiers(ETeamSide::Up);
+    auto counts = [&] {
+        return std::pair{scene.World().CountLiveSoldiers(ETeamSide::Down),
+                         scene.World().CountLiveSoldiers(ETeamSide::Up)};
+    };
+    ASSERT_EQ(counts(), std::pair(3, 3));
+
+    blue[0]->Owner().SetActive(false);
+    EXPECT_EQ(counts(), std::pair(2, 3)) << "a hidden soldier is not in the count";
+    blue[0]->Owner().SetActive(true);
+    EXPECT_EQ(counts(), std::pair(3, 3)) << "shown again, it is back";
+
+    scene.Kill(*blue[1]);
+    scene.Kill(*blue[1]);
+    EXPECT_EQ(counts(), std::pair(2, 3)) << "a soldier dies once";
+    blue[1]->Owner().SetActive(false);
+    blue[1]->Owner().SetActive(true);
+    EXPECT_EQ(counts(), std::pair(2, 3)) << "a dead soldier shown again stays out of the count";
+
+    scene.Scene().Destroy(red[0]->Owner());
+    scene.RunFrames(1);
+    EXPECT_EQ(counts(), std::pair(2, 2)) << "a destroyed soldier leaves the count";
+    red[1]->Owner().SetActive(false);
+    red[2]->Owner().SetActive(false);
+    EXPECT_EQ(counts(), std::pair(2, 0));
+    EXPECT_EQ(scene.World().LevelStatus(), Status::LevelStarted) << "no red soldier died";
+
+    scene.RunSeconds(2.5);
+    EXPECT_EQ(scene.World().LevelStatus(), Status::LevelFinished);
+    EXPECT_EQ(scene.LevelVariable().Value(), 5) << "time up with more blue soldiers left";
+}
+
+TEST(GameWorldOutcome, EveryLoadCountsItsOwnSoldiers) {
+    BattleScene scene(BattleSettings{}, 5, 1);
+    scene.blueSoldiers = 3;
+    scene.Load();
+    scene.RunFrames(2);
+    scene.World().StartLevel();
+    scene.Kill(*scene.Soldiers(ETeamSide::Down)[0]);
+
+    scene.Load();
+    scene.RunFrames(2);
+    EXPECT_EQ(scene.World().CountLiveSoldiers(ETeamSide::Down), 3);
+    EXPECT_EQ(scene.World().CountLiveSoldiers(ETeamSide::Up), 2);
 }
 
 TEST(GameWorldOutcome, CastlesFallOnlyToTheEnemyColourDuringTheBattle) {

@@ -32,6 +32,7 @@ CastleComponent* PetardMan::TargetCastle() const {
 }
 
 void PetardMan::OnEnable() {
+    SoldierComponent::OnEnable();
     CastleComponent* target = TargetCastle();
     if (target == nullptr) return;
     // Shown again: a new run from here replaces the old one.

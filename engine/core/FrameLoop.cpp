@@ -33,7 +33,7 @@ bool FrameLoop::RemoveHook(HookId id) {
 }
 
 FrameLoop::ScopedHook FrameLoop::AddScopedHook(Phase phase, std::function<void()> hook) {
-    return ScopedHook(m_self, AddHook(phase, std::move(hook)));
+    return ScopedHook(m_liveness.Watch(this), AddHook(phase, std::move(hook)));
 }
 
 void FrameLoop::RunHooks(Phase phase) {
@@ -55,27 +55,27 @@ void FrameLoop::RunHooks(Phase phase) {
 }
 
 FrameLoop::ScopedHook::ScopedHook(ScopedHook&& other) noexcept
-    : m_loop(std::move(other.m_loop)), m_id(std::exchange(other.m_id, 0)) {}
+    : m_loop(std::exchange(other.m_loop, {})), m_id(std::exchange(other.m_id, 0)) {}
 
 FrameLoop::ScopedHook& FrameLoop::ScopedHook::operator=(ScopedHook&& other) noexcept {
     if (this != &other) {
         Reset();
-        m_loop = std::move(other.m_loop);
+        m_loop = std::exchange(other.m_loop, {});
         m_id = std::exchange(other.m_id, 0);
     }
     return *this;
 }
 
 void FrameLoop::ScopedHook::Reset() {
-    if (auto loop = m_loop.lock(); loop && m_id != 0) (*loop)->RemoveHook(m_id);
-    m_loop.reset();
+    if (FrameLoop* loop = m_loop.Get(); loop && m_id != 0) loop->RemoveHook(m_id);
+    m_loop.Reset();
     m_id = 0;
 }
 
 bool FrameLoop::ScopedHook::IsAttached() const {
-    auto loop = m_loop.lock();
+    const FrameLoop* loop = m_loop.Get();
     if (!loop || m_id == 0) return false;
-    const auto& hooks = (*loop)->m_hooks;
+    const auto& hooks = loop->m_hooks;
     return std::any_of(hooks.begin(), hooks.end(),
                        [this](const Hook& hook) { return hook.id == m_id && !hook.removed; });
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/Liveness.h"
+
 namespace engine {
 
 class Scene;
@@ -47,8 +49,8 @@ public:
 
     private:
         friend class FrameLoop;
-        ScopedHook(std::weak_ptr<FrameLoop*> loop, HookId id) : m_loop(std::move(loop)), m_id(id) {}
-        std::weak_ptr<FrameLoop*> m_loop;
+        ScopedHook(LiveRef<FrameLoop> loop, HookId id) : m_loop(loop), m_id(id) {}
+        LiveRef<FrameLoop> m_loop;
         HookId m_id = 0;
     };
 
@@ -99,7 +101,7 @@ private:
     int m_runningHooks = 0;  // > 0 while hooks run: removal only marks, the sweep follows
     bool m_quitRequested = false;
     // Scoped handles watch this to know whether the loop still exists.
-    std::shared_ptr<FrameLoop*> m_self = std::make_shared<FrameLoop*>(this);
+    Liveness m_liveness;
 };
 
 }  // namespace engine

@@ -33,10 +33,9 @@ MirelConfigServerDataLoader::MirelConfigServerDataLoader(
     std::shared_ptr<GameConfigurationTracker> tracker)
     : ADataLoader(std::move(tracker)),
       m_configServerSettings(std::move(configServerSettings)),
-      m_fileSettings(std::move(fileSettings)),
-      m_self(std::make_shared<MirelConfigServerDataLoader*>(this)) {}
+      m_fileSettings(std::move(fileSettings)) {}
 
-MirelConfigServerDataLoader::~MirelConfigServerDataLoader() { *m_self = nullptr; }
+MirelConfigServerDataLoader::~MirelConfigServerDataLoader() { m_liveness.End(); }
 
 void MirelConfigServerDataLoader::SetUp(std::unique_ptr<IGenericServerDataParser> parser) {
     m_cachedDataVersion = engine::Preferences().GetString(CACHED_DATA_VERSION_KEY, "");
@@ -45,14 +44,14 @@ void MirelConfigServerDataLoader::SetUp(std::unique_ptr<IGenericServerDataParser
 
 void MirelConfigServerDataLoader::LoginToMirelServer() {
     m_loginController = std::make_shared<MirelConfigServerLoginController>();
-    std::weak_ptr<MirelConfigServerDataLoader*> self = m_self;
+    const engine::LiveRef<MirelConfigServerDataLoader> self = m_liveness.Watch(this);
     m_loginController->Initialize(
         m_configServerSettings,
         [self](const std::string& clientId, const std::string& dataVersion) {
-            if (auto loader = self.lock(); loader && *loader) (*loader)->OnLogin(clientId, dataVersion);
+            if (auto* loader = self.Get()) loader->OnLogin(clientId, dataVersion);
         },
         [self](std::int32_t code, const std::string& error) {
-            if (auto loader = self.lock(); loader && *loader) (*loader)->OnLoginError(code, error);
+            if (auto* loader = self.Get()) loader->OnLoginError(code, error);
         });
 }
 
@@ -85,16 +84,16 @@ void MirelConfigServerDataLoader::DownloadConfig() {
         m_configServerSettings ? m_configServerSettings->selectedServerAppId : std::string();
     auto request = Requests::Configuration(GetServerUrl(type), appId, engine::Device().appVersion,
                                            m_dataVersion, m_clientId);
-    std::weak_ptr<MirelConfigServerDataLoader*> self = m_self;
+    const engine::LiveRef<MirelConfigServerDataLoader> self = m_liveness.Watch(this);
     WebRequestHelper::StartWebRequest(
         std::move(request),
         [self](const engine::WebRequest& done) {
-            auto loader = self.lock();
-            if (!loader || !*loader) return;
+            auto* loader = self.Get();
+            if (!loader) return;
             if (auto error = Requests::ClassifyError(done, true)) {
-                (*loader)->OnGameConfigError(Requests::ErrorCode(done), *error);
+                loader->OnGameConfigError(Requests::ErrorCode(done), *error);
             } else {
-                (*loader)->OnConfigDownloaded(done.Text());
+                loader->OnConfigDownloaded(done.Text());
             }
         },
         true);

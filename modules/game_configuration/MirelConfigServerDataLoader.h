@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Liveness.h"
 #include "modules/game_configuration/ADataLoader.h"
 #include "modules/game_configuration/GeneratedFileSettings.h"
 #include "modules/game_configuration/MirelConfigServerLoginController.h"
@@ -89,7 +90,7 @@ private:
     std::shared_ptr<MirelConfigServerLoginController> m_loginController;
     EConfigSource m_lastSource = EConfigSource::None;
     // Completions of requests that outlive the loader find it gone and do nothing.
-    std::shared_ptr<MirelConfigServerDataLoader*> m_self;
+    engine::Liveness m_liveness;
 };
 
 }  // namespace MirelModules::GameConfiguration

@@ -1,12 +1,13 @@
 #pragma once
 // Identity of a handler made of an object and one of its member functions, so that the same pair
-// given to an unsubscribe call finds the subscription it made. Used by the signal bus and wired events.
+// given to an unsubscribe call finds the subscription it made. Used by listener lists (the signal bus, wired
+// events).
 #include <array>
 #include <cstring>
 #include <typeindex>
 #include <typeinfo>
 
-namespace engine::di {
+namespace engine {
 
 class HandlerKey {
 public:
@@ -34,4 +35,4 @@ private:
     std::array<unsigned char, kMemberBytes> m_member{};
 };
 
-}  // namespace engine::di
+}  // namespace engine

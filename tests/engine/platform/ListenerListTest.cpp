@@ -55,13 +55,14 @@ TEST_P(ListenerRemovalDuringRaise, TheRemovedListenerIsNotCalledAgainAndTheOther
     EXPECT_EQ(list.Count(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, ListenerRemovalDuringRaise,
-    ::testing::Values(RemovalCase{"Itself", 1, 1, {"a", "b", "c"}},
-                      RemovalCase{"ALaterOne", 0, 2, {"a", "b"}},
-                      RemovalCase{"AnEarlierOne", 2, 0, {"a", "b", "c"}},
-                      RemovalCase{"TheNextOne", 0, 1, {"a", "c"}}),
-    [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, ListenerRemovalDuringRaise,
+                         ::testing::Values(RemovalCase{"Itself", 1, 1, {"a", "b", "c"}},
+                                           RemovalCase{"ALaterOne", 0, 2, {"a", "b"}},
+                                           RemovalCase{"AnEarlierOne", 2, 0, {"a", "b", "c"}},
+                                           RemovalCase{"TheNextOne", 0, 1, {"a", "c"}}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ListenerListTest, ListenersAddedDuringARaiseFirstHearTheNextOne) {
     ListenerList<> list;

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Rule, ListenerRemovalDuringRaise,
                                            RemovalCase{"ALaterOne", 0, 2, {"a", "b"}},
                                            RemovalCase{"AnEarlierOne", 2, 0, {"a", "b", "c"}},
                                            RemovalCase{"TheNextOne", 0, 1, {"a", "c"}}),
-                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RemovalCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(ListenerListTest, ListenersAddedDuringARaiseFirstHearTheNextOne) {

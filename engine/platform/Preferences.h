@@ -19,6 +19,9 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() = 0;
+    // Whether something meant for the store's file did not reach it: the file could not be used
+    // (the store fell back to memory) or a write or Save failed. A store in memory never fails.
+    virtual bool HasFailedToWrite() const { return false; }
 };
 
 // A store that lives in memory only (tests, and the fallback when no data dir can be used).

@@ -182,6 +182,8 @@ public:
         Write("delete all preferences", std::nullopt, m_deleteAll, [](Use&) {});
     }
 
+    bool HasFailedToWrite() const override { return m_inMemory || m_failedToWrite; }
+
     void Save() override {
         if (!m_db) return;
         Exec("PRAGMA synchronous = FULL");
@@ -191,6 +193,7 @@ public:
         if (code == SQLITE_ROW && sqlite3_column_int(checkpoint, 0) != 0) {
             Log::Warning("Preferences checkpoint of " + m_path + " was blocked by another reader");
         } else if (code != SQLITE_ROW) {
+            m_failedToWrite = true;
             Log::Error("Could not save preferences to " + m_path + ": " + sqlite3_errmsg(m_db));
         }
         sqlite3_finalize(checkpoint);
@@ -229,16 +232,27 @@ private:
                 const int code = use.Step();
                 return StepResult{code, code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
             }();
-            if (result.code == SQLITE_DONE) return;
-            if (!Failed(what, key, result)) return;
+            if (result.code == SQLITE_DONE) {
+                m_writesFailing = false;
+                return;
+            }
+            const bool retry = Failed(what, key, result, !m_writesFailing);
+            m_writesFailing = !IsDamage(result.code);
+            m_failedToWrite = m_failedToWrite || m_writesFailing;
+            if (!retry) return;
         }
     }
 
-    // Logs a failed statement; on damage starts afresh and answers true, so the caller retries once.
-    bool Failed(const char* what, std::optional<std::string_view> key, const StepResult& result) {
+    // Logs a failed statement (unless told it was already said); on damage starts afresh and
+    // answers true, so the caller retries once.
+    bool Failed(const char* what, std::optional<std::string_view> key, const StepResult& result,
+                bool log = true) {
         std::string subject = what;
         if (key) subject += " \"" + std::string(*key) + "\"";
-        Log::Error("Could not " + subject + " in " + m_path + ": " + result.message);
+        if (log) {
+            Log::Error("Could not " + subject + " in " + m_path + ": " + result.message +
+                       (IsDamage(result.code) ? "" : "; later writes that fail the same way are not logged"));
+        }
         if (!IsDamage(result.code) || m_inMemory) return false;
         Recover(result.message);
         return true;
@@ -380,7 +394,9 @@ private:
     }
 
     std::string m_path;
-    bool m_inMemory = false;  // the file could not be used; nothing is ever moved aside then
+    bool m_inMemory = false;       // the file could not be used; nothing is ever moved aside then
+    bool m_failedToWrite = false;  // some write or Save since the open did not reach the file
+    bool m_writesFailing = false;  // the last write failed and was logged: a full disk is said once
     sqlite3* m_db = nullptr;
     Statement m_select;
     Statement m_upsertText;

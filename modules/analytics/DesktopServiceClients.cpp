@@ -4,6 +4,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 #include "engine/platform/Resources.h"
 #include "modules/analytics/ServiceClients.h"
@@ -47,6 +48,13 @@ Json MapJson(const ParameterMap* map) {
 
 Json OptionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
+// Whether the last write of the log failed and was reported: a log that cannot be written is
+// reported once, not at every call, until a write works again. Guarded by FileMutex.
+bool& FailureReported() {
+    static bool reported = false;
+    return reported;
+}
+
 // One line per call; calls may come from any thread (the attribution worker among them).
 void Record(const char* service, const char* call, Json details = Json::object()) {
     const std::filesystem::path path = AnalyticsLogPath();
@@ -60,11 +68,16 @@ void Record(const char* service, const char* call, Json details = Json::object()
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream file(path, std::ios::app);
+    // Flushed here so a full disk is seen now, not lost in the stream's destructor.
+    if (file) file << text << '\n' << std::flush;
     if (!file) {
-        AnalyticsDebug::LogError("Cannot write the analytics log " + path.string());
+        if (!std::exchange(FailureReported(), true)) {
+            AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() +
+                                     "; calls are not recorded until it can be written again");
+        }
         return;
     }
-    file << text << '\n';
+    FailureReported() = false;
 }
 
 class DesktopAmplitudeClient final : public IAmplitudeClient {

@@ -135,18 +135,23 @@ int ShowCached(std::ostream& out) {
     return 0;
 }
 
-int Clear(const Options& options, std::ostream& out) {
+int Clear(const Options& options, std::ostream& out, std::ostream& err) {
     const bool both = !options.clearConfig && !options.clearUser;
     MirelConfigServerDataLoader loader(nullptr, nullptr, nullptr);
     if (both || options.clearConfig) {
         loader.ClearConfigCache();
-        out << "configuration cache cleared\n";
     }
     if (both || options.clearUser) {
         loader.ClearUserCache();
-        engine::Preferences().Save();
-        out << "client id cleared\n";
     }
+    engine::Preferences().Save();
+    // Saying "cleared" of a store that kept nothing would be a failure reported as success.
+    if (engine::Preferences().HasFailedToWrite()) {
+        err << "the preferences store could not be written; nothing was cleared\n";
+        return 1;
+    }
+    if (both || options.clearConfig) out << "configuration cache cleared\n";
+    if (both || options.clearUser) out << "client id cleared\n";
     return 0;
 }
 
@@ -210,7 +215,7 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
     else if (*cached)
         code = ShowCached(out);
     else
-        code = Clear(options, out);
+        code = Clear(options, out, err);
 
     engine::Preferences().Save();
     engine::SetPreferences(previous);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,6 +273,31 @@ TEST_F(SqlitePreferences, DamageFoundWhileRunningStartsAfresh) {
     EXPECT_EQ(MakeSqlitePreferencesStore(m_path)->GetInt("after"), 1);
 }
 
+// Writes on a full disk fail: the first failure is logged, the rest of the same run of failures
+// are not, and the store tells its caller. (A file size limit stands in for the full disk.)
+TEST_F(SqlitePreferences, FailingWritesAreLoggedOnceAndReported) {
+    MakeSqlitePreferencesStore(m_path)->Save();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        auto store = MakeSqlitePreferencesStore(m_path);
+        const bool failedBefore = store->HasFailedToWrite();
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        LogCapture capture;
+        for (int i = 0; i < 40; ++i) store->SetString("key " + std::to_string(i), std::string(8000, 'v'));
+        const bool logsOnce =
+            capture.Count(LogLevel::Error) == 1 && capture.HasFragment("Could not store preference");
+        _exit(!failedBefore && logsOnce && store->HasFailedToWrite() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not one error, or no failure reported";
+    EXPECT_FALSE(MakeSqlitePreferencesStore(m_path)->HasFailedToWrite());
+}
+
 TEST_F(SqlitePreferences, AnEmptyFileIsAnEmptyStoreNotDamage) {
     WriteBytes("");
     LogCapture capture;
@@ -287,6 +313,7 @@ TEST_F(SqlitePreferences, AnUnusablePathKeepsPreferencesInMemory) {
     LogCapture capture;
     auto store = MakeSqlitePreferencesStore(m_path);
     EXPECT_TRUE(capture.HasFragment("kept in memory"));
+    EXPECT_TRUE(store->HasFailedToWrite()) << "a caller can tell nothing reaches the disk";
     store->SetString("k", "v");
     store->Save();
     EXPECT_EQ(store->GetString("k"), "v");

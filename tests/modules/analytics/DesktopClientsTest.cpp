@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/DesktopServiceClients.h"
 #include "modules/analytics/ServiceClients.h"
@@ -71,6 +72,25 @@ TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
     EXPECT_EQ(lines[5]["currency"], "EUR");
     EXPECT_EQ(lines[6]["appIdSet"], true);
     EXPECT_EQ(FileText().find("secret"), std::string::npos);
+}
+
+// A log that cannot be written (a full disk, a data dir that cannot be made) is reported once per
+// run of failures, not at every call; a write that works again ends the run.
+TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceUntilItWorksAgain) {
+    std::filesystem::create_directories(m_dir);
+    std::filesystem::create_symlink("/dev/full", m_dir / "analytics.jsonl");
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.HasFragment("Cannot write the analytics log " + (m_dir / "analytics.jsonl").string()));
+
+    std::filesystem::remove(m_dir / "analytics.jsonl");
+    ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(Lines().size(), 1u);
+    std::filesystem::remove(m_dir / "analytics.jsonl");
+    std::filesystem::create_directories(m_dir / "analytics.jsonl");  // a folder where the file should be
+    for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
 TEST_F(DesktopClientsTest, NothingIsWrittenWithoutADataDirectory) {

@@ -63,6 +63,13 @@ TEST_F(MirelConfigToolTest, FetchThenCachedThenClear) {
     EXPECT_NE(m_out.str().find("client id: (none)"), std::string::npos) << m_out.str();
 }
 
+TEST_F(MirelConfigToolTest, ClearingAStoreThatCannotBeWrittenFails) {
+    fs::create_directories(m_dir / "preferences.sqlite");  // a folder where the store should be
+    EXPECT_EQ(Run({"clear"}), 1);
+    EXPECT_EQ(m_out.str().find("cleared"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_err.str().find("the preferences store could not be written"), std::string::npos);
+}
+
 TEST_F(MirelConfigToolTest, UnreachableServiceGivesTheDefaultAndBadArgumentsAreRefused) {
     ASSERT_EQ(Run({"fetch", "--server", "http://127.0.0.1:1/configuration-feeder", "--app-id", "a",
                    "--production"}),

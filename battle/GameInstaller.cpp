@@ -6,6 +6,7 @@
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/TypeName.h"
@@ -25,12 +26,12 @@ namespace {
 
 // The single behaviour of type T in the scene, inactive objects included.
 template <typename T>
-void BindFromHierarchy(engine::Scene& scene, engine::di::Container& container) {
+T& BindFromHierarchy(engine::Scene& scene, engine::di::Container& container) {
     T* found = scene.FindFirst<T>(true);
     if (found == nullptr) {
         throw engine::di::ResolveError("GameInstaller: the scene has no " + engine::di::TypeNameOf<T>());
     }
-    container.BindInstance<T>(found);
+    return container.BindInstance<T>(found);
 }
 
 template <typename T>
@@ -77,12 +78,17 @@ void GameInstaller::InstallBindings(engine::di::Container& container) {
     BindFromHierarchy<GameWorld>(scene, container);
     container.BindInstance<ILevel>(&container.Resolve<GameWorld>());
     BindFromHierarchy<LevelTimer>(scene, container);
-    BindFromHierarchy<DrawPath>(scene, container);
+    container.BindInstance<ADrawnPaths>(BindFromHierarchy<DrawPath>(scene, container));
     BindFromHierarchy<UITouchDetector>(scene, container);
     BindFromHierarchy<GameWorldBounds>(scene, container);
-    container.BindInstance<CastleComponent>(CASTLE_BLUE,
-                                            &RequireSet(m_castleComponentBlue, "the blue castle"));
-    container.BindInstance<CastleComponent>(CASTLE_RED, &RequireSet(m_castleComponentRed, "the red castle"));
+    CastleComponent& castleBlue = RequireSet(m_castleComponentBlue, "the blue castle");
+    CastleComponent& castleRed = RequireSet(m_castleComponentRed, "the red castle");
+    container.BindInstance<CastleComponent>(CASTLE_BLUE, &castleBlue);
+    container.BindInstance<CastleComponent>(CASTLE_RED, &castleRed);
+    // Their objects too, under the same ids, for the parts that need where a castle stands and
+    // nothing of its behaviour.
+    container.BindInstance<engine::SceneObject>(CASTLE_BLUE, &castleBlue.Owner());
+    container.BindInstance<engine::SceneObject>(CASTLE_RED, &castleRed.Owner());
     container.BindInstance<BotSettingsCollection>(&RequireSet(m_botSettingsCollection, "the bot settings"));
 }
 

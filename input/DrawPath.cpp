@@ -87,11 +87,11 @@ void DrawPath::AddPoint() {
 void DrawPath::FinishStroke() {
     m_wasTouched = false;
     m_isEnabled = false;
-    m_pathPointsBlue = m_pathPoints;
+    SetPathPointsBlue(m_pathPoints);
     std::vector<engine::Vec2> red = m_pathPoints;
     std::reverse(red.begin(), red.end());
-    m_pathPointsRed = std::move(red);
-    m_eventOnClick.Invoke();
+    SetPathPointsRed(std::move(red));
+    EventOnClick().Invoke();
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/WiredEvent.h"
+#include "vocabulary/ADrawnPaths.h"
 #include "vocabulary/Signals.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ class Config;
 
 namespace game {
 
-class DrawPath final : public engine::Behaviour {
+class DrawPath final : public ADrawnPaths {
 public:
     static constexpr float DEFAULT_DISTANCE_DELTA = 0.5f;
     // The drawn line lies in front of the battlefield.
@@ -49,17 +49,7 @@ public:
     void Inject(engine::di::Container& container) override;
     void Construct(engine::di::SignalBus& signalBus, MirelModules::GameConfiguration::Config& config);
 
-    // --- published paths ---
-    // Empty until the first stroke ends or the draw-path popup fills them. Writers always replace a
-    // list; the red formation may reverse the red list in place, so it has a mutable accessor.
-    const std::vector<engine::Vec2>& PathPointsBlue() const { return m_pathPointsBlue; }
-    void SetPathPointsBlue(std::vector<engine::Vec2> points) { m_pathPointsBlue = std::move(points); }
-    const std::vector<engine::Vec2>& PathPointsRed() const { return m_pathPointsRed; }
-    std::vector<engine::Vec2>& PathPointsRed() { return m_pathPointsRed; }
-    void SetPathPointsRed(std::vector<engine::Vec2> points) { m_pathPointsRed = std::move(points); }
-
-    // Raised once at the end of every stroke, after both paths are published.
-    engine::WiredEvent<>& EventOnClick() { return m_eventOnClick; }
+    // The published paths and EventOnClick are the base's.
 
     // --- state ---
     // Drawing is armed: a press starts a stroke.
@@ -84,15 +74,12 @@ private:
 
     float m_distanceDelta = DEFAULT_DISTANCE_DELTA;
     std::vector<engine::Vec2> m_pathPoints;
-    engine::WiredEvent<> m_eventOnClick;
     engine::Ref<engine::SceneObject> m_trail;
     engine::Ref<engine::LineRenderer> m_lineRenderer;
     engine::Vec2 m_pos;
     bool m_wasTouched = false;
     bool m_isEnabled = false;
     engine::di::SignalBus* m_signalBus = nullptr;
-    std::vector<engine::Vec2> m_pathPointsBlue;
-    std::vector<engine::Vec2> m_pathPointsRed;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
 };
 

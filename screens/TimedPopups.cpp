@@ -5,12 +5,12 @@
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
-#include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
 #include "screens/UIViewsController.h"
-#include "units/CastleComponent.h"
+#include "vocabulary/ADrawnPaths.h"
 #include "vocabulary/BindingIds.h"
 #include "vocabulary/ILevel.h"
 #include "vocabulary/Signals.h"
@@ -63,21 +63,21 @@ void TroopFormationPopup::SelectTroopFormation(int index) {
 // --- draw path ---
 
 void DrawPathPopup::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<MirelModules::GameConfiguration::Config>(), container.Resolve<DrawPath>(),
+    Construct(container.Resolve<MirelModules::GameConfiguration::Config>(), container.Resolve<ADrawnPaths>(),
               container.Resolve<ILevel>(), container.Resolve<UIViewsController>(),
-              container.Resolve<CastleComponent>(CASTLE_BLUE),
-              container.Resolve<CastleComponent>(CASTLE_RED));
+              container.Resolve<engine::SceneObject>(CASTLE_BLUE),
+              container.Resolve<engine::SceneObject>(CASTLE_RED));
 }
 
-void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath,
+void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, ADrawnPaths& drawPath,
                               ILevel& gameWorld, UIViewsController& uiViewsController,
-                              CastleComponent& castleComponentBlue, CastleComponent& castleComponentRed) {
+                              engine::SceneObject& castleBlue, engine::SceneObject& castleRed) {
     m_config = &config;
     m_drawPath = &drawPath;
     m_gameWorld = &gameWorld;
     m_uiViewsController = &uiViewsController;
-    m_castleComponentBlue = &castleComponentBlue;
-    m_castleComponentRed = &castleComponentRed;
+    m_castleBlue = &castleBlue;
+    m_castleRed = &castleRed;
     m_wasSelected = false;
 }
 
@@ -97,7 +97,7 @@ engine::Routine DrawPathPopup::CountRoutine() {
         co_await engine::WaitSeconds(1.0);
     }
     if (m_wasSelected) co_return;
-    std::vector<engine::Vec2> path{Flat(m_castleComponentBlue->Owner()), Flat(m_castleComponentRed->Owner())};
+    std::vector<engine::Vec2> path{Flat(*m_castleBlue), Flat(*m_castleRed)};
     m_drawPath->SetPathPointsBlue(path);
     if (!m_config->Settings().botAiDrawPath) {
         std::reverse(path.begin(), path.end());

@@ -17,8 +17,7 @@ class Config;
 
 namespace game {
 
-class CastleComponent;
-class DrawPath;
+class ADrawnPaths;
 class ILevel;
 class UIViewsController;
 
@@ -55,9 +54,9 @@ public:
         : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
 
     void Inject(engine::di::Container& container) override;
-    void Construct(MirelModules::GameConfiguration::Config& config, DrawPath& drawPath, ILevel& gameWorld,
-                   UIViewsController& uiViewsController, CastleComponent& castleComponentBlue,
-                   CastleComponent& castleComponentRed);
+    void Construct(MirelModules::GameConfiguration::Config& config, ADrawnPaths& drawPath, ILevel& gameWorld,
+                   UIViewsController& uiViewsController, engine::SceneObject& castleBlue,
+                   engine::SceneObject& castleRed);
 
     // The path is settled (the stroke ended, or the default path was set): the count-down follows
     // one second later. Only the first call before the battle counts.
@@ -74,11 +73,12 @@ private:
     engine::Ref<engine::Label> m_timerLabel;
     std::int32_t m_timerSeconds;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
-    DrawPath* m_drawPath = nullptr;
+    ADrawnPaths* m_drawPath = nullptr;
     ILevel* m_gameWorld = nullptr;
     UIViewsController* m_uiViewsController = nullptr;
-    CastleComponent* m_castleComponentBlue = nullptr;
-    CastleComponent* m_castleComponentRed = nullptr;
+    // The castles' objects, bound under the castles' ids: the default path runs between them.
+    engine::SceneObject* m_castleBlue = nullptr;
+    engine::SceneObject* m_castleRed = nullptr;
     bool m_wasSelected = false;
 };
 

@@ -4,10 +4,9 @@
 #
 # The direction, lowest first:
 #   engine (its own order below) <- modules (their own order below) <- vocabulary
-#     <- input <- units <- screens <- battle <- app
-# input, units and screens are one tier above the vocabulary; inside it the order is fixed:
-# units take their drawn paths from input, and screens use both. tests/, bench/, tools/, fuzz/ and
-# examples/ sit above everything and are not checked.
+#     <- input, units, screens <- battle <- app
+# input, units and screens are one tier: none of them includes another; what they share is in the
+# vocabulary. tests/, bench/, tools/, fuzz/ and examples/ sit above everything and are not checked.
 #
 # The table names what each folder uses directly (the same as its CMake DEPS); a folder may include
 # itself and everything reachable from what it uses. A folder not in the table may not be included
@@ -31,8 +30,8 @@ modules/game_configuration: modules/analytics/framework engine/core engine/platf
 modules/analytics: modules/analytics/framework modules/user_consent engine/core engine/async
 vocabulary: engine/ui engine/physics modules/analytics modules/game_configuration modules/user_consent
 input: vocabulary
-units: vocabulary input
-screens: vocabulary input units
+units: vocabulary
+screens: vocabulary
 battle: vocabulary input units screens
 app: battle
 EOF

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/di/SignalBus.h"
 #include "engine/platform/Log.h"
 #include "input/DrawPath.h"
@@ -52,6 +53,13 @@ TEST(GameInstaller, BindsTheSceneBehavioursAndTheCastlesByTheirIds) {
     EXPECT_EQ(scene.CastleBlue().Castle()->TeamSide(), ETeamSide::Down);
     EXPECT_EQ(scene.CastleRed().Castle()->TeamSide(), ETeamSide::Up);
     EXPECT_EQ(container.TryResolve<CastleComponent>(), nullptr) << "a castle must always be asked for by id";
+
+    // The lower folders' views of the same instances.
+    EXPECT_EQ(container.TryResolve<ILevel>(), static_cast<ILevel*>(container.TryResolve<GameWorld>()));
+    EXPECT_EQ(container.TryResolve<ADrawnPaths>(),
+              static_cast<ADrawnPaths*>(container.TryResolve<DrawPath>()));
+    EXPECT_EQ(container.TryResolve<engine::SceneObject>(CASTLE_BLUE), &scene.CastleBlue().Owner());
+    EXPECT_EQ(container.TryResolve<engine::SceneObject>(CASTLE_RED), &scene.CastleRed().Owner());
 }
 
 TEST(GameInstaller, ASceneWithoutOneOfItsBehavioursFailsWithItsName) {

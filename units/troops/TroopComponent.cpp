@@ -6,8 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
-#include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
+#include "vocabulary/ADrawnPaths.h"
 #include "vocabulary/ILevel.h"
 
 namespace game {
@@ -20,14 +20,14 @@ TroopComponent::TroopComponent(const game::Troop* troop) : m_troop(troop) {
 
 void TroopComponent::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<ILevel>(),
-              container.Resolve<DrawPath>(), container.Resolve<Config>());
+              container.Resolve<ADrawnPaths>(), container.Resolve<Config>());
 }
 
-void TroopComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, DrawPath& drawPath,
+void TroopComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, ADrawnPaths& drawPath,
                                Config& config) {
     m_signalBus = &signalBus;
     m_gameWorld = &gameWorld;
-    m_drawPath = engine::Ref<DrawPath>(&drawPath);
+    m_drawPath = engine::Ref<ADrawnPaths>(&drawPath);
     m_config = &config;
 }
 

@@ -26,7 +26,7 @@ class Config;
 
 namespace game {
 
-class DrawPath;
+class ADrawnPaths;
 class ILevel;
 
 class TroopComponent final : public engine::Behaviour {
@@ -35,7 +35,7 @@ public:
     explicit TroopComponent(const game::Troop* troop);
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, DrawPath& drawPath,
+    void Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, ADrawnPaths& drawPath,
                    MirelModules::GameConfiguration::Config& config);
 
     const game::Troop* Troop() const { return m_troop; }
@@ -57,7 +57,7 @@ private:
     const game::Troop* m_troop;
     engine::di::SignalBus* m_signalBus = nullptr;
     ILevel* m_gameWorld = nullptr;
-    engine::Ref<DrawPath> m_drawPath;
+    engine::Ref<ADrawnPaths> m_drawPath;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
     std::vector<engine::Vec2> m_pathPoints;
     engine::Tween m_walk;

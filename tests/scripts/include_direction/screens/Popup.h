@@ -1,0 +1,4 @@
+#pragma once
+#include "units/Castle.h"
+#include "vocabulary/Signals.h"
+struct Popup {};

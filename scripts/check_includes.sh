@@ -10,7 +10,7 @@
 #
 # The table names what each folder uses directly (the same as its CMake DEPS); a folder may include
 # itself and everything reachable from what it uses. A folder not in the table may not be included
-# from a checked one.
+# from a checked one: a new library folder gets its row here.
 set -euo pipefail
 tree="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 
@@ -24,11 +24,12 @@ engine/physics: engine/core
 engine/input: engine/core
 engine/render: engine/core
 engine/ui: engine/render engine/input engine/tween
+engine/audio: engine/platform
 modules/analytics/framework: engine/platform engine/async
 modules/user_consent: modules/analytics/framework engine/core engine/ui
 modules/game_configuration: modules/analytics/framework engine/core engine/platform
 modules/analytics: modules/analytics/framework modules/user_consent engine/core engine/async
-vocabulary: engine/ui engine/physics modules/analytics modules/game_configuration modules/user_consent
+vocabulary: engine/ui engine/physics engine/audio modules/analytics modules/game_configuration modules/user_consent
 input: vocabulary
 units: vocabulary
 screens: vocabulary
@@ -97,9 +98,14 @@ grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
       to = folder_of(target)
       if (to == "") {
         top = target; sub(/\/.*/, "", top)
+        # engine/ and modules/ hold one library per sub-folder.
+        if (top == "engine" || top == "modules") {
+          top = target; sub(/\/[^\/]*$/, "", top)
+          if (split(top, part, "/") > 2) top = part[1] "/" part[2]
+        }
         # A source folder outside the table: not reachable from any checked folder.
         if (top != target && system("test -d \"" top "\"") == 0) {
-          printf "%s:%s: #include \"%s\" (%s is not in the dependency table)\n", file, line, include, top
+          printf "%s:%s: #include \"%s\" (%s is not in the dependency table of scripts/check_includes.sh)\n", file, line, include, top
           bad = 1
         }
         next

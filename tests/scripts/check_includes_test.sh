@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The include-direction check run on a small fixture tree: it must report exactly the includes that
-# point against the direction (a game folder, a sibling in the same tier, an engine folder, a relative spelling, a folder missing
-# from the table) and fail, while the includes along the direction pass.
+# point against the direction (a game folder, a sibling in the same tier, an engine folder, a
+# relative spelling, folders missing from the table) and fail, while those along it pass.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-expected='battle/World.h:2: #include "extras/Extra.h" (extras is not in the dependency table)
+expected='battle/World.h:2: #include "engine/sound/Beep.h" (engine/sound is not in the dependency table of scripts/check_includes.sh)
+battle/World.h:3: #include "extras/Extra.h" (extras is not in the dependency table of scripts/check_includes.sh)
 engine/core/Timer.h:2: #include "engine/ui/Button.h" (engine/core may not include engine/ui)
 screens/Popup.h:2: #include "units/Castle.h" (screens may not include units)
 units/Castle.h:2: #include "battle/World.h" (units may not include battle)

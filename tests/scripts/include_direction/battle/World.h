@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/sound/Beep.h"
 #include "extras/Extra.h"
 #include "units/Castle.h"
 #include "units/troops/Soldier.h"

@@ -17,6 +17,9 @@ void Error(std::string_view message);
 // An exception report: the exception's what() text at error level, marked as an exception.
 void Exception(const std::exception& error);
 void Exception(std::exception_ptr error);
+// The text with its control characters written as escapes (\n, \r, \t, \xNN), so a text from
+// outside cannot forge or break log lines. Other bytes stay as they are.
+std::string Printable(std::string_view text);
 }  // namespace Log
 
 struct LogEntry {

@@ -1,253 +1,178 @@
-#include <arpa/inet.h>
+// The rules every web request follows, on the in-process transport and the engine's manual clock:
+// one handler call, deadlines, redirects, abort and failure. WebRequestCurlTest.cpp checks that
+// the libcurl transport keeps the same contract on a real loopback service.
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
+#include "engine/platform/Clock.h"
+#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine {
 namespace {
 
-using namespace std::chrono_literals;
-
-// A local service with one route per kind of answer. Routes that stall wait until the test that
-// started them ends (ReleaseStalled). Idle kept-alive connections close after a second, so stopping
-// the service does not wait long for them.
-class LocalService {
-public:
-    LocalService() {
-        m_server.set_keep_alive_timeout(1);
-        m_server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello world", "text/plain");
-        });
-        m_server.Get("/port", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(std::to_string(request.remote_port), "text/plain");
-        });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 404;
-            response.set_content("not here", "text/plain");
-        });
-        m_server.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 500;
-            response.set_content("{\"error\":\"boom\"}", "application/json");
-        });
-        m_server.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
-            Stall();
-            response.set_content("late", "text/plain");
-        });
-        m_server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string(5000, 'b'), "text/plain");
-        });
-        m_server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain",
-                                                  [](std::size_t offset, httplib::DataSink& sink) {
-                                                      if (offset >= 5000) {
-                                                          sink.done();
-                                                      } else {
-                                                          const std::string chunk(500, 'c');
-                                                          sink.write(chunk.data(), chunk.size());
-                                                      }
-                                                      return true;
-                                                  });
-        });
-        m_server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("file:///etc/hostname");
-        });
-        m_server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(1ms);
-    }
-
-    ~LocalService() {
-        ReleaseStalled();
-        m_server.stop();
-        m_thread.join();
-    }
-
-    void ReleaseStalled() {
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_generation;
-        }
-        m_release.notify_all();
-    }
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-private:
-    void Stall() {
-        std::unique_lock lock(m_mutex);
-        const int generation = m_generation;
-        m_release.wait_for(lock, 30s, [&] { return m_generation != generation; });
-    }
-
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_release;
-    int m_generation = 0;
-};
-
-// The frame loop's part: poll until the request ends. The bound only stops a broken test.
-void PollUntilDone(const WebRequest& request) {
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (!request.IsDone() && std::chrono::steady_clock::now() < giveUp) {
-        WebRequests::Poll();
-        std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_TRUE(request.IsDone()) << request.Url();
-}
-
-int UnusedPort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
-// One service for the whole suite: a fresh one per test would wait for the kept-alive connection.
-class WebRequestTest : public ::testing::Test {
+class WebRequestRulesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_service = new LocalService; }
-    static void TearDownTestSuite() {
-        delete s_service;
-        s_service = nullptr;
+    // Advances the clock in steps of `step` seconds, polling after each, until the request ends or
+    // `seconds` have passed.
+    void RunFor(const WebRequest& request, double seconds, double step = 0.25) {
+        WebRequests::Poll();
+        for (double passed = 0.0; !request.IsDone() && passed < seconds; passed += step) {
+            m_clock.Advance(step);
+            WebRequests::Poll();
+        }
     }
-    void TearDown() override { s_service->ReleaseStalled(); }
 
-    static LocalService* s_service;
-    LocalService& m_service = *s_service;
+    FakeWebAnswer Answer(const FakeWebCall& call) {
+        const std::string& path = call.address.path;
+        if (path == "/hello") return FakeWebAnswer::Text("hello world");
+        if (path == "/missing") return FakeWebAnswer::Text("not here", 404);
+        if (path == "/fail") return FakeWebAnswer::Text("{\"error\":\"boom\"}", 500);
+        if (path == "/echo") return FakeWebAnswer::Text(call.body);
+        if (path == "/silent") return FakeWebAnswer::NeverAnswers();
+        if (path == "/refused") return FakeWebAnswer::Refused();
+        if (path == "/late") {
+            auto late = FakeWebAnswer::Text("late");
+            late.delaySeconds = 3.0;
+            return late;
+        }
+        if (path == "/drip") {  // 100 bytes at 2 bytes a second: 50 s
+            auto drip = FakeWebAnswer::Text(std::string(100, 'd'));
+            drip.bytesPerSecond = 2.0;
+            return drip;
+        }
+        if (path == "/big") return FakeWebAnswer::Text(std::string(5000, 'b'));
+        if (path == "/loop") return FakeWebAnswer::Redirect(call.url);
+        if (path == "/to") return FakeWebAnswer::Redirect(call.address.query);
+        return FakeWebAnswer::Text("", 404);
+    }
+
+    ManualClock m_clock;
+    ScopedClock m_scopedClock{m_clock};
+    FakeWebTransport m_transport{[this](const FakeWebCall& call) { return Answer(call); }};
+    ScopedWebTransport m_scopedTransport{m_transport};
 };
 
-LocalService* WebRequestTest::s_service = nullptr;
-
-TEST_F(WebRequestTest, GetDeliversCodeAndTextToTheHandlerOnce) {
-    auto request = WebRequest::Get(m_service.Url("/hello"));
+TEST_F(WebRequestRulesTest, GetDeliversCodeAndTextToTheHandlerOnce) {
+    auto request = WebRequest::Get("http://service.test/hello");
     int calls = 0;
     request->Send([&](const WebRequest& done) {
         ++calls;
         EXPECT_EQ(&done, request.get());
     });
     EXPECT_EQ(WebRequests::InFlight(), 1u);
-    PollUntilDone(*request);
+    EXPECT_FALSE(request->IsDone());
+    WebRequests::Poll();
     WebRequests::Poll();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(WebRequests::InFlight(), 0u);
+    EXPECT_TRUE(request->IsDone());
     EXPECT_FALSE(request->IsTransportError());
     EXPECT_FALSE(request->IsHttpError());
     EXPECT_EQ(request->ResponseCode(), 200);
     EXPECT_EQ(request->Text(), "hello world");
     EXPECT_EQ(request->Error(), "");
-    EXPECT_EQ(request->GetMethod(), WebRequest::Method::Get);
+
+    auto post = WebRequest::Post("http://service.test/echo", "a=1&b=2");
+    post->Send();
+    WebRequests::Poll();
+    EXPECT_EQ(post->Text(), "a=1&b=2");
+    EXPECT_EQ(m_transport.Calls().back().method, WebRequest::Method::Post);
 }
 
-TEST_F(WebRequestTest, AnswersOf400AndAboveAreHttpErrorsWithTheirBody) {
+TEST_F(WebRequestRulesTest, HowARequestEnds) {
+    WebRequestLimits small;
+    small.maxResponseBytes = 1000;
     const struct {
         const char* path;
+        int timeoutSeconds;
+        bool transportError;
         long code;
         const char* text;
-    } cases[] = {{"/missing", 404, "not here"}, {"/fail", 500, "{\"error\":\"boom\"}"}};
-    for (const auto& entry : cases) {
-        auto request = WebRequest::Get(m_service.Url(entry.path));
-        request->Send();
-        PollUntilDone(*request);
-        EXPECT_TRUE(request->IsHttpError()) << entry.path;
-        EXPECT_FALSE(request->IsTransportError()) << entry.path;
-        EXPECT_EQ(request->ResponseCode(), entry.code);
-        EXPECT_EQ(request->Text(), entry.text);
-        EXPECT_FALSE(request->Error().empty());
-    }
-}
-
-TEST_F(WebRequestTest, PostSendsTheFormBodyExactly) {
-    const std::string body = "client=" + WebRequests::EscapeValue("a b&c=d/é") + "&empty=&n=1";
-    auto request = WebRequest::Post(m_service.Url("/echo"), body);
-    request->Send();
-    PollUntilDone(*request);
-    EXPECT_EQ(request->ResponseCode(), 200);
-    EXPECT_EQ(request->Text(), "application/x-www-form-urlencoded|" + body);
-    EXPECT_EQ(request->GetMethod(), WebRequest::Method::Post);
-
-    const std::string large(8000, 'q');  // several packets; the test service takes forms up to 8 KiB
-    auto largeRequest = WebRequest::Post(m_service.Url("/echo"), large);
-    largeRequest->Send();
-    PollUntilDone(*largeRequest);
-    EXPECT_EQ(largeRequest->ResponseCode(), 200) << largeRequest->Error();
-    EXPECT_TRUE(largeRequest->Text() == "application/x-www-form-urlencoded|" + large)
-        << largeRequest->Text().size() << " bytes answered";
-}
-
-TEST_F(WebRequestTest, TransportFailuresCarryCurlsMessageAndNoAnswer) {
-    WebRequestLimits tight;
-    tight.lowSpeedSeconds = 1;
-    tight.maxResponseBytes = 1000;
-
-    const struct {
-        const char* name;
-        std::string url;
-        int timeoutSeconds;
-        const char* errorFragment;
+        const char* error;
     } cases[] = {
-        {"unreachable port", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/", 0, "onnect"},
-        {"time limit", m_service.Url("/stall"), 1, "timed out"},
-        {"server never answers", m_service.Url("/stall"), 0, "Operation too slow"},
-        {"sized answer too large", m_service.Url("/big"), 0, "response too large"},
-        {"streamed answer too large", m_service.Url("/big-chunked"), 0, "response too large"},
-        {"redirect to a file", m_service.Url("/to-file"), 0, "file"},
-        {"not a web address", "file:///etc/hostname", 0, "file"},
+        {"/missing", 0, false, 404, "not here", "HTTP 404"},
+        {"/fail", 0, false, 500, "{\"error\":\"boom\"}", "HTTP 500"},
+        {"/refused", 4, true, 0, "", "Connection refused"},
+        {"/silent", 4, true, 0, "", "timed out"},
+        {"/late", 4, false, 200, "late", ""},
+        {"/late", 2, true, 0, "", "timed out"},
+        // A service that drips fails at the deadline like a silent one.
+        {"/drip", 4, true, 0, "", "timed out"},
+        {"/big", 0, true, 0, "", "response too large"},
     };
     for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
-        auto request = WebRequest::Get(entry.url);
-        request->SetLimits(tight);
+        SCOPED_TRACE(std::string(entry.path) + " with a deadline of " + std::to_string(entry.timeoutSeconds));
+        auto request = WebRequest::Get(std::string("http://service.test") + entry.path);
         request->SetTimeout(entry.timeoutSeconds);
+        request->SetLimits(small);
         request->Send();
-        PollUntilDone(*request);
-        EXPECT_TRUE(request->IsTransportError());
-        EXPECT_FALSE(request->IsHttpError());
-        EXPECT_EQ(request->ResponseCode(), 0);
-        EXPECT_EQ(request->Text(), "");
-        EXPECT_NE(request->Error().find(entry.errorFragment), std::string::npos) << request->Error();
+        RunFor(*request, 10.0);
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->IsTransportError(), entry.transportError);
+        EXPECT_EQ(request->IsHttpError(), entry.code >= 400);
+        EXPECT_EQ(request->ResponseCode(), entry.code);
+        EXPECT_EQ(request->Text(), entry.text);
+        EXPECT_NE(request->Error().find(entry.error), std::string::npos) << request->Error();
     }
 }
 
-TEST_F(WebRequestTest, RequestsToOneHostReuseTheConnection) {
-    std::vector<std::string> clientPorts;
-    for (int i = 0; i < 3; ++i) {
-        auto request = WebRequest::Get(m_service.Url("/port"));
+TEST_F(WebRequestRulesTest, RedirectsStayWithTheService) {
+    const std::string from = "https://service.test/to?";
+    const struct {
+        std::string url;
+        ERedirects rule;
+        bool followed;
+        const char* error;
+    } cases[] = {
+        {from + "https://service.test/hello", ERedirects::SameOrigin, true, ""},
+        {from + "https://SERVICE.test:443/hello", ERedirects::SameOrigin, true, ""},
+        {from + "https://other.test/hello", ERedirects::SameOrigin, false, "refused"},
+        {from + "http://service.test/hello", ERedirects::SameOrigin, false, "refused"},
+        {from + "https://service.test:8443/hello", ERedirects::SameOrigin, false, "refused"},
+        {from + "file:///etc/hostname", ERedirects::SameOrigin, false, "refused"},
+        {from + "https://service.test/hello", ERedirects::None, false, "not followed"},
+        {"https://service.test/loop", ERedirects::SameOrigin, false, "too many redirects"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.url);
+        m_transport.ClearCalls();
+        auto request = WebRequest::Get(entry.url);
+        request->SetRedirects(entry.rule);
         request->Send();
-        PollUntilDone(*request);
-        clientPorts.push_back(request->Text());
+        RunFor(*request, 10.0);
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Url(), entry.url);
+        if (entry.followed) {
+            EXPECT_EQ(request->Text(), "hello world");
+            EXPECT_EQ(request->ResponseCode(), 200);
+            EXPECT_EQ(m_transport.Calls().size(), 2u);
+        } else {
+            EXPECT_TRUE(request->IsTransportError());
+            EXPECT_NE(request->Error().find(entry.error), std::string::npos) << request->Error();
+            // A refused target is never asked.
+            for (const auto& call : m_transport.Calls()) EXPECT_EQ(call.address.host, "service.test");
+        }
     }
-    EXPECT_EQ(clientPorts[1], clientPorts[0]);
-    EXPECT_EQ(clientPorts[2], clientPorts[0]);
+    // The loop stops after the limit.
+    EXPECT_EQ(m_transport.Calls().size(), static_cast<std::size_t>(WebRequest::MAX_REDIRECTS + 1));
 }
 
-TEST_F(WebRequestTest, AbortedRequestNeverCallsItsHandler) {
-    auto request = WebRequest::Get(m_service.Url("/stall"));
+TEST_F(WebRequestRulesTest, TheDeadlineCoversEveryRedirect) {
+    auto request = WebRequest::Get("https://service.test/to?https://service.test/late");
+    request->SetTimeout(2);
+    request->Send();
+    RunFor(*request, 10.0);
+    EXPECT_TRUE(request->IsTransportError());
+    EXPECT_NE(request->Error().find("timed out"), std::string::npos);
+    EXPECT_EQ(request->CurrentUrl(), "https://service.test/late");
+}
+
+TEST_F(WebRequestRulesTest, AbortedRequestNeverCallsItsHandler) {
+    auto request = WebRequest::Get("http://service.test/silent");
     bool called = false;
     request->Send([&](const WebRequest&) { called = true; });
-    for (int i = 0; i < 20; ++i) WebRequests::Poll();
+    WebRequests::Poll();
     {
         LogCapture capture;
         request->Send();  // already in flight: ignored, the first handler stays
@@ -256,27 +181,44 @@ TEST_F(WebRequestTest, AbortedRequestNeverCallsItsHandler) {
     }
     request->Abort();
     EXPECT_EQ(WebRequests::InFlight(), 0u);
+    EXPECT_EQ(m_transport.Open(), 0u);
     WebRequests::Poll();
     EXPECT_FALSE(called);
     EXPECT_FALSE(request->IsDone());
 }
 
-TEST_F(WebRequestTest, AHandlerMaySendAgainAndARequestLivesWhileInFlight) {
+TEST_F(WebRequestRulesTest, AFailedRequestRunsItsHandlerInTheNextPoll) {
+    auto request = WebRequest::Get("http://service.test/silent");
+    std::string seen;
+    request->Send([&](const WebRequest& done) { seen = done.Error(); });
+    request->Fail("given up");
+    EXPECT_EQ(m_transport.Open(), 0u);
+    EXPECT_EQ(seen, "");  // not from inside Fail
+    WebRequests::Poll();
+    EXPECT_EQ(seen, "given up");
+    EXPECT_TRUE(request->IsTransportError());
+
+    // A request that was never sent is done at once and calls nothing.
+    auto unsent = WebRequest::Get("http://service.test/hello");
+    unsent->Fail("no runner");
+    EXPECT_TRUE(unsent->IsDone());
+    EXPECT_EQ(unsent->Error(), "no runner");
+    EXPECT_EQ(WebRequests::InFlight(), 0u);
+}
+
+TEST_F(WebRequestRulesTest, AHandlerMaySendAgainAndARequestLivesWhileInFlight) {
     std::vector<std::string> texts;
     {
-        auto request = WebRequest::Get(m_service.Url("/hello"));
+        auto request = WebRequest::Get("http://service.test/hello");
         request->Send([&](const WebRequest& first) {
             texts.push_back(first.Text());
-            auto again = WebRequest::Post(m_service.Url("/echo"), "x=1");
+            auto again = WebRequest::Post("http://service.test/echo", "x=1");
             again->Send([&](const WebRequest& second) { texts.push_back(second.Text()); });
         });
     }  // the caller keeps no handle
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (texts.size() < 2 && std::chrono::steady_clock::now() < giveUp) {
-        WebRequests::Poll();
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"hello world", "application/x-www-form-urlencoded|x=1"}));
+    WebRequests::Poll();
+    WebRequests::Poll();
+    EXPECT_EQ(texts, (std::vector<std::string>{"hello world", "x=1"}));
 }
 
 TEST(WebRequestEscape, PercentEncodesAllButUnreservedCharacters) {
@@ -293,6 +235,34 @@ TEST(WebRequestEscape, PercentEncodesAllButUnreservedCharacters) {
         {"", ""},
     };
     for (const auto& entry : cases) EXPECT_EQ(WebRequests::EscapeValue(entry.value), entry.escaped);
+}
+
+TEST(WebAddressTest, PartsAndOrigins) {
+    const auto address = WebAddress::Parse("HTTPS://Host.Test:8443/a/b?x=1&y=a%20b&z#frag");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->scheme, "https");
+    EXPECT_EQ(address->host, "host.test");
+    EXPECT_EQ(address->port, 8443);
+    EXPECT_EQ(address->path, "/a/b");
+    EXPECT_EQ(address->query, "x=1&y=a%20b&z");
+    const std::multimap<std::string, std::string> values{{"x", "1"}, {"y", "a b"}, {"z", ""}};
+    EXPECT_EQ(address->QueryValues(), values);
+
+    EXPECT_EQ(WebAddress::Parse("http://h")->path, "/");
+    EXPECT_EQ(WebAddress::Parse("http://h")->port, 80);
+    for (const char* bad : {"ftp://h/", "file:///etc/hostname", "http://", "http://h:0/", "http://h:99999/",
+                            "http://h:x/", "http://user:secret@h/", "no address"}) {
+        EXPECT_FALSE(WebAddress::Parse(bad)) << bad;
+    }
+    EXPECT_TRUE(SameOrigin(*WebAddress::Parse("http://h/a"), *WebAddress::Parse("http://H:80/b?c")));
+    EXPECT_FALSE(SameOrigin(*WebAddress::Parse("https://h/"), *WebAddress::Parse("http://h/")));
+    EXPECT_EQ(PercentDecode("%41%2f%zz%4"), "A/%zz%4");
+}
+
+TEST(LogPrintable, ControlCharactersAreEscaped) {
+    EXPECT_EQ(Log::Printable("id\nFORGED line\r\t\x01\x7f\\ok é"),
+              "id\\nFORGED line\\r\\t\\x01\\x7f\\\\ok é");
+    EXPECT_EQ(Log::Printable("plain"), "plain");
 }
 
 }  // namespace

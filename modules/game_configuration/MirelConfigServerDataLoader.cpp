@@ -1,5 +1,7 @@
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 
+#include <exception>
+
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/framework/LogChannels.h"
@@ -11,20 +13,13 @@ namespace MirelModules::GameConfiguration {
 using MirelModules::Analytics::GameConfigDebug;
 namespace Requests = ConfigServerRequests;
 
-namespace {
-
-// Neither default names a live service: a build that ships must set its own.
-std::string s_developmentUrl = "https://config-dev.siegepath.invalid/configuration-feeder";
-std::string s_productionUrl = "https://config.siegepath.invalid/configuration-feeder";
-
-}  // namespace
-
 std::string MirelConfigServerDataLoader::GetServerUrl(EServerType serverType) {
-    return serverType == EServerType::PRODUCTION ? s_productionUrl : s_developmentUrl;
+    return MirelConfigServerSettings().GetServerUrl(serverType);
 }
 
-void MirelConfigServerDataLoader::SetServerUrl(EServerType serverType, std::string baseAddress) {
-    (serverType == EServerType::PRODUCTION ? s_productionUrl : s_developmentUrl) = std::move(baseAddress);
+const MirelConfigServerSettings& MirelConfigServerDataLoader::Settings() const {
+    static const MirelConfigServerSettings defaults;
+    return m_configServerSettings ? *m_configServerSettings : defaults;
 }
 
 MirelConfigServerDataLoader::MirelConfigServerDataLoader(
@@ -40,6 +35,15 @@ MirelConfigServerDataLoader::~MirelConfigServerDataLoader() { m_liveness.End(); 
 void MirelConfigServerDataLoader::SetUp(std::unique_ptr<IGenericServerDataParser> parser) {
     m_cachedDataVersion = engine::Preferences().GetString(CACHED_DATA_VERSION_KEY, "");
     m_dataParser = std::move(parser);
+}
+
+void MirelConfigServerDataLoader::StartFullLoad() {
+    try {
+        LoginToMirelServer();
+    } catch (const std::exception& failure) {
+        GameConfigDebug::LogException(failure);
+        FallBack();
+    }
 }
 
 void MirelConfigServerDataLoader::LoginToMirelServer() {
@@ -58,7 +62,20 @@ void MirelConfigServerDataLoader::LoginToMirelServer() {
 void MirelConfigServerDataLoader::OnLogin(const std::string& clientId, const std::string& dataVersion) {
     m_clientId = clientId;
     m_dataVersion = dataVersion;
-    if (m_cachedDataVersion != m_dataVersion || !TryLoadCachedConfig()) DownloadConfig();
+    if (m_cachedDataVersion != m_dataVersion) {
+        DownloadConfig();
+        return;
+    }
+    switch (TryServeCachedText()) {
+        case CachedText::Served:
+            return;
+        case CachedText::Dropped:
+            DownloadConfig();
+            return;
+        case CachedText::Missing:
+            if (!TryLoadDefaultConfig()) DownloadConfig();
+            return;
+    }
 }
 
 void MirelConfigServerDataLoader::OnLoginError(std::int32_t code, const std::string& error) {
@@ -78,12 +95,8 @@ void MirelConfigServerDataLoader::FallBack() {
 
 void MirelConfigServerDataLoader::DownloadConfig() {
     GameConfigDebug::Log("DownloadConfig");
-    const auto type =
-        m_configServerSettings ? m_configServerSettings->selectedServerType : EServerType::DEVELOPMENT;
-    const std::string appId =
-        m_configServerSettings ? m_configServerSettings->selectedServerAppId : std::string();
-    auto request = Requests::Configuration(GetServerUrl(type), appId, engine::Device().appVersion,
-                                           m_dataVersion, m_clientId);
+    auto request =
+        Requests::Configuration(Settings(), engine::Device().appVersion, m_dataVersion, m_clientId);
     const engine::LiveRef<MirelConfigServerDataLoader> self = m_liveness.Watch(this);
     WebRequestHelper::StartWebRequest(
         std::move(request),
@@ -133,12 +146,20 @@ bool MirelConfigServerDataLoader::TryParseAndReport(const std::string& text, ECo
 }
 
 bool MirelConfigServerDataLoader::TryLoadCachedConfig() {
+    return TryServeCachedText() == CachedText::Served || TryLoadDefaultConfig();
+}
+
+MirelConfigServerDataLoader::CachedText MirelConfigServerDataLoader::TryServeCachedText() {
     auto& prefs = engine::Preferences();
-    if (prefs.HasKey(CACHED_GAME_CONFIG_KEY)) {
-        GameConfigDebug::Log("Returning Cached config");
-        if (TryParseAndReport(prefs.GetString(CACHED_GAME_CONFIG_KEY, ""), EConfigSource::Cache)) return true;
+    if (!prefs.HasKey(CACHED_GAME_CONFIG_KEY)) return CachedText::Missing;
+    GameConfigDebug::Log("Returning Cached config");
+    if (TryParseAndReport(prefs.GetString(CACHED_GAME_CONFIG_KEY, ""), EConfigSource::Cache)) {
+        return CachedText::Served;
     }
-    return TryLoadDefaultConfig();
+    GameConfigDebug::LogError("The cached configuration does not read; it is dropped");
+    ClearConfigCache();
+    m_cachedDataVersion.clear();
+    return CachedText::Dropped;
 }
 
 bool MirelConfigServerDataLoader::TryLoadDefaultConfig() {

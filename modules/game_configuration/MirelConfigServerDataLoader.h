@@ -35,10 +35,12 @@ public:
         std::shared_ptr<GameConfigurationTracker> tracker = GameConfigurationTracker::Instance());
     ~MirelConfigServerDataLoader() override;
 
+    // Never throws: a failure to start the handshake is logged and falls back like a failed
+    // request (cached text, default configuration, else OnConfigDataLoadError).
     template <typename T>
     void LoadAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
         SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker));
-        LoginToMirelServer();
+        StartFullLoad();
     }
     template <typename T>
     void LoadCachedDataAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
@@ -57,15 +59,19 @@ public:
     // The source of the configuration reported last by this loader (None before the first).
     EConfigSource LastSource() const { return m_lastSource; }
 
-    // The endpoint base address (ending in "/configuration-feeder"): PRODUCTION selects the
-    // production one, anything else the development one. Both are settings.
+    // The default endpoint base address (ending in "/configuration-feeder"): PRODUCTION selects
+    // the production one, anything else the development one. A loader asks the addresses of its
+    // own settings (MirelConfigServerSettings::GetServerUrl).
     static std::string GetServerUrl(EServerType serverType);
-    static void SetServerUrl(EServerType serverType, std::string baseAddress);
 
     bool IsValid(std::vector<std::string>& errors) const override;
 
 private:
+    // What the cache held when asked for its text.
+    enum class CachedText { Served, Missing, Dropped };
+
     void SetUp(std::unique_ptr<IGenericServerDataParser> parser);
+    void StartFullLoad();
     void LoginToMirelServer();
     void OnLogin(const std::string& clientId, const std::string& dataVersion);
     void OnLoginError(std::int32_t code, const std::string& error);
@@ -74,7 +80,11 @@ private:
     void OnConfigDownloaded(const std::string& text);
     void FallBack();
     bool TryLoadCachedConfig();
+    // Serves the cached text; a text that no longer reads is dropped with its version, so the next
+    // load downloads again instead of meeting it on every start.
+    CachedText TryServeCachedText();
     bool TryLoadDefaultConfig();
+    const MirelConfigServerSettings& Settings() const;
     // Parses the text (it becomes current) and returns the step that reports it; a text that does
     // not parse is logged and gives an empty step.
     std::function<void()> ParseOrLog(const std::string& text);

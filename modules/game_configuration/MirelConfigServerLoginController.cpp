@@ -1,10 +1,12 @@
 #include "modules/game_configuration/MirelConfigServerLoginController.h"
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 #include "modules/game_configuration/MirelConfigServerRequests.h"
+#include "modules/game_configuration/TextParts.h"
 #include "modules/game_configuration/WebRequestHelper.h"
 
 namespace MirelModules::GameConfiguration {
@@ -20,31 +22,27 @@ void MirelConfigServerLoginController::Initialize(std::shared_ptr<const MirelCon
 
     m_clientId = engine::Preferences().GetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, "");
     if (!m_clientId.empty()) {
-        GameConfigDebug::Log("Client id: " + m_clientId);
+        GameConfigDebug::Log("Client id: " + engine::Log::Printable(m_clientId));
         DownloadConfigVersion();
         return;
     }
     GameConfigDebug::Log("CreateClientId");
-    SendHandshakeRequest(
-        Requests::ClientId(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                           m_settings->selectedServerAppId, m_settings->requestTimeout),
-        &MirelConfigServerLoginController::OnClientIdIssued);
+    SendHandshakeRequest(Requests::ClientId(*m_settings), "client id",
+                         &MirelConfigServerLoginController::OnClientIdIssued);
 }
 
 void MirelConfigServerLoginController::OnClientIdIssued(const std::string& clientId) {
     m_clientId = clientId;
     engine::Preferences().SetString(MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY, m_clientId);
-    GameConfigDebug::Log("Client id: " + m_clientId);
+    // The id is the service's text: escaped, so it cannot forge log lines.
+    GameConfigDebug::Log("Client id: " + engine::Log::Printable(m_clientId));
     DownloadConfigVersion();
 }
 
 void MirelConfigServerLoginController::DownloadConfigVersion() {
     GameConfigDebug::Log("DownloadConfigVersion");
-    SendHandshakeRequest(
-        Requests::DataVersion(MirelConfigServerDataLoader::GetServerUrl(m_settings->selectedServerType),
-                              m_settings->selectedServerAppId, engine::Device().appVersion,
-                              m_settings->requestTimeout),
-        &MirelConfigServerLoginController::OnDataVersion);
+    SendHandshakeRequest(Requests::DataVersion(*m_settings, engine::Device().appVersion), "data version",
+                         &MirelConfigServerLoginController::OnDataVersion);
 }
 
 void MirelConfigServerLoginController::OnDataVersion(const std::string& dataVersion) {
@@ -53,12 +51,16 @@ void MirelConfigServerLoginController::OnDataVersion(const std::string& dataVers
 }
 
 void MirelConfigServerLoginController::SendHandshakeRequest(std::shared_ptr<engine::WebRequest> request,
-                                                            AnswerStep onAnswer) {
+                                                            const char* what, AnswerStep onAnswer) {
     WebRequestHelper::StartWebRequest(
         std::move(request),
         // The controller stays alive until its request has been answered.
-        [self = shared_from_this(), onAnswer](const engine::WebRequest& done) {
-            if (auto error = Requests::ClassifyError(done, false)) {
+        [self = shared_from_this(), what, onAnswer](const engine::WebRequest& done) {
+            std::optional<std::string> error = Requests::ClassifyError(done, false);
+            // An empty id or version is no answer: used, it would serve the default silently or
+            // ask for a configuration as nobody.
+            if (!error && IsNullOrWhiteSpace(done.Text())) error = Requests::EmptyAnswerError(what);
+            if (error) {
                 if (self->m_onLoginError) self->m_onLoginError(Requests::ErrorCode(done), *error);
                 return;
             }

@@ -39,7 +39,9 @@ private:
     void OnDataVersion(const std::string& dataVersion);
     // Sends one handshake request: a failed one goes to the login error callback, the answer text
     // of a successful one to `onAnswer`.
-    void SendHandshakeRequest(std::shared_ptr<engine::WebRequest> request, AnswerStep onAnswer);
+    // `what` names the answer in the error text of an empty one.
+    void SendHandshakeRequest(std::shared_ptr<engine::WebRequest> request, const char* what,
+                              AnswerStep onAnswer);
 
     std::shared_ptr<const MirelConfigServerSettings> m_settings;
     OnLogin m_onLogin;

@@ -1,26 +1,34 @@
 #include "modules/game_configuration/MirelConfigServerRequests.h"
 
+#include <algorithm>
+
 namespace MirelModules::GameConfiguration::ConfigServerRequests {
 
 namespace {
 
-// Handshake answers are a short id or version; a configuration text may be large but not unbounded.
-constexpr std::size_t kMaxHandshakeResponseBytes = 64 * 1024;
-constexpr std::size_t kMaxConfigurationResponseBytes = 8 * 1024 * 1024;
+// A non-positive time limit in the settings would mean no deadline at all; the default holds then.
+int Deadline(std::int32_t seconds, std::int32_t fallback) { return seconds > 0 ? seconds : fallback; }
 
-void Limit(engine::WebRequest& request, std::size_t maxBytes) {
+void Configure(engine::WebRequest& request, const MirelConfigServerSettings& settings, std::size_t maxBytes,
+               int timeoutSeconds) {
     engine::WebRequestLimits limits;
     limits.maxResponseBytes = maxBytes;
     request.SetLimits(limits);
+    request.SetTimeout(timeoutSeconds);
+    request.SetRedirects(settings.followRedirects ? engine::ERedirects::SameOrigin
+                                                  : engine::ERedirects::None);
 }
 
-std::string ConfigAddress(const std::string& base, const std::string& appId, const std::string& appVersion,
+std::string ConfigAddress(const MirelConfigServerSettings& settings, const std::string& appVersion,
                           const std::string& dataVersion) {
     using engine::WebRequests::EscapeValue;
-    return base + "/config?coordinate.appId=" + EscapeValue(appId) +
+    return settings.GetServerUrl(settings.selectedServerType) +
+           "/config?coordinate.appId=" + EscapeValue(settings.selectedServerAppId) +
            "&protocolVersion=2.0&coordinate.appVersion=" + EscapeValue(appVersion) +
            "&coordinate.dataVersion=" + EscapeValue(dataVersion);
 }
+
+const MirelConfigServerSettings kDefaults;
 
 }  // namespace
 
@@ -44,30 +52,31 @@ std::string EncodeFormBody(std::string_view text) {
     return body;
 }
 
-std::shared_ptr<engine::WebRequest> ClientId(const std::string& base, const std::string& appId,
-                                             int timeoutSeconds) {
-    auto request = engine::WebRequest::Post(base + "/clientId", EncodeFormBody("appId=" + appId));
-    request->SetTimeout(timeoutSeconds);
-    Limit(*request, kMaxHandshakeResponseBytes);
+std::shared_ptr<engine::WebRequest> ClientId(const MirelConfigServerSettings& settings) {
+    auto request = engine::WebRequest::Post(settings.GetServerUrl(settings.selectedServerType) + "/clientId",
+                                            EncodeFormBody("appId=" + settings.selectedServerAppId));
+    Configure(*request, settings, settings.maxHandshakeResponseBytes,
+              Deadline(settings.requestTimeout, kDefaults.requestTimeout));
     return request;
 }
 
-std::shared_ptr<engine::WebRequest> DataVersion(const std::string& base, const std::string& appId,
-                                                const std::string& appVersion, int timeoutSeconds) {
-    auto request = engine::WebRequest::Get(ConfigAddress(base, appId, appVersion, "0.0.0"));
-    request->SetTimeout(timeoutSeconds);
-    Limit(*request, kMaxHandshakeResponseBytes);
+std::shared_ptr<engine::WebRequest> DataVersion(const MirelConfigServerSettings& settings,
+                                                const std::string& appVersion) {
+    auto request = engine::WebRequest::Get(ConfigAddress(settings, appVersion, "0.0.0"));
+    Configure(*request, settings, settings.maxHandshakeResponseBytes,
+              Deadline(settings.requestTimeout, kDefaults.requestTimeout));
     return request;
 }
 
-std::shared_ptr<engine::WebRequest> Configuration(const std::string& base, const std::string& appId,
+std::shared_ptr<engine::WebRequest> Configuration(const MirelConfigServerSettings& settings,
                                                   const std::string& appVersion,
                                                   const std::string& dataVersion,
                                                   const std::string& clientId) {
     auto request =
-        engine::WebRequest::Get(ConfigAddress(base, appId, appVersion, dataVersion) +
+        engine::WebRequest::Get(ConfigAddress(settings, appVersion, dataVersion) +
                                 "&coordinate.clientId=" + engine::WebRequests::EscapeValue(clientId));
-    Limit(*request, kMaxConfigurationResponseBytes);
+    Configure(*request, settings, settings.maxConfigResponseBytes,
+              Deadline(settings.configRequestTimeout, kDefaults.configRequestTimeout));
     return request;
 }
 
@@ -77,6 +86,11 @@ std::optional<std::string> ClassifyError(const engine::WebRequest& request, bool
     if (request.IsHttpError()) return "HttpError: " + request.Error() + url;
     if (request.IsDone()) return std::nullopt;
     return "Download didn't succeed, but also didn't failed correctly: " + request.Error();
+}
+
+std::string EmptyAnswerError(std::string_view what) {
+    return "Download didn't succeed, but also didn't failed correctly: the service answered an empty " +
+           std::string(what);
 }
 
 std::int32_t ErrorCode(const engine::WebRequest& request) {

@@ -1,10 +1,14 @@
 #include "tools/mirel_config/MirelConfigTool.h"
 
+#include <pthread.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -20,6 +24,7 @@
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 #include "modules/game_configuration/WebRequestHelper.h"
+#include "tools/mirel_config/LocalConfigService.h"
 
 namespace MirelTools {
 
@@ -36,7 +41,20 @@ struct Options {
     bool clearConfig = false;
     bool clearUser = false;
     int waitSeconds = 60;
+    std::string serveDir;
+    int port = 8765;
 };
+
+// Exit codes of fetch: scripts tell a configuration from the service from a fallback.
+constexpr int kFromService = 0;
+constexpr int kNoConfiguration = 1;
+constexpr int kUsage = 2;
+constexpr int kFromCache = 3;
+constexpr int kFromDefault = 4;
+
+constexpr const char* kExitCodes =
+    "Exit codes of fetch: 0 the configuration came from the service, 3 from the cache, 4 the built-in "
+    "default, 1 no configuration at all (or no answer in time), 2 a usage error.";
 
 // The game's own data dir unless one is given, so the tool sees the caches the game keeps.
 std::optional<fs::path> ResolveDataDir(const std::string& given) {
@@ -69,12 +87,14 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.server.empty() && !IsServiceAddress(options.server)) {
         err << "--server must be an http:// or https:// address without a query, e.g. "
                "https://host/configuration-feeder\n";
-        return 2;
+        return kUsage;
     }
     const EServerType type = options.production ? EServerType::PRODUCTION : EServerType::DEVELOPMENT;
-    if (!options.server.empty()) MirelConfigServerDataLoader::SetServerUrl(type, options.server);
-
     auto settings = std::make_shared<MirelConfigServerSettings>();
+    if (!options.server.empty()) {
+        (type == EServerType::PRODUCTION ? settings->productionServerUrl : settings->developmentServerUrl) =
+            options.server;
+    }
     settings->selectedServerAppId = options.appId;
     settings->selectedServerType = type;
     settings->serverOptions.push_back({"command line", options.appId, type});
@@ -89,8 +109,7 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
     std::shared_ptr<ConfigData> loaded;
     bool failed = false;
     loader.OnConfigDataLoadError = [&] { failed = true; };
-    out << "asking " << MirelConfigServerDataLoader::GetServerUrl(type) << " for app id '" << options.appId
-        << "'\n";
+    out << "asking " << settings->GetServerUrl(type) << " for app id '" << options.appId << "'\n";
     loader.LoadAsync<ConfigData>([&](std::shared_ptr<ConfigData> config) { loaded = std::move(config); });
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds);
@@ -103,12 +122,62 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
 
     if (!loaded) {
         err << (failed ? "no configuration could be provided\n" : "gave up waiting for the service\n");
-        return 1;
+        return kNoConfiguration;
     }
     out << "source: " << SourceName(loader.LastSource()) << "\n";
     out << "variant: " << loaded->variant << "\n";
     out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size()
         << "\n";
+    switch (loader.LastSource()) {
+        case EConfigSource::Server:
+            return kFromService;
+        case EConfigSource::Cache:
+            err << "the configuration did not come from the service (cache)\n";
+            return kFromCache;
+        case EConfigSource::Default:
+            err << "the configuration did not come from the service (built-in default)\n";
+            return kFromDefault;
+        case EConfigSource::None:
+            break;
+    }
+    return kNoConfiguration;
+}
+
+// Runs the local service until SIGINT or SIGTERM.
+int Serve(const Options& options, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    if (!fs::is_directory(options.serveDir, error)) {
+        err << "--dir " << options.serveDir << " is not a folder\n";
+        return kUsage;
+    }
+    // The signals are taken by sigwait below, not by a handler, so stopping is an ordinary call.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::mutex outMutex;
+    LocalConfigService service(options.serveDir, [&](const std::string& line) {
+        std::lock_guard lock(outMutex);
+        out << line << std::endl;
+    });
+    LocalConfigServer server(service);
+    if (server.Start(options.port) == 0) {
+        err << "cannot listen on 127.0.0.1:" << options.port << "\n";
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        return kNoConfiguration;
+    }
+    {
+        std::lock_guard lock(outMutex);
+        out << "serving " << fs::absolute(options.serveDir).string() << " at " << server.Base()
+            << " (Ctrl-C stops)" << std::endl;
+    }
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+    out << "stopped\n";
     return 0;
 }
 
@@ -159,8 +228,11 @@ int Clear(const Options& options, std::ostream& out, std::ostream& err) {
 
 int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options options;
-    CLI::App cli("Fetch, show and clear the game configuration of a remote configuration service",
-                 "mirel-config");
+    CLI::App cli(
+        "Fetch, show and clear the game configuration of a remote configuration service, or serve "
+        "one locally",
+        "mirel-config");
+    cli.footer(kExitCodes);
     cli.require_subcommand(1);
     cli.add_option("--data-dir", options.dataDir,
                    "Where the preferences store lives (default: the game's data dir)");
@@ -173,6 +245,16 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
     fetch->add_option("--wait", options.waitSeconds, "Longest wait for the service, in seconds")
         ->check(CLI::Range(1, 3600));
     fetch->add_option("--data-dir", options.dataDir, "Where the preferences store lives");
+    fetch->footer(kExitCodes);
+
+    auto* serve = cli.add_subcommand(
+        "serve", "Run a local configuration service on 127.0.0.1 answering from the JSON files of a folder");
+    serve
+        ->add_option("--dir", options.serveDir,
+                     "Folder of configuration files: <app id>.json, else GameConfig.json")
+        ->required();
+    serve->add_option("--port", options.port, "Port to listen on (default 8765)")
+        ->check(CLI::Range(1, 65535));
 
     auto* cached = cli.add_subcommand("cached", "Show the cached client id, data version and configuration");
     cached->add_option("--data-dir", options.dataDir, "Where the preferences store lives");
@@ -191,6 +273,8 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
         (code == 0 ? out : err) << help.str();
         return code;
     }
+
+    if (*serve) return Serve(options, out, err);
 
     const auto dataDir = ResolveDataDir(options.dataDir);
     std::unique_ptr<engine::IPreferencesStore> store;

@@ -4,83 +4,145 @@
 #include <sstream>
 
 #include "modules/analytics/framework/TrackerRegistry.h"
-#include "tests/modules/game_configuration/ConfigServiceFake.h"
 #include "tests/modules/game_configuration/ConfigTestSupport.h"
+#include "tests/modules/game_configuration/LocalServiceFixture.h"
 #include "tools/mirel_config/MirelConfigTool.h"
 
 namespace MirelModules::GameConfiguration {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::InProcessConfigService;
 
 class MirelConfigToolTest : public testing::ConfigTest {
 protected:
-    MirelConfigToolTest() {
-        m_dir = fs::temp_directory_path() / ("mirel-config-test-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        Analytics::TrackerRegistry::ForgetInstances();
-    }
-    ~MirelConfigToolTest() override {
-        fs::remove_all(m_dir);
-        Analytics::TrackerRegistry::ForgetInstances();
-    }
+    MirelConfigToolTest() { Analytics::TrackerRegistry::ForgetInstances(); }
+    ~MirelConfigToolTest() override { Analytics::TrackerRegistry::ForgetInstances(); }
 
     int Run(std::vector<std::string> args) {
         args.push_back("--data-dir");
-        args.push_back(m_dir.string());
+        args.push_back(DataDir().string());
         m_out.str("");
         m_err.str("");
         return MirelTools::RunMirelConfig(args, m_out, m_err);
     }
 
-    fs::path m_dir;
+    bool Printed(const std::string& text) const { return m_out.str().find(text) != std::string::npos; }
+
+    // The tool's requests reach mirel-config's own service in-process.
+    InProcessConfigService m_service;
+    std::filesystem::path DataDir() const { return m_service.Dir() / "data"; }
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
 
 TEST_F(MirelConfigToolTest, FetchThenCachedThenClear) {
-    testing::ConfigServiceFake service;
-    ASSERT_EQ(Run({"fetch", "--server", service.Base(), "--app-id", "app-1"}), 0) << m_err.str();
-    EXPECT_NE(m_out.str().find("source: service"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("variant: served"), std::string::npos);
+    const std::string base = InProcessConfigService::Base();
+    ASSERT_EQ(Run({"fetch", "--server", base, "--app-id", "app-1"}), 0) << m_err.str();
+    EXPECT_TRUE(Printed("source: service")) << m_out.str();
+    EXPECT_TRUE(Printed("variant: served"));
 
-    // The store in the data dir now serves a second run from the cache.
-    ASSERT_EQ(Run({"fetch", "--server", service.Base(), "--app-id", "app-1"}), 0);
-    EXPECT_NE(m_out.str().find("source: cache"), std::string::npos) << m_out.str();
+    // The store in the data dir now serves a second run from the cache: not from the service.
+    EXPECT_EQ(Run({"fetch", "--server", base, "--app-id", "app-1"}), 3);
+    EXPECT_TRUE(Printed("source: cache")) << m_out.str();
 
     ASSERT_EQ(Run({"cached"}), 0);
-    EXPECT_NE(m_out.str().find("client id: client-1"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("data version: 1.0.0"), std::string::npos);
-    EXPECT_NE(m_out.str().find("variant served"), std::string::npos);
+    EXPECT_TRUE(Printed("client id: local-")) << m_out.str();
+    EXPECT_TRUE(
+        Printed("data version: " + MirelTools::LocalConfigService::VersionOf(testing::kServedConfig)));
+    EXPECT_TRUE(Printed("variant served"));
 
     ASSERT_EQ(Run({"clear", "--config"}), 0);
     ASSERT_EQ(Run({"cached"}), 0);
-    EXPECT_NE(m_out.str().find("configuration: (none)"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("client id: client-1"), std::string::npos);
+    EXPECT_TRUE(Printed("configuration: (none)")) << m_out.str();
+    EXPECT_TRUE(Printed("client id: local-"));
 
     ASSERT_EQ(Run({"clear"}), 0);
     ASSERT_EQ(Run({"cached"}), 0);
-    EXPECT_NE(m_out.str().find("client id: (none)"), std::string::npos) << m_out.str();
+    EXPECT_TRUE(Printed("client id: (none)")) << m_out.str();
 }
 
 TEST_F(MirelConfigToolTest, ClearingAStoreThatCannotBeWrittenFails) {
-    fs::create_directories(m_dir / "preferences.sqlite");  // a folder where the store should be
+    fs::create_directories(DataDir() / "preferences.sqlite");  // a folder where the store should be
     EXPECT_EQ(Run({"clear"}), 1);
     EXPECT_EQ(m_out.str().find("cleared"), std::string::npos) << m_out.str();
     EXPECT_NE(m_err.str().find("the preferences store could not be written"), std::string::npos);
 }
 
-TEST_F(MirelConfigToolTest, UnreachableServiceGivesTheDefaultAndBadArgumentsAreRefused) {
-    ASSERT_EQ(Run({"fetch", "--server", "http://127.0.0.1:1/configuration-feeder", "--app-id", "a",
+TEST_F(MirelConfigToolTest, ExitCodesTellWhereTheConfigurationCameFrom) {
+    EXPECT_EQ(Run({"fetch", "--server", "http://unreachable.test/configuration-feeder", "--app-id", "a",
                    "--production"}),
-              0)
+              4)
         << m_err.str();
-    EXPECT_NE(m_out.str().find("source: default"), std::string::npos) << m_out.str();
+    EXPECT_TRUE(Printed("source: default")) << m_out.str();
+    EXPECT_NE(m_err.str().find("did not come from the service"), std::string::npos);
+    {
+        engine::Resources::ScopedOverride hidden("Configs/GameConfig", std::nullopt);
+        EXPECT_EQ(Run({"fetch", "--server", "http://unreachable.test/configuration-feeder", "--app-id", "a"}),
+                  1);
+        EXPECT_NE(m_err.str().find("no configuration could be provided"), std::string::npos);
+    }
 
     EXPECT_EQ(Run({"fetch", "--server", "file:///etc/configuration-feeder", "--app-id", "a"}), 2);
     EXPECT_EQ(Run({"fetch", "--server", "http://h/configuration-feeder?x=1", "--app-id", "a"}), 2);
     EXPECT_NE(Run({"fetch"}), 0);
     EXPECT_NE(Run({"unknown"}), 0);
+    EXPECT_EQ(
+        MirelTools::RunMirelConfig({"serve", "--dir", (m_service.Dir() / "missing").string()}, m_out, m_err),
+        2);
+
+    ASSERT_EQ(Run({"fetch", "--help"}), 0);
+    EXPECT_TRUE(
+        Printed("Exit codes of fetch: 0 the configuration came from the service, 3 from the cache, 4"));
+}
+
+TEST(LocalConfigServiceTest, AnswersTheThreeRequestsFromTheFolder) {
+    InProcessConfigService files;
+    std::vector<std::string> lines;
+    MirelTools::LocalConfigService service(files.Dir(),
+                                           [&](const std::string& line) { lines.push_back(line); });
+    files.WriteConfig(R"({"variant":"own"})", "app-2.json");
+    using Query = std::multimap<std::string, std::string>;
+    auto ask = [&](std::string method, std::string path, Query query, std::string body = {}) {
+        return service.Handle({std::move(method), std::move(path), std::move(query), std::move(body)});
+    };
+
+    const auto first = ask("POST", "/any/configuration-feeder/clientId", {}, "appId%3dapp-1");
+    const auto second = ask("POST", "/configuration-feeder/clientId", {}, "appId%3dapp-1");
+    EXPECT_EQ(first.status, 200);
+    EXPECT_NE(first.text, second.text);
+
+    const Query version{{"coordinate.appId", "app-1"}, {"coordinate.dataVersion", "0.0.0"}};
+    EXPECT_EQ(ask("GET", "/configuration-feeder/config", version).text,
+              MirelTools::LocalConfigService::VersionOf(testing::kServedConfig));
+    const Query config{{"coordinate.appId", "app-1"}, {"coordinate.clientId", first.text}};
+    EXPECT_EQ(ask("GET", "/configuration-feeder/config", config).text, testing::kServedConfig);
+    // An app id with a file of its own gets that file; one that could name a path never does.
+    EXPECT_EQ(ask("GET", "/configuration-feeder/config",
+                  {{"coordinate.appId", "app-2"}, {"coordinate.clientId", "c"}})
+                  .text,
+              R"({"variant":"own"})");
+    EXPECT_EQ(service.FileFor("../app-2"), files.Dir() / "GameConfig.json");
+    EXPECT_EQ(service.FileFor("app-2/../../etc/passwd"), files.Dir() / "GameConfig.json");
+
+    // A changed file has a new version.
+    const std::string before = ask("GET", "/configuration-feeder/config", version).text;
+    files.WriteConfig(R"({"variant":"edited"})");
+    EXPECT_NE(ask("GET", "/configuration-feeder/config", version).text, before);
+
+    EXPECT_EQ(ask("GET", "/elsewhere", {}).status, 404);
+    EXPECT_EQ(ask("POST", "/configuration-feeder/clientId", {}, "nothing").status, 400);
+    EXPECT_EQ(ask("GET", "/configuration-feeder/config", {}).status, 400);
+    std::filesystem::remove(files.Dir() / "GameConfig.json");
+    EXPECT_EQ(ask("GET", "/configuration-feeder/config", version).status, 404);
+
+    // One line per request, control characters escaped.
+    ask("POST", "/configuration-feeder/clientId", {}, "appId%3d\n");
+    EXPECT_EQ(lines.size(), 12u);
+    EXPECT_NE(lines.front().find("POST /any/configuration-feeder/clientId body=appId%3dapp-1 -> 200 local-"),
+              std::string::npos)
+        << lines.front();
+    for (const auto& line : lines) EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     for (const char c : name) {
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_';
         if (!plain) return false;
     }
     return true;
@@ -76,16 +76,19 @@ ServiceAnswer LocalConfigService::Handle(const ServiceRequest& request) {
     } else if (request.method == "GET" && EndsWith(request.path, "/configuration-feeder/config")) {
         answer = Config(request);
     } else {
-        answer = {404, "no such request: the service answers POST .../configuration-feeder/clientId and GET "
-                       ".../configuration-feeder/config"};
+        answer = {404,
+                  "no such request: the service answers POST .../configuration-feeder/clientId and GET "
+                  ".../configuration-feeder/config"};
     }
     if (m_log) {
         std::string line = request.method + " " + request.path;
         for (const auto& [key, value] : request.query) line += " " + key + "=" + value;
         if (!request.body.empty()) line += " body=" + request.body;
         line += " -> " + std::to_string(answer.status);
-        if (answer.text.size() <= 80) line += " " + answer.text;
-        else line += " (" + std::to_string(answer.text.size()) + " bytes)";
+        if (answer.text.size() <= 80)
+            line += " " + answer.text;
+        else
+            line += " (" + std::to_string(answer.text.size()) + " bytes)";
         m_log(engine::Log::Printable(line));
     }
     return answer;

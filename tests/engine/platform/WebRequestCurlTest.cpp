@@ -142,7 +142,8 @@ TEST_F(WebRequestCurlTest, AnswersReachTheHandler) {
         const char* path;
         long code;
         const char* text;
-    } cases[] = {{"/hello", 200, "hello world"}, {"/missing", 404, "not here"}, {"/to-hello", 200, "hello world"}};
+    } cases[] = {
+        {"/hello", 200, "hello world"}, {"/missing", 404, "not here"}, {"/to-hello", 200, "hello world"}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.path);
         auto request = WebRequest::Get(m_service.Url(entry.path));

@@ -40,20 +40,25 @@ std::vector<FaultCase> FaultCases() {
     std::vector<FaultCase> cases;
     for (const ERequest request : {ERequest::ClientId, ERequest::DataVersion, ERequest::Configuration}) {
         const bool handshake = request != ERequest::Configuration;
-        cases.push_back({"unreachable", request, FakeWebAnswer::Refused(), ":: NetworkError: Failed to connect"});
+        cases.push_back(
+            {"unreachable", request, FakeWebAnswer::Refused(), ":: NetworkError: Failed to connect"});
         cases.push_back({"404", request, FakeWebAnswer::Text("gone", 404), "404 :: HttpError: HTTP 404"});
         cases.push_back({"503", request, FakeWebAnswer::Text("busy", 503), "503 :: HttpError: HTTP 503"});
         cases.push_back({"slow drip", request, Dripping(1000), ":: NetworkError: Operation timed out"});
-        cases.push_back({"silent", request, FakeWebAnswer::NeverAnswers(), ":: NetworkError: Operation timed out"});
+        cases.push_back(
+            {"silent", request, FakeWebAnswer::NeverAnswers(), ":: NetworkError: Operation timed out"});
         cases.push_back({"late beyond the deadline", request, Late(handshake ? 5.0 : 31.0),
                          ":: NetworkError: Operation timed out"});
-        cases.push_back({"oversize", request, FakeWebAnswer::Text(std::string(handshake ? 70'000 : 5000, 'x')),
+        cases.push_back({"oversize", request,
+                         FakeWebAnswer::Text(std::string(handshake ? 70'000 : 5000, 'x')),
                          ":: NetworkError: response too large"});
-        cases.push_back({"redirect to another host", request,
-                         FakeWebAnswer::Redirect("http://elsewhere.test/configuration-feeder/config"),
-                         "NetworkError: redirect to http://elsewhere.test/configuration-feeder/config refused"});
+        cases.push_back(
+            {"redirect to another host", request,
+             FakeWebAnswer::Redirect("http://elsewhere.test/configuration-feeder/config"),
+             "NetworkError: redirect to http://elsewhere.test/configuration-feeder/config refused"});
         cases.push_back({"redirect from https to http", request,
-                         FakeWebAnswer::Redirect("http://config.test/dev/configuration-feeder/config"), "refused"});
+                         FakeWebAnswer::Redirect("http://config.test/dev/configuration-feeder/config"),
+                         "refused"});
     }
     cases.push_back({"empty client id", ERequest::ClientId, FakeWebAnswer::Text(""),
                      "Login Error: 200 :: Download didn't succeed, but also didn't failed correctly: the "
@@ -62,8 +67,8 @@ std::vector<FaultCase> FaultCases() {
                      "Login Error: 200 :: Download didn't succeed, but also didn't failed correctly: the "
                      "service answered an empty data version"});
     cases.push_back({"empty configuration", ERequest::Configuration, FakeWebAnswer::Text(""), ""});
-    cases.push_back({"malformed configuration", ERequest::Configuration, FakeWebAnswer::Text("{\"settings\": [}"),
-                     ""});
+    cases.push_back(
+        {"malformed configuration", ERequest::Configuration, FakeWebAnswer::Text("{\"settings\": [}"), ""});
     cases.push_back({"configuration of the wrong shape", ERequest::Configuration,
                      FakeWebAnswer::Text(R"({"variant": 5, "settings": "many"})"), ""});
     return cases;
@@ -78,7 +83,8 @@ protected:
     }
 
     void ExpectOnlyTheServiceWasAsked() {
-        for (const auto& call : m_service.transport.Calls()) EXPECT_EQ(call.address.host, "config.test") << call.url;
+        for (const auto& call : m_service.transport.Calls())
+            EXPECT_EQ(call.address.host, "config.test") << call.url;
     }
 };
 
@@ -86,7 +92,8 @@ TEST_F(ConfigServerFaultsTest, EveryFaultFallsBackLogsAndCachesNothingBad) {
     // The in-process service answers http and https alike.
     for (const FaultCase& fault : FaultCases()) {
         for (const bool withCache : {false, true}) {
-            SCOPED_TRACE(std::string(fault.name) + " on request " + std::to_string(static_cast<int>(fault.request)) +
+            SCOPED_TRACE(std::string(fault.name) + " on request " +
+                         std::to_string(static_cast<int>(fault.request)) +
                          (withCache ? ", with a cached configuration" : ", first start"));
             m_prefs.Store().DeleteAll();
             m_log.Clear();
@@ -95,7 +102,8 @@ TEST_F(ConfigServerFaultsTest, EveryFaultFallsBackLogsAndCachesNothingBad) {
                 m_prefs.Store().SetString(Loader::CACHED_GAME_CONFIG_KEY, R"({"variant":"cached"})");
                 m_prefs.Store().SetString(Loader::CACHED_DATA_VERSION_KEY, "0.9");
             }
-            m_service.fault = [&](ERequest request, const engine::FakeWebCall&) -> std::optional<FakeWebAnswer> {
+            m_service.fault = [&](ERequest request,
+                                  const engine::FakeWebCall&) -> std::optional<FakeWebAnswer> {
                 if (request == fault.request) return fault.answer;
                 return std::nullopt;
             };
@@ -116,8 +124,10 @@ TEST_F(ConfigServerFaultsTest, EveryFaultFallsBackLogsAndCachesNothingBad) {
             }
             // An id is kept only when the service issued a real one.
             const std::string id = Stored(Loader::CACHED_CLIENT_ID_KEY);
-            if (fault.request == ERequest::ClientId) EXPECT_EQ(id, "<none>");
-            else EXPECT_EQ(id.rfind("local-", 0), 0u) << id;
+            if (fault.request == ERequest::ClientId)
+                EXPECT_EQ(id, "<none>");
+            else
+                EXPECT_EQ(id.rfind("local-", 0), 0u) << id;
             ExpectOnlyTheServiceWasAsked();
             EXPECT_EQ(engine::WebRequests::InFlight(), 0u);
         }

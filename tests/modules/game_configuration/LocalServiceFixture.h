@@ -15,7 +15,8 @@
 
 namespace MirelModules::GameConfiguration::testing {
 
-inline constexpr const char* kServedConfig = R"({"variant":"served","settings":[{"id":"main","levelTime":42}]})";
+inline constexpr const char* kServedConfig =
+    R"({"variant":"served","settings":[{"id":"main","levelTime":42}]})";
 
 class InProcessConfigService {
 public:
@@ -40,7 +41,7 @@ public:
         if (path.ends_with("/clientId")) return ERequest::ClientId;
         if (!path.ends_with("/config")) return ERequest::Other;
         return call.address.QueryValues().count("coordinate.clientId") ? ERequest::Configuration
-                                                                        : ERequest::DataVersion;
+                                                                       : ERequest::DataVersion;
     }
 
     // "METHOD path" of every transfer, with " +client" on configuration requests.

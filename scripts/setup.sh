@@ -13,17 +13,23 @@ SIEGE_PACKAGES=(
   librsvg2-dev
 )
 
+# Only the fuzz build (fuzz/run.sh) needs these: clang and its libFuzzer and sanitizer runtimes.
+SIEGE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# siege_missing_packages [PACKAGE...]: of the given packages (default: SIEGE_PACKAGES), those not installed.
 siege_missing_packages() {
-  local missing=()
-  for package in "${SIEGE_PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${SIEGE_PACKAGES[@]}")
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   echo "${missing[@]:-}"
 }
 
+# siege_install_packages [PACKAGE...]: installs what is missing of them (default: SIEGE_PACKAGES).
 siege_install_packages() {
   local missing
-  missing=$(siege_missing_packages)
+  missing=$(siege_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"

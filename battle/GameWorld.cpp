@@ -111,10 +111,10 @@ void GameWorld::GenerateLevel() {
 
 void GameWorld::OnTroopFormationSelectedPopupSignal(const TroopFormationSelectedPopupSignal& signal) {
     const int index = signal.TroopFormationIndex;
-    if (index >= 0 && index < CountTroopFormationsBlue()) {
-        GetScene().Instantiate(*m_troopFormationBlueTemplates[static_cast<std::size_t>(index)],
-                               m_troopFormationBlueSpawnRoot.Get());
-    }
+    // An index outside the blue list spawns no formation at all, the red one included.
+    if (index < 0 || index >= CountTroopFormationsBlue()) return;
+    GetScene().Instantiate(*m_troopFormationBlueTemplates[static_cast<std::size_t>(index)],
+                           m_troopFormationBlueSpawnRoot.Get());
     if (CountTroopFormationsRed() > 0) {
         const int red = engine::Random::Range(0, CountTroopFormationsRed());
         GetScene().Instantiate(*m_troopFormationRedTemplates[static_cast<std::size_t>(red)],

@@ -72,7 +72,7 @@ TEST(GameWorldFormations, SpawnsTheChosenBlueAndOneRedUnderTheirRoots) {
     EXPECT_EQ(red, 1u);
 }
 
-TEST(GameWorldFormations, IndexOutsideTheBlueListSpawnsOnlyRed) {
+TEST(GameWorldFormations, IndexOutsideTheBlueListSpawnsNothing) {
     BattleScene scene;
     scene.Load();
     scene.RunFrames(1);
@@ -82,7 +82,8 @@ TEST(GameWorldFormations, IndexOutsideTheBlueListSpawnsOnlyRed) {
 
     EXPECT_TRUE(scene.Spawned("FormationBlue0").empty());
     EXPECT_TRUE(scene.Spawned("FormationBlue1").empty());
-    EXPECT_EQ(scene.Spawned("FormationRed0").size() + scene.Spawned("FormationRed1").size(), 2u);
+    EXPECT_TRUE(scene.Spawned("FormationRed0").empty()) << "no red army without a blue one";
+    EXPECT_TRUE(scene.Spawned("FormationRed1").empty());
 }
 
 // Records the level status at the moment a formation spawned during the selection phase hears

@@ -1,6 +1,11 @@
 #include "screens/widgets/WidgetsController.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 
 namespace game {
 
@@ -26,7 +31,15 @@ void WidgetsController::Start() {
 void WidgetsController::Update() {
     const float deltaTime = static_cast<float>(engine::Time::Current().DeltaTime());
     for (std::size_t i = 0; i < m_widgets.size(); ++i) {
-        if (Widget* widget = m_widgets[i].Get()) widget->WidgetUpdate(deltaTime);
+        Widget* widget = m_widgets[i].Get();
+        if (widget == nullptr || m_broken.count(widget) != 0) continue;
+        try {
+            widget->WidgetUpdate(deltaTime);
+        } catch (const std::exception& error) {
+            // One broken widget must not freeze the others, nor fill the log frame after frame.
+            m_broken.insert(widget);
+            engine::Log::Error("Widget on '" + widget->Owner().Name() + "' stopped: " + error.what());
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Drives the widgets listed with it: WidgetInit on each before its first frame, then WidgetUpdate
 // with the frame time every frame, both in list order. Widgets that have been destroyed are skipped.
+// A widget whose update throws is logged once and left out from then on; the others go on.
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +28,7 @@ public:
 private:
     static WidgetsController* s_instance;
     std::vector<engine::Ref<Widget>> m_widgets;
+    std::unordered_set<const Widget*> m_broken;
 };
 
 }  // namespace game

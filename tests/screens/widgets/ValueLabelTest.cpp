@@ -82,13 +82,30 @@ TEST_F(ValueLabelTest, WidgetOutsideEveryControllerStaysUntouched) {
     EXPECT_EQ(widget.TypeVariable(), nullptr);
 }
 
-TEST_F(ValueLabelTest, LabelWithoutVariableIsAClearError) {
+TEST_F(ValueLabelTest, LabelWithoutVariableIsLoggedOnceAndTheOthersGoOn) {
+    IntVariable before(1);
+    IntVariable after(2);
+    auto& beforeLabel = NewLabel("Before");
     auto& label = NewLabel("Label");
+    auto& afterLabel = NewLabel("After");
+    auto& first = scene.CreateObject("First").AddBehaviour<IntValueLabel>(&beforeLabel, "", &before);
     auto& widget = scene.CreateObject("Widget").AddBehaviour<IntValueLabel>(&label, "Level ", nullptr);
-    scene.CreateObject("Widgets").AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&widget});
-    Frames(1);
-    EXPECT_TRUE(log.HasFragment("Value label on 'Widget' has no variable"));
+    auto& last = scene.CreateObject("Last").AddBehaviour<IntValueLabel>(&afterLabel, "", &after);
+    scene.CreateObject("Widgets").AddBehaviour<WidgetsController>(
+        std::vector<engine::Ref<Widget>>{&first, &widget, &last});
+    Frames(3);
     EXPECT_EQ(label.Text(), "");
+    EXPECT_EQ(beforeLabel.Text(), "1");
+    EXPECT_EQ(afterLabel.Text(), "2") << "a widget after the broken one still updates";
+
+    int reports = 0;
+    for (const auto& entry : log.Entries()) {
+        if (entry.text.find("Value label on 'Widget' has no variable") != std::string::npos) ++reports;
+    }
+    EXPECT_EQ(reports, 1) << "the fault is logged once, not every frame";
+    after.SetValue(5);
+    Frames(1);
+    EXPECT_EQ(afterLabel.Text(), "5");
 }
 
 // Records what the controller calls, with the frame time it passes.

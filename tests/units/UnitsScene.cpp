@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
 #include "screens/UIViewsController.h"
 #include "tests/battle/StandInViews.h"
@@ -27,6 +28,7 @@ public:
             container.BindInstance<GameWorld>(GetScene().FindFirst<GameWorld>(true)));
         container.BindInstance<LevelTimer>(GetScene().FindFirst<LevelTimer>(true));
         container.BindInstance<UIViewsController>(GetScene().FindFirst<UIViewsController>(true));
+        if (auto* drawPath = GetScene().FindFirst<DrawPath>(true)) container.BindInstance<DrawPath>(drawPath);
     }
 };
 

@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "engine/core/Scene.h"
+#include "input/DrawPath.h"
 #include "units/UnitGroups.h"
+#include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponTemplates.h"
 
 namespace game::testing {
@@ -16,9 +18,6 @@ void WriteRecord(std::ostringstream& json, const char* id, const WeaponRecord& r
          << R"(,"dragAndDrop":)" << (r.dragAndDrop ? "true" : "false") << R"(,"autoShoot":)"
          << (r.autoShoot ? "true" : "false") << R"(,"force":)" << r.force << "}";
 }
-
-// Stands in for the troop behaviour the bot looks for.
-class TestTroop final : public engine::Behaviour {};
 
 ProjectileTemplate ProjectileTemplateOf(const char* name, const Projectile& projectile, ETeamSide side) {
     ProjectileTemplateSettings settings;
@@ -55,14 +54,15 @@ WeaponsScene::WeaponsScene(WeaponsConfig config)
     }
     bolt.type = EWeaponType::Ballista;
     stone.type = EWeaponType::Catapult;
-    WeaponComponent::SetTroopFinder(WeaponComponent::FinderOf<TestTroop>());
 }
 
-WeaponsScene::~WeaponsScene() { WeaponComponent::SetTroopFinder({}); }
+WeaponsScene::~WeaponsScene() = default;
 
 void WeaponsScene::Load(const std::function<void(WeaponsScene&)>& content) {
     LoadGameScene([this, content] {
         AddStandardObjects(true);
+        // The troops the bot aims at need the path tool they would walk.
+        Scene().CreateObject("DrawPath").AddBehaviour<DrawPath>();
         Scene().CreateObject("Weapons").AddBehaviour<WeaponsController>();
         if (content) content(*this);
     });
@@ -99,7 +99,7 @@ WeaponComponent& WeaponsScene::AddWeapon(const std::string& name, ETeamSide side
 engine::SceneObject& WeaponsScene::AddTroop(const std::string& name, engine::Vec2 position) {
     auto& troop = Scene().CreateObject(name);
     troop.SetPosition({position.x, position.y, 0.0f});
-    troop.AddBehaviour<TestTroop>();
+    troop.AddBehaviour<TroopComponent>(&troopBlue);
     return troop;
 }
 

@@ -39,6 +39,7 @@ struct WeaponAssets {
     const Weapon catapult{EWeaponType::Catapult, "catapult"};
     Projectile bolt;
     Projectile stone;
+    const Troop troopBlue{ETeamSide::Down};
 };
 
 class WeaponsScene : public WeaponAssets, public UnitsScene {

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "units/projectiles/ProjectileComponent.h"
+#include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponAim.h"
 #include "units/weapons/WeaponAnimator.h"
 #include "vocabulary/ILevel.h"
@@ -25,7 +26,6 @@ using MirelModules::GameConfiguration::Config;
 
 const std::int32_t WeaponComponent::OnClickTriggerId = WeaponAnimator::StringToHash("OnClick");
 const std::int32_t WeaponComponent::OnReleaseTriggerId = WeaponAnimator::StringToHash("OnRelease");
-WeaponComponent::TroopFinder WeaponComponent::s_troopFinder;
 
 WeaponComponent::WeaponComponent(Authoring authoring)
     : m_teamSide(authoring.teamSide),
@@ -36,8 +36,6 @@ WeaponComponent::WeaponComponent(Authoring authoring)
       m_animator(authoring.animator),
       m_damageArea(authoring.damageArea),
       m_inScene(authoring.inScene) {}
-
-void WeaponComponent::SetTroopFinder(TroopFinder finder) { s_troopFinder = std::move(finder); }
 
 void WeaponComponent::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<Config>(),
@@ -196,12 +194,11 @@ void WeaponComponent::OnLevelStartedSignal(const LevelStartedSignal&) {
 }
 
 engine::SceneObject* WeaponComponent::FindBotTarget() const {
-    if (!s_troopFinder) return nullptr;
-    for (engine::SceneObject* object : s_troopFinder(GetScene())) {
-        if (object != nullptr && object->ActiveInHierarchy() &&
-            object->Name().find(BotTargetNameFragment) != std::string::npos) {
-            return object;
-        }
+    // The first troop on an active object whose name holds the blue side's colour.
+    for (TroopComponent* troop : GetScene().FindAll<TroopComponent>()) {
+        engine::SceneObject& object = troop->Owner();
+        if (object.ActiveInHierarchy() && object.Name().find(BotTargetNameFragment) != std::string::npos)
+            return &object;
     }
     return nullptr;
 }

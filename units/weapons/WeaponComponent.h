@@ -33,9 +33,6 @@ class WeaponAnimator;
 
 class WeaponComponent final : public engine::Behaviour {
 public:
-    // Objects that carry a troop behaviour; the bot aims at the first active one named "...Blue...".
-    using TroopFinder = std::function<std::vector<engine::SceneObject*>(const engine::Scene&)>;
-
     static const std::int32_t OnClickTriggerId;
     static const std::int32_t OnReleaseTriggerId;
     static constexpr float BotFirstShotDelaySeconds = 0.1f;
@@ -56,18 +53,6 @@ public:
     };
 
     explicit WeaponComponent(Authoring authoring);
-
-    // How the bot finds troops; set once by the app. Without one the bot has no target and stops after
-    // its first shot.
-    static void SetTroopFinder(TroopFinder finder);
-    template <typename TroopBehaviour>
-    static TroopFinder FinderOf() {
-        return [](const engine::Scene& scene) {
-            std::vector<engine::SceneObject*> objects;
-            for (auto* troop : scene.FindAll<TroopBehaviour>()) objects.push_back(&troop->Owner());
-            return objects;
-        };
-    }
 
     void Inject(engine::di::Container& container) override;
     // Throws when the weapon's asset, its configuration record or the projectile template is missing.
@@ -110,8 +95,6 @@ private:
     bool LevelStarted() const;
     bool CanControlRedWeapons() const;
     void FireTrigger(std::int32_t id);
-
-    static TroopFinder s_troopFinder;
 
     ETeamSide m_teamSide;
     const game::Weapon* m_weapon;

@@ -13,7 +13,8 @@ void DefineGameLayers(engine::PhysicsWorld2D& physics) {
     engine::Layers::Define(10, kBlueProjectile);
     engine::Layers::Define(11, kRedProjectile);
     engine::Layers::Define(12, kShips);
-    engine::Layers::Define(13, kCastles);
+    engine::Layers::Define(13, kBlueCastle);
+    engine::Layers::Define(14, kRedCastle);
 
     const char* projectiles[] = {kBlueProjectile, kRedProjectile};
     for (const char* a : projectiles) {
@@ -25,6 +26,8 @@ void DefineGameLayers(engine::PhysicsWorld2D& physics) {
     physics.SetLayerCollision(kRed, kRed, false);
     physics.SetLayerCollision(kBlue, kBlueProjectile, false);
     physics.SetLayerCollision(kRed, kRedProjectile, false);
+    physics.SetLayerCollision(kBlueCastle, kBlueProjectile, false);
+    physics.SetLayerCollision(kRedCastle, kRedProjectile, false);
 }
 
 }  // namespace game::layers

@@ -13,10 +13,13 @@ inline constexpr const char* kRed = "Red";
 inline constexpr const char* kBlueProjectile = "BlueProjectile";
 inline constexpr const char* kRedProjectile = "RedProjectile";
 inline constexpr const char* kShips = "Ships";
-inline constexpr const char* kCastles = "Castles";
+// A castle is of its side's colour: an enemy soldier that reaches it dies there as it brings it down.
+inline constexpr const char* kBlueCastle = "BlueCastle";
+inline constexpr const char* kRedCastle = "RedCastle";
 
 // Names the layers (the same indices every time) and switches off the contacts nobody wants: a side's
-// own projectiles and soldiers, projectiles among themselves, ships and projectiles.
+// own projectiles and soldiers, a side's projectiles and its own castle, projectiles among
+// themselves, ships and projectiles.
 void DefineGameLayers(engine::PhysicsWorld2D& physics);
 
 }  // namespace game::layers

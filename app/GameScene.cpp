@@ -91,7 +91,7 @@ CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, c
                              Vec3 position, const Castle& castle, Color colour) {
     constexpr Vec2 kSize{2.6f, 1.3f};
     auto& object = Placed(scene, name, position, &group);
-    object.SetLayer(layers::kCastles);
+    object.SetLayer(castle.TeamSide() == ETeamSide::Down ? layers::kBlueCastle : layers::kRedCastle);
     Shape(object, engine::Shape::RoundedRectangle, kSize, colour, 0);
     // A wall the enemy's soldiers and shots run into.
     object.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
@@ -258,8 +258,6 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     // First: its injection makes the bindings every later behaviour resolves.
     auto& installer = scene.CreateObject("SceneContext").AddBehaviour<GameInstaller>();
     if (auto* physics = engine::PhysicsWorld2D::Current()) layers::DefineGameLayers(*physics);
-    // The bot's weapons aim at the blue formation.
-    WeaponComponent::SetTroopFinder(WeaponComponent::FinderOf<TroopComponent>());
 
     BuildCamera(scene);
     BuildBattlefield(scene);

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"
+#include "units/SoldierComponent.h"
 #include "vocabulary/ILevel.h"
 
 namespace game {
@@ -28,6 +30,12 @@ void CastleComponent::OnContactBegin2D(const engine::Contact2D& contact) {
         m_gameWorld->OnVictory();
     }
     m_eventOnContact.Invoke();
+    // The enemy soldier (or petard man) that brought the castle down dies at its walls, once the
+    // contact has been told to both sides (its death switches its collider off).
+    if (contact.other != nullptr) {
+        if (auto* soldier = contact.other->GetBehaviour<SoldierComponent>())
+            soldier->Invoke(SoldierComponent::DieAtEnemyCastleMethod, 0.0);
+    }
 }
 
 }  // namespace game

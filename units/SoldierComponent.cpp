@@ -7,6 +7,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "units/CastleComponent.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/ships/ShipComponent.h"
 #include "units/troops/SoldierAnimator.h"
@@ -32,7 +33,9 @@ bool Contains(const std::string& text, const char* fragment) {
 }  // namespace
 
 SoldierComponent::SoldierComponent(Authoring authoring)
-    : m_rigidbody(authoring.rigidbody), m_soldier(authoring.soldier), m_animator(authoring.animator) {}
+    : m_rigidbody(authoring.rigidbody), m_soldier(authoring.soldier), m_animator(authoring.animator) {
+    RegisterMethod(DieAtEnemyCastleMethod, [this] { DieAtEnemyCastle(); });
+}
 
 void SoldierComponent::Inject(engine::di::Container& container) {
     Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<ILevel>());
@@ -75,8 +78,18 @@ bool SoldierComponent::IsDeadly(const engine::Contact2D& contact) const {
 void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.isTrigger) return;
     if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
-    if (!IsDeadly(contact) || m_wasDied) return;
+    if (BehaviourOn<CastleComponent>(contact.other) != nullptr) return;
+    if (!IsDeadly(contact) || !Die()) return;
+    FlingByBallista(contact);
+    m_eventOnContact.Invoke();
+}
 
+void SoldierComponent::DieAtEnemyCastle() {
+    if (Die()) m_eventOnContact.Invoke();
+}
+
+bool SoldierComponent::Die() {
+    if (m_wasDied) return false;
     m_wasDied = true;
     // Out of the count before the death is reported: the level may be decided by it.
     LeaveLiveCount();
@@ -84,9 +97,8 @@ void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     SoldierDeathSignal death;
     death.Soldier = m_soldier;
     // GameWorld may decide the level inside this call.
-    m_signalBus->Fire(death);
-    FlingByBallista(contact);
-    m_eventOnContact.Invoke();
+    if (m_signalBus != nullptr) m_signalBus->Fire(death);
+    return true;
 }
 
 void SoldierComponent::FlingByBallista(const engine::Contact2D& contact) {

@@ -7,6 +7,11 @@
 // for a red one; case-sensitive), or any body carrying a ship, whose blast kills both sides. A
 // ballista bolt flings the dead soldier along with the bolt's relative velocity; a catapult stone
 // does not. Trigger overlaps and contacts outside the battle change nothing.
+//
+// An enemy castle is deadly too, but the castle handles that contact: it falls, deciding the level,
+// and has the soldier die at its walls once every side of the contact was told (DieAtEnemyCastle).
+// Were the soldier's own death first, the last soldier of a side reaching the enemy castle would
+// lose its side the level instead of winning it.
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
@@ -30,6 +35,8 @@ class SoldierComponent : public engine::Behaviour {
 public:
     // Identifier of the animation flag "IsDead".
     static const std::int32_t IsDead;
+    // The delayed call by which a fallen castle fells the soldier that reached it.
+    static constexpr const char* DieAtEnemyCastleMethod = "DieAtEnemyCastle";
 
     // What the scene or template sets on the soldier. The asset gives the side; without it the
     // soldier only dies to ships. Body and animator may be absent.
@@ -51,6 +58,9 @@ public:
     // The scene's death effects; invoked once, after the death was reported.
     engine::WiredEvent<>& EventOnContact() { return m_eventOnContact; }
 
+    // The enemy castle this soldier reached has fallen: it dies there (once), the level already decided.
+    void DieAtEnemyCastle();
+
     // The soldier's contact rule; derived units run it first and add their own steps.
     void OnContactBegin2D(const engine::Contact2D& contact) override;
 
@@ -65,6 +75,8 @@ private:
     bool IsDeadly(const engine::Contact2D& contact) const;
     void FlingByBallista(const engine::Contact2D& contact);
     void LeaveLiveCount();
+    // Marks the death and reports it; false when the soldier had died already.
+    bool Die();
 
     bool m_wasDied = false;
     engine::Ref<engine::Rigidbody2D> m_rigidbody;

@@ -41,12 +41,12 @@ TEST(PetardMan, RunsAtTheEnemyCastleWhateverTheCastlesOrderInTheScene) {
 
         scene.RunSeconds(1.0);
         EXPECT_FALSE(petard->IsRunning()) << "an authored-inactive petard man waits to be shown";
-        // Moved aside so the run ends without touching it.
-        target.Owner().SetPosition(target.Owner().Position() + Vec3{6.0f, 0.0f, 0.0f});
         const Vec3 goal = target.Owner().Position();
         scene.StartLevel();
         scene.ShowPetardMen();
         EXPECT_TRUE(petard->IsRunning());
+        // Moved aside once the run has set off, so it ends where the castle stood without touching it.
+        target.Owner().SetPosition(target.Owner().Position() + Vec3{6.0f, 0.0f, 0.0f});
         scene.RunSeconds(1.0);
         const Vec3 halfway = petard->Owner().Position();
         EXPECT_GT(Vec2::Distance(halfway.XY(), {3.0f, 0.0f}), 1.0f);
@@ -90,6 +90,7 @@ TEST(PetardMan, ReachingTheRedCastleWinsTheLevel) {
     EXPECT_EQ(scene.Status(), Status::LevelFinished);
     EXPECT_EQ(scene.LevelNumber(), 2) << "a victory";
     EXPECT_TRUE(scene.Log().HasFragment("PetardMan.OnContactBegin2D [CastleRed]"));
+    EXPECT_TRUE(scene.PetardMen().front()->WasDied()) << "it dies at the castle it brought down";
 }
 
 TEST(PetardMan, AnEnemyOnTheWayKillsItAndEndsItsRun) {

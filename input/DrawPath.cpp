@@ -84,8 +84,25 @@ void DrawPath::AddPoint() {
     }
 }
 
+namespace {
+
+float LengthAlong(const std::vector<engine::Vec2>& points) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        length += engine::Vec2::Distance(points[i - 1], points[i]);
+    return length;
+}
+
+}  // namespace
+
 void DrawPath::FinishStroke() {
     m_wasTouched = false;
+    if (m_pathPoints.empty() || LengthAlong(m_pathPoints) < m_minimumStrokeLength) {
+        // Published, a tap would leave the army standing for the whole level.
+        m_pathPoints.clear();
+        if (auto* line = m_lineRenderer.Get()) line->SetPositionCount(0);
+        return;
+    }
     m_isEnabled = false;
     SetPathPointsBlue(m_pathPoints);
     std::vector<engine::Vec2> red = m_pathPoints;

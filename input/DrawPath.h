@@ -9,6 +9,9 @@
 // The tool is armed by TroopFormationSelectedPopupSignal, and again by LevelStartedSignal when the
 // game settings let the bot take its path from a stroke drawn during the battle. Presses are not
 // filtered: while armed, a press anywhere on the screen, interface elements included, starts a stroke.
+//
+// A stroke shorter than MinimumStrokeLength() (a tap, a twitch) is no path: nothing is published,
+// its line goes and the tool stays armed for a real stroke.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -33,12 +36,16 @@ namespace game {
 class DrawPath final : public ADrawnPaths {
 public:
     static constexpr float DEFAULT_DISTANCE_DELTA = 0.5f;
+    static constexpr float DEFAULT_MINIMUM_STROKE_LENGTH = 1.0f;
     // The drawn line lies in front of the battlefield.
     static constexpr float LINE_Z = -5.0f;
 
     // --- scene settings ---
     float DistanceDelta() const { return m_distanceDelta; }
     void SetDistanceDelta(float distance) { m_distanceDelta = distance; }
+    // World units along the kept points that a stroke must cover to count as a path.
+    float MinimumStrokeLength() const { return m_minimumStrokeLength; }
+    void SetMinimumStrokeLength(float length) { m_minimumStrokeLength = length; }
     // Follows the pointer while a stroke is held; optional.
     engine::SceneObject* Trail() const { return m_trail.Get(); }
     void SetTrail(engine::SceneObject* trail);
@@ -73,6 +80,7 @@ private:
     void FinishStroke();
 
     float m_distanceDelta = DEFAULT_DISTANCE_DELTA;
+    float m_minimumStrokeLength = DEFAULT_MINIMUM_STROKE_LENGTH;
     std::vector<engine::Vec2> m_pathPoints;
     engine::Ref<engine::SceneObject> m_trail;
     engine::Ref<engine::LineRenderer> m_lineRenderer;

@@ -140,23 +140,22 @@ TEST_F(DrawPathTest, APressOverTheInterfaceStillStartsAStroke) {
 
 TEST_F(DrawPathTest, ShortAndInterruptedStrokes) {
     Arm();
-    // Press and release in consecutive frames: two empty lists are published and the event runs.
+    // Press and release in consecutive frames: a tap keeps no point and is no path.
     Path().SetPathPointsBlue({{9, 9}});
     Press(0, {0, 0});
     Release(1, {0, 0});
     Frames(2);
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_TRUE(Path().PathPointsBlue().empty());
-    EXPECT_TRUE(Path().PathPointsRed().empty());
+    EXPECT_TRUE(clicks.empty());
+    ExpectPoints(Path().PathPointsBlue(), {{9, 9}}, "nothing published");
+    EXPECT_TRUE(Path().IsDrawingArmed()) << "the tool waits for a real stroke";
 
     // Press and release in one frame count as a press only; the next press starts afresh.
-    Arm();
     Script().Press(Script().Frame(), ScreenOf({0, 0})).Release(Script().Frame(), ScreenOf({0, 0}));
     Frames(2);
-    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(Path().IsStrokeInProgress());
     DrawStroke({1, 1}, {{1, 2}});
-    ASSERT_EQ(clicks.size(), 2u);
+    ASSERT_EQ(clicks.size(), 1u);
     ExpectPoints(Path().PathPointsBlue(), {{1, 2}}, "the later stroke alone");
 
     // A release and a new press in one frame restart the stroke with an empty list, without ending it.
@@ -169,8 +168,25 @@ TEST_F(DrawPathTest, ShortAndInterruptedStrokes) {
     Move(1, {3, 4});
     Release(2, {3, 4});
     Frames(3);
-    ASSERT_EQ(clicks.size(), 3u);
+    ASSERT_EQ(clicks.size(), 2u);
     ExpectPoints(Path().PathPointsBlue(), {{3, 4}}, "restarted stroke");
+}
+
+TEST_F(DrawPathTest, AStrokeShorterThanTheMinimumLengthIsNoPathAndTheToolStaysArmed) {
+    EXPECT_EQ(DrawPath::DEFAULT_MINIMUM_STROKE_LENGTH, 1.0f);
+    Path().SetMinimumStrokeLength(DrawPath::DEFAULT_MINIMUM_STROKE_LENGTH);
+    Arm();
+    // Kept points 0.5 apart: the length counts along the kept points, not from the press.
+    DrawStroke({5, 5}, {{0, 0}, {0.5f, 0}});
+    EXPECT_TRUE(clicks.empty()) << "half a unit is short of the minimum";
+    EXPECT_TRUE(Path().PathPointsBlue().empty());
+    EXPECT_TRUE(Path().IsDrawingArmed());
+    EXPECT_EQ(Line().PositionCount(), 0) << "the twitch leaves no line behind";
+
+    DrawStroke({0, 0}, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}});
+    ASSERT_EQ(clicks.size(), 1u) << "exactly the minimum counts";
+    ExpectPoints(Path().PathPointsBlue(), {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}}, "blue path");
+    EXPECT_FALSE(Path().IsDrawingArmed());
 }
 
 TEST_F(DrawPathTest, TheLevelStartHidesTheLineAndLeavesTheToolAsItWas) {

@@ -67,6 +67,8 @@ void InputScene::Build(bool botAiDrawPath) {
         m_drawPath = &m_scene.CreateObject("DrawPath").AddBehaviour<DrawPath>();
         m_drawPath->SetTrail(m_trail);
         m_drawPath->SetLineRenderer(m_line);
+        // Strokes of any length count here, unless a test sets a minimum of its own.
+        m_drawPath->SetMinimumStrokeLength(0.0f);
     });
     m_drawPath->EventOnClick().AddListener([this] {
         clicks.push_back({m_drawPath->PathPointsBlue(), m_drawPath->PathPointsRed()});

@@ -39,6 +39,20 @@ engine::Template ExitTypePopup(const char* name, std::string title, std::string 
     });
 }
 
+// The exit popup asks before the level is given up: EXIT starts it over, BACK returns to the battle.
+engine::Template LeavePopup() {
+    return engine::Template(UIViewsController::ExitPopupName, [](engine::SceneObject& root) {
+        Frame(root, "Leave the battle?", {0.18f, 0.18f, 0.22f, 0.95f});
+        auto& scene = root.GetScene();
+        ui::Text(scene, root, "Message", ui::At({0.5f, 0.45f}, {420, 50}), "The level starts over.", 26);
+        auto& exit = ui::TextButton(scene, root, "ExitButton", ui::At({0.27f, 0.78f}, {190, 80}), "EXIT",
+                                    {0.95f, 0.62f, 0.12f, 1});
+        auto& back = ui::TextButton(scene, root, "BackButton", ui::At({0.73f, 0.78f}, {190, 80}), "BACK",
+                                    {0.20f, 0.42f, 0.90f, 1});
+        root.AddBehaviour<ExitPopup>(&exit, &back);
+    });
+}
+
 constexpr Color kTimedPopup{0.12f, 0.16f, 0.26f, 0.94f};
 
 engine::Label& TimerText(engine::SceneObject& root, engine::Vec2 anchor, int size) {
@@ -61,12 +75,19 @@ engine::Template FormationPopup(int formations) {
     });
 }
 
+// The player draws on the field while this prompt is up, so it lies along the bottom edge, over
+// the unit strip (of no use before the battle), not over the field.
 engine::Template PathPopup() {
     return engine::Template(UIViewsController::DrawPathPopupName, [](engine::SceneObject& root) {
-        Frame(root, "Draw your path", kTimedPopup);
-        ui::Text(root.GetScene(), root, "Hint", ui::At({0.5f, 0.4f}, {420, 40}), "From your castle to theirs",
-                 24);
-        root.AddBehaviour<DrawPathPopup>(&TimerText(root, {0.5f, 0.7f}, 48), kDrawPathSeconds);
+        root.AddBehaviour<engine::RectTransform>().SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -44},
+                                                              {540, 88});
+        root.AddBehaviour<engine::Image>(kTimedPopup);
+        auto& scene = root.GetScene();
+        ui::Text(scene, root, "Title", ui::At({0.42f, 0.32f}, {440, 40}), "Draw your path", 30);
+        ui::Text(scene, root, "Hint", ui::At({0.42f, 0.74f}, {440, 32}), "from your castle to theirs", 22);
+        auto& timer =
+            ui::Text(scene, root, "Timer", ui::At({0.9f, 0.5f}, {90, 80}), "", 48, {1.0f, 0.85f, 0.3f, 1});
+        root.AddBehaviour<DrawPathPopup>(&timer, kDrawPathSeconds);
     });
 }
 
@@ -86,9 +107,7 @@ void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations) {
     manager.RegisterPopup(UIViewsController::DefeatPopupName,
                           ExitTypePopup<DefeatPopup>(UIViewsController::DefeatPopupName, "Defeat",
                                                      "Your army has fallen.", {0.40f, 0.10f, 0.10f, 0.95f}));
-    manager.RegisterPopup(UIViewsController::ExitPopupName,
-                          ExitTypePopup<ExitPopup>(UIViewsController::ExitPopupName, "Leave the battle?",
-                                                   "The level starts over.", {0.18f, 0.18f, 0.22f, 0.95f}));
+    manager.RegisterPopup(UIViewsController::ExitPopupName, LeavePopup());
     manager.RegisterPopup(UIViewsController::TroopFormationPopupName, FormationPopup(blueFormations));
     manager.RegisterPopup(UIViewsController::DrawPathPopupName, PathPopup());
     manager.RegisterPopup(UIViewsController::CountDownPopupName, CountDown());

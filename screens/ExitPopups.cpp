@@ -1,7 +1,9 @@
 #include "screens/ExitPopups.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "screens/SceneLoader.h"
+#include "screens/UIViewsController.h"
 
 namespace game {
 
@@ -18,5 +20,30 @@ void ABaseExitPopup::OnDisable() {
 }
 
 void ABaseExitPopup::OnExit() { m_sceneLoader->LoadScene(); }
+
+void ExitPopup::Inject(engine::di::Container& container) {
+    ABaseExitPopup::Inject(container);
+    Construct(container.Resolve<UIViewsController>());
+}
+
+void ExitPopup::Construct(UIViewsController& uiViewsController) { m_uiViewsController = &uiViewsController; }
+
+void ExitPopup::OfferReturn(bool offered) {
+    if (m_backButton) m_backButton->Owner().SetActive(offered);
+}
+
+bool ExitPopup::ReturnOffered() const { return m_backButton && m_backButton->Owner().ActiveSelf(); }
+
+void ExitPopup::OnEnable() {
+    ABaseExitPopup::OnEnable();
+    if (m_backButton) m_backButton->OnClick().AddListener(this, &ExitPopup::OnBack);
+}
+
+void ExitPopup::OnDisable() {
+    ABaseExitPopup::OnDisable();
+    if (m_backButton) m_backButton->OnClick().RemoveListener(this, &ExitPopup::OnBack);
+}
+
+void ExitPopup::OnBack() { m_uiViewsController->HideExitPopup(); }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #include "screens/UIViewsController.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/async/Awaitables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
 #include "engine/ui/ViewManager.h"
+#include "screens/ExitPopups.h"
 
 namespace game {
 
@@ -80,7 +82,21 @@ void UIViewsController::ShowDrawPathPopup() { ShowOnlyPopup(DrawPathPopupName); 
 void UIViewsController::ShowCountDownPopup() { ShowOnlyPopup(CountDownPopupName); }
 void UIViewsController::ShowVictoryPopup() { ShowOnlyPopup(VictoryPopupName); }
 void UIViewsController::ShowDefeatPopup() { ShowOnlyPopup(DefeatPopupName); }
-void UIViewsController::ShowExitPopup() { ShowOnlyPopup(ExitPopupName); }
+void UIViewsController::ShowExitPopup() {
+    bool replacesMatchPopup = false;
+    for (const char* name : kPopupNames) {
+        if (std::string_view(name) != ExitPopupName && IsPopupShown(name)) replacesMatchPopup = true;
+    }
+    ShowOnlyPopup(ExitPopupName);
+    if (!m_viewManager) return;
+    if (engine::SceneObject* shown = m_viewManager->GetPopup(ExitPopupName)) {
+        if (auto* popup = shown->GetBehaviour<ExitPopup>()) popup->OfferReturn(!replacesMatchPopup);
+    }
+}
+
+void UIViewsController::HideExitPopup() {
+    if (m_viewManager) m_viewManager->HidePopup(ExitPopupName);
+}
 
 bool UIViewsController::IsStartViewVisible() const { return m_startView && m_startView->IsVisible(); }
 

@@ -50,7 +50,9 @@ public:
     void ShowCountDownPopup();
     void ShowVictoryPopup();
     void ShowDefeatPopup();
+    // Offers the way back to the battle when no match popup was up.
     void ShowExitPopup();
+    void HideExitPopup();
 
     bool IsPopupShown(const char* name) const;
     bool IsStartViewVisible() const;

@@ -3,13 +3,32 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 
 namespace engine {
 
 namespace {
 constexpr float kPopupStartScale = 0.8f;
+
+// A hidden popup is only a picture shrinking away: its routines end and its buttons stop answering
+// at once, so nothing it started can override what replaced it. Only what draws it stays on, and
+// that no longer catches the pointer.
+void StopActing(SceneObject& popup) {
+    for (Behaviour* behaviour : popup.GetBehavioursInChildren<Behaviour>(true)) {
+        if (auto* graphic = dynamic_cast<Graphic*>(behaviour)) {
+            graphic->SetRaycastTarget(false);
+            continue;
+        }
+        if (dynamic_cast<RectTransform*>(behaviour) != nullptr ||
+            dynamic_cast<Renderer2D*>(behaviour) != nullptr)
+            continue;
+        behaviour->SetEnabled(false);
+    }
+}
 }  // namespace
 
 void ViewManager::RegisterView(std::string name, View& view) {
@@ -96,6 +115,7 @@ void ViewManager::HidePopup(std::string_view name) {
     popup->instance.Reset();
     if (instance == nullptr || instance->IsDestroyPending()) return;
     const std::string hiddenName = popup->name;
+    StopActing(*instance);
     TweenManager& tweens = TweenManager::Current();
     tweens.KillAll(*instance);
     tweens.ScaleTo(*instance, instance->LocalScale() * kPopupStartScale, View::kAnimationSeconds);

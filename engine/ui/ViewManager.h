@@ -2,7 +2,9 @@
 // The view and popup manager. Views are objects with a View, registered by name. Popups are
 // templates registered by name: showing one creates it from its template under the manager's
 // object (usually the canvas) with a short animation; hiding it by name animates it out and
-// destroys it. A popup that is already shown is not created twice.
+// destroys it. A popup stops acting the moment it is hidden: its behaviours other than those that
+// draw it are disabled (their routines end), and its graphics stop catching the pointer. A popup
+// that is already shown is not created twice.
 #include <map>
 #include <string>
 #include <string_view>

@@ -73,7 +73,11 @@ public:
         ASSERT_NE(root, nullptr) << popup;
         Tap(*root, buttonName);
     }
-    void TapExitButton() { Tap(*Scene().FindObject(kGameViewName, true), "ExitButton"); }
+    void TapExitButton() {
+        engine::SceneObject* bar = Scene().FindObject(kGameViewName, true)->FindChild("TopBar");
+        ASSERT_NE(bar, nullptr);
+        Tap(*bar, "ExitButton");
+    }
 
     static engine::Vec2 ToScreen(engine::Vec2 world) {
         return engine::Camera::Main()->WorldToScreen({world.x, world.y, 0.0f});

@@ -2,12 +2,13 @@
 // firing, what the popups do when they go.
 #include <gtest/gtest.h>
 
-#include "vocabulary/Signals.h"
+#include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
 #include "units/weapons/WeaponComponent.h"
+#include "vocabulary/Signals.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,8 @@ TEST(PlayFlowCastles, AnEnemySoldierThatReachesACastleDiesThereAndBringsItDown) 
         ETeamSide castleSide;
         bool victory;
     };
-    for (const Case c : {Case{ETeamSide::Up, ETeamSide::Down, false}, Case{ETeamSide::Down, ETeamSide::Up, true}}) {
+    for (const Case c :
+         {Case{ETeamSide::Up, ETeamSide::Down, false}, Case{ETeamSide::Down, ETeamSide::Up, true}}) {
         Match m(testing::MatchConfig(), "castle-reached");
         m.ToBattle();
         SoldierComponent* soldier = FirstLiving(m.Scene(), c.soldierSide);
@@ -49,11 +51,12 @@ TEST(PlayFlowCastles, AnEnemySoldierThatReachesACastleDiesThereAndBringsItDown) 
         EXPECT_TRUE(castle.IsDestroyed());
         EXPECT_TRUE(soldier->WasDied()) << "the enemy soldier dies at the castle it reached";
         EXPECT_EQ(m.Status(), Status::LevelFinished);
-        ASSERT_TRUE(m.RunUntil([&] {
-            return m.PopupShown(c.victory ? UIViewsController::VictoryPopupName
-                                          : UIViewsController::DefeatPopupName);
-        },
-                               3.0));
+        ASSERT_TRUE(m.RunUntil(
+            [&] {
+                return m.PopupShown(c.victory ? UIViewsController::VictoryPopupName
+                                              : UIViewsController::DefeatPopupName);
+            },
+            3.0));
     }
 }
 
@@ -71,6 +74,84 @@ TEST(PlayFlowBot, TheRedWeaponsKeepFiringAtTheBlueTroop) {
     // No player input: every shot is the bot's. Ballista every 2.6 s, catapult every 4.1 s.
     m.RunFor(9.0);
     EXPECT_GE(shots, 4) << "the bot goes on firing after its first shots";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The exit popup, called up just before a timed popup's step falls due, stays up: the popup it
+// replaced stops acting at once instead of going on through its fade.
+TEST(PlayFlowPopups, AnExitPressedJustBeforeATimedStepIsNotOverriddenByIt) {
+    using Popups = UIViewsController;
+    enum class Step { FormationTimeOut, DrawPathTimeOut, WaitBeforeCountDown, CountDownEnd };
+    struct Case {
+        const char* what;
+        Step step;
+        const char* popup;
+        double dueAfterShown;
+    };
+    const Case cases[] = {
+        {"formation chosen at time-out", Step::FormationTimeOut, Popups::TroopFormationPopupName, 9.0},
+        {"default path at time-out", Step::DrawPathTimeOut, Popups::DrawPathPopupName, 9.0},
+        {"count-down one second after the path", Step::WaitBeforeCountDown, Popups::DrawPathPopupName, 10.0},
+        {"level start after the count-down", Step::CountDownEnd, Popups::CountDownPopupName, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Match m(testing::MatchConfig(), "exit-before-step");
+        double shownAt = -1.0;
+        m.Manager().OnPopupShown().AddListener([&](const std::string& name) {
+            if (name == c.popup && shownAt < 0) shownAt = m.Loop().GetTime().GameTime();
+        });
+        m.ToFormationPopup();
+        if (c.step != Step::FormationTimeOut) m.TapPopupButton(Popups::TroopFormationPopupName, "Formation0");
+        ASSERT_TRUE(m.RunUntil([&] { return shownAt >= 0; }, 20.0));
+        const double pressAt = shownAt + c.dueAfterShown - 0.1;
+        ASSERT_TRUE(m.RunUntil([&] { return m.Loop().GetTime().GameTime() >= pressAt - 0.05; }, 20.0));
+        m.TapExitButton();
+        m.RunFor(1.5);
+
+        EXPECT_TRUE(m.PopupShown(Popups::ExitPopupName));
+        for (const char* other :
+             {Popups::TroopFormationPopupName, Popups::DrawPathPopupName, Popups::CountDownPopupName}) {
+            EXPECT_FALSE(m.PopupShown(other)) << other;
+        }
+        EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::Initial);
+        if (c.step == Step::FormationTimeOut) {
+            EXPECT_TRUE(m.Scene().FindAll<SoldierComponent>().empty()) << "no formation was chosen";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(PlayFlowPopups, TheExitPopupOffersTheWayBackOnlyWhenItReplacedNoMatchPopup) {
+    using Popups = UIViewsController;
+    {
+        Match m(testing::MatchConfig(), "exit-back");
+        m.ToFormationPopup();
+        m.TapExitButton();
+        ASSERT_TRUE(m.PopupShown(Popups::ExitPopupName));
+        EXPECT_FALSE(m.Manager().GetPopup(Popups::ExitPopupName)->FindChild("BackButton")->ActiveSelf())
+            << "the formation choice it replaced cannot be taken up again";
+    }
+    Match m(testing::MatchConfig(), "exit-back");
+    m.ToBattle();
+    m.TapExitButton();
+    ASSERT_TRUE(m.PopupShown(Popups::ExitPopupName));
+    m.RunFor(0.4);
+    const int loads = m.Scene().LoadCount();
+    m.TapPopupButton(Popups::ExitPopupName, "BackButton");
+    EXPECT_FALSE(m.PopupShown(Popups::ExitPopupName));
+    EXPECT_EQ(m.Scene().LoadCount(), loads) << "back to the same battle";
+    EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::LevelStarted);
 }
 
 }  // namespace

@@ -20,25 +20,40 @@ public:
     using ADataLoader::ADataLoader;
 
     // The chosen variant's configuration, or nullptr (logged). A text that does not read throws.
+    // A stored variant whose file is gone (an update removed it) is forgotten with an error logged,
+    // and a fresh weighted choice is made, so one missing file does not fail every later start.
     template <typename T>
     std::shared_ptr<T> Load() {
-        const std::string variant = OfflineVariantSelector(fileSettings, draw).Select();
-        if (IsNullOrWhiteSpace(variant)) {
-            MirelModules::Analytics::GameConfigDebug::LogError(
-                "Bad variant selection. Variant is null or empty :: variant = " + variant);
-            return nullptr;
-        }
+        OfflineVariantSelector selector(fileSettings, draw);
+        const bool stored = selector.HasStoredChoice();
+        std::string variant = selector.Select();
+        if (!IsUsableSelection(variant)) return nullptr;
         std::shared_ptr<T> config = LoadVariant<T>(variant);
+        if (!config && stored) {
+            MirelModules::Analytics::GameConfigDebug::LogError(
+                "The stored variant '" + variant + "' has no configuration file; a new variant is chosen");
+            selector.ForgetChoice();
+            variant = selector.Select();
+            if (!IsUsableSelection(variant)) return nullptr;
+            config = LoadVariant<T>(variant);
+        }
+        m_loadedVariant = variant;
         MirelModules::Analytics::GameConfigDebug::Log("Loading Variant: " + variant + ",force? (False)");
         if (config) SetCurrentConfig(config->variant);
         return config;
     }
 
+    // The variant name the last Load chose ("" before one chose a name).
+    const std::string& LoadedVariant() const { return m_loadedVariant; }
+    // The built-in resource of a variant's configuration ("Configs/GameConfig_" + name by default).
+    std::string ResourcePathFor(const std::string& variantName) const {
+        return GeneratedFileSettings::GetResourcePath(SettingsOrDefault().GetNameForVariant(variantName));
+    }
+
     // That variant's configuration (it becomes current), or nullptr when its resource is missing.
     template <typename T>
     std::shared_ptr<T> LoadVariant(const std::string& variantName) {
-        const std::string path =
-            GeneratedFileSettings::GetResourcePath(SettingsOrDefault().GetNameForVariant(variantName));
+        const std::string path = ResourcePathFor(variantName);
         const auto text = GeneratedFileSettings::LoadResource(path, ". Variant = " + variantName);
         if (!text) return nullptr;
         return T::Parse(*text);
@@ -53,10 +68,19 @@ public:
     }
 
 private:
+    static bool IsUsableSelection(const std::string& variant) {
+        if (!IsNullOrWhiteSpace(variant)) return true;
+        MirelModules::Analytics::GameConfigDebug::LogError(
+            "Bad variant selection. Variant is null or empty :: variant = " + variant);
+        return false;
+    }
+
     const GeneratedFileSettings& SettingsOrDefault() const {
         static const GeneratedFileSettings defaults;
         return fileSettings ? *fileSettings : defaults;
     }
+
+    std::string m_loadedVariant;
 };
 
 }  // namespace MirelModules::GameConfiguration

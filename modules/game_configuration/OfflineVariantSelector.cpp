@@ -78,6 +78,14 @@ std::string OfflineVariantSelector::Select() const {
     return {};
 }
 
+bool OfflineVariantSelector::HasStoredChoice() const { return engine::Preferences().HasKey(PREFS_KEY); }
+
+void OfflineVariantSelector::ForgetChoice() const {
+    auto& prefs = engine::Preferences();
+    prefs.DeleteKey(PREFS_KEY);
+    prefs.Save();
+}
+
 std::vector<std::string> OfflineVariantSelector::GetAllVariants() const {
     std::vector<std::string> names;
     for (auto& variant : ReadVariantData().Variants) names.push_back(std::move(variant.variant));

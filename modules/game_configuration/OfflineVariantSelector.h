@@ -33,6 +33,10 @@ public:
     // The stored choice when there is one; otherwise a weighted draw that is stored and saved at
     // once. "" when nothing was chosen (no variants, all weights 0, a draw of exactly the sum).
     std::string Select() const;
+    // Whether a choice is stored (and decides Select).
+    bool HasStoredChoice() const;
+    // Deletes the stored choice and saves, so the next Select draws again.
+    void ForgetChoice() const;
     std::vector<std::string> GetAllVariants() const;
     // The names joined by "|".
     std::string GetAllVariantsInString() const;

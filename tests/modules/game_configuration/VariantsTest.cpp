@@ -115,7 +115,11 @@ TEST_F(VariantsTest, LoadFailuresAreLoggedAndTheTrackerIsNotTold) {
     EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
                              "Bad variant selection. Variant is null or empty :: variant = "));
 
-    m_prefs.Store().SetString(kKey, "Z");
+    // A chosen variant whose file is missing fails, and tells the tracker nothing.
+    engine::Resources::ScopedOverride onlyZ(kVariantFile,
+                                            std::string(R"({"Variants":[{"variant":"Z","weight":1}]})"));
+    loader.draw = Fixed(0.5f);
+    m_prefs.Store().DeleteAll();
     EXPECT_EQ(loader.Load<ConfigData>(), nullptr);
     EXPECT_TRUE(LoggedConfig(engine::LogLevel::Error,
                              "Couldn't find 'Configs/GameConfig_Z' file on a Resource folder. Variant = Z"));
@@ -124,6 +128,32 @@ TEST_F(VariantsTest, LoadFailuresAreLoggedAndTheTrackerIsNotTold) {
 
     engine::Resources::ScopedOverride broken("Configs/GameConfig_Z", std::string("{"));
     EXPECT_THROW(loader.Load<ConfigData>(), ConfigFormatError);
+}
+
+// A stored variant whose file an update removed: an error, then a fresh weighted choice that is
+// stored in its place, instead of failing every start.
+TEST_F(VariantsTest, AStoredVariantWhoseFileIsGoneIsChosenAgain) {
+    engine::Resources::ScopedOverride file(
+        kVariantFile, std::string(R"({"Variants":[{"variant":"A","weight":1},{"variant":"B","weight":1}]})"));
+    m_prefs.Store().SetString(kKey, "Retired");
+    OfflineConfigDataLoader loader(m_tracker);
+    loader.draw = Fixed(1.5f);
+    const auto config = loader.Load<ConfigData>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->variant, "B");
+    EXPECT_EQ(loader.LoadedVariant(), "B");
+    EXPECT_EQ(m_prefs.Store().GetString(kKey, ""), "B");
+    EXPECT_EQ(m_tracker->UserData().config, "B");
+    EXPECT_TRUE(LoggedConfig(
+        engine::LogLevel::Error,
+        "Couldn't find 'Configs/GameConfig_Retired' file on a Resource folder. Variant = Retired"));
+    EXPECT_TRUE(
+        LoggedConfig(engine::LogLevel::Error,
+                     "The stored variant 'Retired' has no configuration file; a new variant is chosen"));
+
+    // The new choice holds on the next start, without another draw.
+    loader.draw = [](float) -> float { throw std::logic_error("no draw expected"); };
+    EXPECT_EQ(loader.Load<ConfigData>()->variant, "B");
 }
 
 TEST_F(VariantsTest, ShippedVariantsAllLoad) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/platform/AppDirectories.h"
+#include "engine/platform/WebAddress.h"
 
 namespace game {
 
@@ -39,6 +40,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* showConsentOption = cli.add_option("--show-consent", showConsent,
                                              "Show a consent popup over the start view: legal or ads")
                                   ->check(CLI::IsMember({"legal", "ads"}));
+    std::string configServer;
+    auto* configServerOption =
+        cli.add_option("--config-server", configServer,
+                       "Load the configuration from this configuration service, e.g. "
+                       "http://127.0.0.1:8765/configuration-feeder (mirel-config serve)")
+            ->check(
+                [](const std::string& url) -> std::string {
+                    // An address of our own choosing only: no query, fragment, credentials or blanks.
+                    const bool plain = url.find_first_of("?# \t\r\n") == std::string::npos;
+                    return plain && engine::WebAddress::Parse(url)
+                               ? std::string()
+                               : "an http:// or https:// address without a query";
+                },
+                "URL");
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 
@@ -62,6 +77,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (*dataDirOption) o.dataDir = dataDir;
     if (*seedOption) o.seed = seed;
     if (*showConsentOption) o.showConsent = showConsent;
+    if (*configServerOption) o.configServer = configServer;
     return parsed;
 }
 

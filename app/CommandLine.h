@@ -18,6 +18,8 @@ struct AppOptions {
     int levels = 1;
     // "legal" or "ads": that consent popup is shown over the start view (for the screens' designers).
     std::optional<std::string> showConsent;
+    // The base address of a configuration service for this run (ending in /configuration-feeder).
+    std::optional<std::string> configServer;
 };
 
 struct ParsedCommandLine {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/Autoplayer.h"
+#include "app/ConfigurationLoading.h"
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "battle/ProjectInstaller.h"
@@ -193,12 +194,15 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     if (!(headless && m_options.autoplay && !m_options.screenshotFile)) p.renderer->AttachTo(*p.loop);
 
     using MirelModules::GameConfiguration::Config;
+    // Before the app-wide object: the holder must have its configuration before anything reads it.
+    LoadedConfiguration loaded = LoadGameConfiguration(*p.scene, m_options.configServer);
     Config* config = nullptr;
     p.scene->Build([&] {
         auto& project = p.scene->CreateObject("ProjectContext");
         project.SetAppWide(true);
         project.AddBehaviour<ProjectInstaller>();
-        config = &project.CreateChild("GameConfiguration").AddBehaviour<Config>();
+        config = &project.CreateChild("GameConfiguration")
+                      .AddBehaviour<Config>(std::move(loaded.resourcePath), std::move(loaded.config));
     });
 
     // The configuration holder has read (and logged any failure) once it was enabled.

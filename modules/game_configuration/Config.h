@@ -25,6 +25,11 @@ public:
     static constexpr const char* DEFAULT_CONFIG_PATH = "Configs/GameConfig";
 
     explicit Config(std::string configPath = DEFAULT_CONFIG_PATH) : m_configPath(std::move(configPath)) {}
+    // A holder handed the configuration one of the module's loaders read (nullptr when none could
+    // be read): it keeps that one when enabled instead of reading `configPath`, the resource the
+    // loaded configuration came from. LoadConfig() still reads the resource again.
+    Config(std::string configPath, std::shared_ptr<ConfigData> loaded)
+        : m_configPath(std::move(configPath)), m_configData(std::move(loaded)), m_handedIn(true) {}
 
     const std::string& ConfigPath() const { return m_configPath; }
     void SetConfigPath(std::string path) { m_configPath = std::move(path); }
@@ -51,11 +56,14 @@ public:
     // and a failed read leaves the holder without configuration.
     void LoadConfig();
 
-    void OnEnable() override { LoadConfig(); }
+    void OnEnable() override {
+        if (!m_handedIn) LoadConfig();
+    }
 
 private:
     std::string m_configPath;
     std::shared_ptr<ConfigData> m_configData;
+    bool m_handedIn = false;
 };
 
 }  // namespace MirelModules::GameConfiguration

@@ -108,7 +108,11 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
               "user_consent_module_version", "config", "game_configuration_module_version"}) {
             EXPECT_TRUE(event.userProperties.contains(key)) << key;
         }
+        // The configuration in use is the variant this data dir chose on its first start.
+        EXPECT_EQ(Text(event.userProperties.at("config")), Text(events[0].userProperties.at("config")));
     }
+    const std::string variant = Text(events[0].userProperties.at("config"));
+    EXPECT_TRUE(variant == "A" || variant == "B") << variant;
 }
 
 TEST_F(AppAnalytics, TheModuleStartsOncePerRunNotAtEverySceneLoad) {

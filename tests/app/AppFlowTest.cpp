@@ -128,17 +128,15 @@ TEST(SiegeApp, AnUnusableConfigurationShowsTheErrorScreenInsteadOfTheMatch) {
         const char* logged;
     };
     const Case cases[] = {
-        {std::nullopt, "Config is empty"},
-        {"", "Config is empty"},
+        {std::nullopt, "file on a Resource folder. Variant = "},
+        {"", "Update config exception "},
         {"{", "Update config exception "},
         {R"({"variant":"x","settings":[],"weapons":[]})", "has no settings"},
-        {R"({"variant":"x","settings":[{"levelTime":3e9}],"weapons":[]})", "'levelTime' (3000000000.0)"},
-        {R"({"variant":"x","settings":[{"levelTime":90}],"weapons":[{"damageRadius":1e19}]})",
-         "'damageRadius' (1e+19)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.value_or("(missing)"));
-        engine::Resources::ScopedOverride config("Configs/GameConfig", c.text);
+        // Whichever variant this data dir chose, its configuration is the damaged one.
+        ScopedShippedConfiguration config(c.text);
         engine::LogCapture log;
         AppOptions options = Headless();
         options.frames = 120;

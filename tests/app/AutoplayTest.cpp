@@ -41,7 +41,7 @@ struct AutoplayRun {
 // One autoplayed run on a fresh data dir, so that no stored state of an earlier run takes part.
 AutoplayRun Autoplay(unsigned seed, int levels) {
     static int runs = 0;
-    engine::Resources::ScopedOverride config("Configs/GameConfig", std::string(kShortLevel));
+    ScopedShippedConfiguration config{std::string(kShortLevel)};
     AppOptions options = HeadlessOptions("autoplay-" + std::to_string(runs++), seed);
     options.autoplay = true;
     options.levels = levels;
@@ -95,7 +95,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST(Autoplay, AnUnusableConfigurationEndsTheRunAtOnceWithAnError) {
-    engine::Resources::ScopedOverride config("Configs/GameConfig", std::string("{"));
+    ScopedShippedConfiguration config{std::string("{")};
     AppOptions options = HeadlessOptions("autoplay-broken");
     options.autoplay = true;
     std::ostringstream out;

@@ -29,7 +29,7 @@ constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main
 
 class Match {
 public:
-    Match() : m_config("Configs/GameConfig", std::string(kShortLevel)) {
+    Match() : m_config(std::string(kShortLevel)) {
         m_app = std::make_unique<SiegeApp>(HeadlessOptions("match", 3));
         EXPECT_TRUE(m_app->Start(&m_input));
     }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    engine::Resources::ScopedOverride m_config;
+    ScopedShippedConfiguration m_config;
     engine::ScriptedInput m_input;
     std::unique_ptr<SiegeApp> m_app;
 };

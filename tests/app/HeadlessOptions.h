@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/platform/Resources.h"
 
 namespace game {
 
@@ -23,5 +24,20 @@ inline AppOptions HeadlessOptions(const std::string& runName, std::optional<unsi
     options.dataDir = TestDataDir(runName).string();
     return options;
 }
+
+// Replaces the game configuration the app ships, the default and every shipped variant, while it
+// lives: whichever variant a data dir has chosen, the game reads this text.
+class ScopedShippedConfiguration {
+public:
+    explicit ScopedShippedConfiguration(std::optional<std::string> text)
+        : m_default("Configs/GameConfig", text),
+          m_a("Configs/GameConfig_A", text),
+          m_b("Configs/GameConfig_B", text) {}
+
+private:
+    engine::Resources::ScopedOverride m_default;
+    engine::Resources::ScopedOverride m_a;
+    engine::Resources::ScopedOverride m_b;
+};
 
 }  // namespace game

@@ -122,7 +122,10 @@ struct LocalConfigServer::Impl {
 LocalConfigServer::LocalConfigServer(LocalConfigService& service) : m_impl(new Impl{service, {}, {}, {}, 0}) {
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         ServiceRequest asked{request.method, request.path, {}, request.body};
-        for (const auto& [key, value] : request.params) asked.query.emplace(key, value);
+        // httplib also files a form body under params; only the query is the query.
+        if (request.method == "GET") {
+            for (const auto& [key, value] : request.params) asked.query.emplace(key, value);
+        }
         ServiceAnswer answer;
         {
             std::lock_guard lock(m_impl->mutex);

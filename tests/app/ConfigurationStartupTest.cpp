@@ -1,0 +1,123 @@
+// The game loads its configuration through the configuration module: the variant of this data
+// dir, chosen once from the shipped variants, and a configuration service when one is named,
+// with that variant as the client's default.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "app/SiegeApp.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Log.h"
+#include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/game_configuration/Config.h"
+#include "modules/game_configuration/OfflineVariantSelector.h"
+#include "modules/user_consent/UserConsentModule.h"
+#include "tests/app/HeadlessOptions.h"
+#include "tests/modules/game_configuration/LocalServiceFixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using MirelModules::GameConfiguration::Config;
+using MirelModules::GameConfiguration::testing::InProcessConfigService;
+
+constexpr const char* kServed = R"({"variant":"served","settings":[{"id":"main","levelTime":33,
+  "shipDamageRadius":0.8,"shipSpeed":1.2,"obstaclesMin":2,"obstaclesMax":5,"troopDurationPath":45,
+  "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
+  "weapons":[{"id":"ballista","radiusMin":1.6,"radiusMax":2.2,"reloadTime":2.5,"damageRadius":0.15,"force":100},
+             {"id":"catapult","radiusMin":1.8,"radiusMax":2.2,"reloadTime":4,"damageRadius":0.5,"force":80}]})";
+
+class ConfigurationStartup : public ::testing::Test {
+protected:
+    ConfigurationStartup() : m_dataDir(TestDataDir("configuration-startup")) { fs::remove_all(m_dataDir); }
+    ~ConfigurationStartup() override {
+        NewProcess();
+        fs::remove_all(m_dataDir);
+    }
+
+    static void NewProcess() {
+        MirelModules::Analytics::TrackerRegistry::ForgetInstances();
+        MirelModules::UserConsent::UserConsentModule::Reset();
+        engine::AppLifecycle::ResetForTesting();
+    }
+
+    // One start on the test's data dir; returns the level time the game's holder hands out.
+    float Start(std::optional<std::string> server = std::nullopt) {
+        NewProcess();
+        AppOptions options;
+        options.headless = true;
+        options.frames = 2;
+        options.dataDir = m_dataDir.string();
+        options.configServer = std::move(server);
+        SiegeApp app(options);
+        EXPECT_TRUE(app.Start()) << app.Error();
+        EXPECT_FALSE(app.ShowsConfigurationError());
+        const Config& config = app.GetScene().Container().Resolve<Config>();
+        m_variant = config.GetConfigData() ? config.GetConfigData()->variant : "";
+        const float levelTime = config.HasSettings() ? config.Settings().levelTime : -1.0f;
+        EXPECT_EQ(app.Run(), 0);
+        return levelTime;
+    }
+
+    const fs::path m_dataDir;
+    std::string m_variant;
+};
+
+TEST_F(ConfigurationStartup, TheFirstStartChoosesAVariantThatLastsAndThatDiffersInBalance) {
+    engine::LogCapture log;
+    const float levelTime = Start();
+    ASSERT_TRUE(m_variant == "A" || m_variant == "B") << m_variant;
+    // The shipped variants differ in the length of a level (and in ship speed and reload times).
+    EXPECT_EQ(levelTime, m_variant == "A" ? 90.0f : 75.0f);
+    EXPECT_TRUE(log.HasFragment("Game configuration: variant '" + m_variant + "' (variant)"));
+
+    const std::string first = m_variant;
+    for (int run = 0; run < 3; ++run) {
+        Start();
+        EXPECT_EQ(m_variant, first);
+    }
+}
+
+TEST_F(ConfigurationStartup, ANamedServiceServesTheConfigurationAndTheVariantStaysItsDefault) {
+    InProcessConfigService service;
+    service.WriteConfig(kServed);
+    const std::string base = InProcessConfigService::Base("");
+
+    EXPECT_EQ(Start(base), 33.0f);
+    EXPECT_EQ(m_variant, "served");
+    const auto seen = service.Seen();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(service.transport.Calls()[0].body, "appId%3dsiegepath-desktop");  // the shipped app id
+
+    // The service is down: the cached text serves the next start.
+    service.fault = [](InProcessConfigService::ERequest, const engine::FakeWebCall&) {
+        return std::optional(engine::FakeWebAnswer::Refused());
+    };
+    EXPECT_EQ(Start(base), 33.0f);
+    EXPECT_EQ(m_variant, "served");
+
+    // A new install while the service is down gets its own variant's built-in configuration.
+    fs::remove_all(m_dataDir);
+    const float levelTime = Start(base);
+    ASSERT_TRUE(m_variant == "A" || m_variant == "B") << m_variant;
+    EXPECT_EQ(levelTime, m_variant == "A" ? 90.0f : 75.0f);
+}
+
+TEST(ConfigServerOption, OnlyAPlainServiceAddressIsTaken) {
+    const auto good = ParseCommandLine({"--config-server", "http://127.0.0.1:8765/configuration-feeder"});
+    ASSERT_FALSE(good.exitCode) << good.message;
+    EXPECT_EQ(good.options.configServer, "http://127.0.0.1:8765/configuration-feeder");
+    for (const char* bad : {"file:///etc/configuration-feeder", "http://h/configuration-feeder?x=1",
+                            "http://user:secret@h/configuration-feeder", "http://h/a b", "ftp://h/"}) {
+        const auto parsed = ParseCommandLine({"--config-server", bad});
+        ASSERT_TRUE(parsed.exitCode) << bad;
+        EXPECT_NE(*parsed.exitCode, 0) << bad;
+        EXPECT_NE(parsed.message.find("without a query"), std::string::npos) << parsed.message;
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -42,7 +42,7 @@ public:
     void SetUserProperties(const ParameterMap& properties) override {
         benchmark::DoNotOptimize(properties.size());
     }
-    void LogEvent(const std::string&, const ParameterMap* eventData) override {
+    void LogEvent(const std::string&, const ParameterMap* eventData, const std::string&) override {
         benchmark::DoNotOptimize(eventData);
     }
     void UploadEvents() override {}

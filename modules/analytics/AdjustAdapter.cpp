@@ -164,10 +164,12 @@ bool AdjustAdapter::MaySend(const std::string& eventName) {
                m_progressionEventsTracked.end();
 }
 
-void AdjustAdapter::TrackEvent(const std::string& eventName, ParameterMap* parameters) {
+void AdjustAdapter::TrackEvent(const std::string& eventName, ParameterMap* parameters,
+                               const std::string& insertId) {
     if (!MaySend(eventName)) return;
     AdjustEvent event;
     event.eventToken = eventName;
+    event.insertId = insertId;
     if (parameters) {
         if (auto price = parameters->find("price"); price != parameters->end()) {
             if (auto amount = Price(price->second)) {

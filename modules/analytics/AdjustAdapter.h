@@ -30,7 +30,7 @@ public:
     void Initialize(AttributionChanged onAttributionChanged);
     // Revenue keys ("price", "currency", "transactionId") are taken out of parameters and sent as
     // the event's revenue. parameters may be nullptr.
-    void TrackEvent(const std::string& eventName, ParameterMap* parameters);
+    void TrackEvent(const std::string& eventName, ParameterMap* parameters, const std::string& insertId = {});
 
     // The client's attribution callback (any thread). An attribution that comes before the previous
     // one was handed on replaces it: the latest wins.

@@ -23,6 +23,8 @@ struct AdjustAttribution {
     // text is not such an object.
     static std::optional<AdjustAttribution> FromJson(std::string_view text);
     std::string ToJson() const;
+
+    bool operator==(const AdjustAttribution&) const = default;
 };
 
 }  // namespace MirelModules::Analytics

@@ -28,11 +28,11 @@ void AmplitudeAdapter::Initialize(const AnalyticsModuleSettings& settings,
 }
 
 void AmplitudeAdapter::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
-                                  const ParameterMap& userData) {
+                                  const ParameterMap& userData, const std::string& insertId) {
     IAmplitudeClient& client = Client();
     client.ClearUserProperties();
     client.SetUserProperties(userData);
-    client.LogEvent(eventName, eventData);
+    client.LogEvent(eventName, eventData, insertId);
 }
 
 void AmplitudeAdapter::UploadEvents() { Client().UploadEvents(); }

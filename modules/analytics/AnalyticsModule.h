@@ -48,6 +48,7 @@ struct EventCache {
     std::string eventName;
     std::optional<ParameterMap> eventData;  // a copy made when it was raised; none stays none
     ETrackingEndpoint endPoint = ETrackingEndpoint::AMPLITUDE;
+    std::string insertId;  // made when it was raised
 };
 
 class AnalyticsModule final : public engine::Behaviour {
@@ -117,9 +118,11 @@ private:
     void AttachToTrackers();
     void DetachFromTrackers();
 
-    void TrackEvent(const std::string& eventName, const ParameterMap* eventData, ETrackingEndpoint endPoint);
+    // insertId: the id the event was raised with; it goes with the event to its service, queued or not.
+    void TrackEvent(const std::string& eventName, const ParameterMap* eventData, ETrackingEndpoint endPoint,
+                    const std::string& insertId);
     void InternalTrackEvent(const std::string& eventName, ParameterMap& userDataDict, ParameterMap& eventData,
-                            ETrackingEndpoint endPoint);
+                            ETrackingEndpoint endPoint, const std::string& insertId);
     void OnAdjustAttributionChanged(const AdjustAttribution& attribution);
     // The text lives in m_stringBuilder until the next call.
     static const std::string& LogDictionary(const ParameterMap& dict);

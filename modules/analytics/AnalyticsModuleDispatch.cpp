@@ -5,6 +5,7 @@
 #include "modules/analytics/AnalyticsModule.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
 #include "modules/analytics/FirebaseAdapter.h"
+#include "modules/analytics/InsertId.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
@@ -14,22 +15,24 @@ namespace MirelModules::Analytics {
 void AnalyticsModule::OnEvenTracked(const std::string& eventName, const ParameterMap* eventData,
                                     ETrackingEndpoint endPoint) {
     if (!m_analyticsTracker->HasOpenSession()) {
-        m_eventsBeforeSession.push_back(
-            {eventName, eventData ? std::optional<ParameterMap>(*eventData) : std::nullopt, endPoint});
+        m_eventsBeforeSession.push_back({eventName,
+                                         eventData ? std::optional<ParameterMap>(*eventData) : std::nullopt,
+                                         endPoint, NewInsertId()});
         return;
     }
-    TrackEvent(eventName, eventData, endPoint);
+    TrackEvent(eventName, eventData, endPoint, NewInsertId());
     if (m_eventsBeforeSession.empty()) return;
     // Taken out first: dispatching a held event must not see the list it comes from.
     std::vector<EventCache> held = std::move(m_eventsBeforeSession);
     m_eventsBeforeSession.clear();
     for (const EventCache& event : held) {
-        TrackEvent(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint);
+        TrackEvent(event.eventName, event.eventData ? &*event.eventData : nullptr, event.endPoint,
+                   event.insertId);
     }
 }
 
 void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
-                                 ETrackingEndpoint endPoint) {
+                                 ETrackingEndpoint endPoint, const std::string& insertId) {
     m_logLine.assign("TrackEvent [")
         .append(ToString(endPoint))
         .append("]: ")
@@ -52,15 +55,16 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMa
     }
     if (!m_installParameters->CanBeSent() || m_eventsToTrack->Count() > 0) {
         // The user properties are frozen as they are now; the install parameters join when it is sent.
-        m_eventsToTrack->Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint);
+        m_eventsToTrack->Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint, insertId);
         m_eventsToTrack->Save();
         return;
     }
-    InternalTrackEvent(eventName, m_userDataDict, m_eventDataDict, endPoint);
+    InternalTrackEvent(eventName, m_userDataDict, m_eventDataDict, endPoint, insertId);
 }
 
 void AnalyticsModule::InternalTrackEvent(const std::string& eventName, ParameterMap& userDataDict,
-                                         ParameterMap& eventData, ETrackingEndpoint endPoint) {
+                                         ParameterMap& eventData, ETrackingEndpoint endPoint,
+                                         const std::string& insertId) {
     m_logLine.assign("InternalTrackEvent [")
         .append(ToString(endPoint))
         .append("]: ")
@@ -71,13 +75,13 @@ void AnalyticsModule::InternalTrackEvent(const std::string& eventName, Parameter
     switch (endPoint) {
         case ETrackingEndpoint::AMPLITUDE:
             m_installParameters->Populate(userDataDict);
-            m_amplitude->TrackEvent(eventName, &eventData, userDataDict);
+            m_amplitude->TrackEvent(eventName, &eventData, userDataDict, insertId);
             break;
         case ETrackingEndpoint::FIREBASE:
-            m_firebase->TrackEvent(eventName, &eventData);
+            m_firebase->TrackEvent(eventName, &eventData, insertId);
             break;
         case ETrackingEndpoint::ADJUST:
-            m_adjust->TrackEvent(eventName, &eventData);
+            m_adjust->TrackEvent(eventName, &eventData, insertId);
             break;
         default:
             // No such service: the log line above is all that happens.
@@ -101,11 +105,12 @@ void AnalyticsModule::LateUpdate() {
         const TrackEventCacheData& entry = m_eventsToTrack->Dequeue();
         const std::string eventName = entry.eventName;
         const ETrackingEndpoint endPoint = entry.endPoint;
+        const std::string insertId = entry.insertId;
         ParameterMap userData = entry.GetUserData();
         ParameterMap eventData = entry.GetEventData();
         AnalyticsDebug::Log("Track Pending Event: " + eventName + " :: Remaining: " +
                             engine::TextForm::Of(static_cast<std::int64_t>(m_eventsToTrack->Count())));
-        InternalTrackEvent(eventName, userData, eventData, endPoint);
+        InternalTrackEvent(eventName, userData, eventData, endPoint, insertId);
         m_eventsToTrack->Save();
     }
     // Once events may be sent, nothing is queued while the queue is empty: the pump is done.

@@ -98,8 +98,10 @@ public:
     void SetUserProperties(const ParameterMap& properties) override {
         Record("Amplitude", "SetUserProperties", {{"properties", MapJson(&properties)}});
     }
-    void LogEvent(const std::string& eventName, const ParameterMap* eventData) override {
-        Record("Amplitude", "LogEvent", {{"eventName", eventName}, {"eventData", MapJson(eventData)}});
+    void LogEvent(const std::string& eventName, const ParameterMap* eventData,
+                  const std::string& insertId) override {
+        Record("Amplitude", "LogEvent",
+               {{"eventName", eventName}, {"insertId", insertId}, {"eventData", MapJson(eventData)}});
     }
     void UploadEvents() override { Record("Amplitude", "UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
@@ -114,18 +116,57 @@ public:
         Record("Firebase", "CheckAndFixDependenciesAsync");
         return engine::Task<FirebaseDependencyStatus>::FromResult({true, "Available"});
     }
-    void LogEvent(const std::string& eventName, const std::vector<FirebaseParameter>& parameters) override {
+    void LogEvent(const std::string& eventName, const std::vector<FirebaseParameter>& parameters,
+                  const std::string& insertId) override {
         Json list = Json::array();
         for (const auto& parameter : parameters) {
             Json value = std::visit([](const auto& content) { return Json(content); }, parameter.value);
             list.push_back({{"name", parameter.name}, {"value", value}});
         }
-        Record("Firebase", "LogEvent", {{"eventName", eventName}, {"parameters", list}});
+        Record("Firebase", "LogEvent",
+               {{"eventName", eventName}, {"insertId", insertId}, {"parameters", list}});
     }
 };
 
+// The last attribution the desktop Adjust client reported, kept in the data directory as the real
+// client keeps its own: an attribution is reported when it changes, not at every start.
+std::filesystem::path ReportedAttributionPath() {
+    const auto directory = DataDirectory();
+    return directory.empty() ? std::filesystem::path() : directory / "adjust_attribution.json";
+}
+
+std::optional<AdjustAttribution> ReportedAttribution() {
+    const auto path = ReportedAttributionPath();
+    if (path.empty()) return std::nullopt;
+    std::ifstream file(path);
+    if (!file) return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return AdjustAttribution::FromJson(text);
+}
+
+void RememberReportedAttribution(const AdjustAttribution& attribution) {
+    const auto path = ReportedAttributionPath();
+    if (path.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    // Written aside and renamed, so a crash leaves the old record or the new one, never half of one.
+    const auto temporary = std::filesystem::path(path).concat(".tmp");
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << attribution.ToJson();
+        if (!file) {
+            AnalyticsDebug::LogError("Cannot write " + temporary.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) AnalyticsDebug::LogError("Cannot write " + path.string() + ": " + error.message());
+}
+
 // The attribution this client reports comes from the "desktopAttribution" object of the analytics
-// settings; like the real client it reports from a thread of its own.
+// settings; like the real client it reports from a thread of its own, and only when it differs from
+// the one it reported last (without a data directory nothing is remembered: every run is a new
+// installation).
 class DesktopAdjustClient final : public IAdjustClient {
 public:
     ~DesktopAdjustClient() override { JoinReporter(); }
@@ -141,12 +182,15 @@ public:
                 {"urlStrategy", config.urlStrategy},
                 {"needsCost", config.needsCost},
                 {"receiverName", config.receiverName}});
+        // An earlier report is finished (and remembered) before this start compares with it.
+        JoinReporter();
         const auto attribution = ConfiguredAttribution();
         if (!attribution || !config.attributionChangedDelegate) return;
-        JoinReporter();
+        if (ReportedAttribution() == attribution) return;
         m_reporter = std::thread([attribution = *attribution, report = config.attributionChangedDelegate] {
             Record("Adjust", "AttributionChanged", {{"attribution", Json::parse(attribution.ToJson())}});
             report(attribution);
+            RememberReportedAttribution(attribution);
         });
     }
 
@@ -156,6 +200,7 @@ public:
             parameters.push_back({{"key", key}, {"value", value}});
         Record("Adjust", "TrackEvent",
                {{"eventToken", event.eventToken},
+                {"insertId", event.insertId},
                 {"revenue", event.revenue ? Json(*event.revenue) : Json(nullptr)},
                 {"currency", OptionalText(event.currency)},
                 {"transactionId", OptionalText(event.transactionId)},

@@ -80,14 +80,15 @@ engine::Task<> FirebaseAdapter::AwaitDependencies(engine::Task<FirebaseDependenc
         auto events = std::move(held->events);
         held->events.clear();
         for (const auto& event : events)
-            ServiceClients::Firebase().LogEvent(event.eventName, event.parameters);
+            ServiceClients::Firebase().LogEvent(event.eventName, event.parameters, event.insertId);
     } else {
         engine::Log::Error("Could not resolve all Firebase dependencies: " + status.name);
         s_hasDependenciesOk = false;
     }
 }
 
-void FirebaseAdapter::TrackEvent(const std::string& eventName, const ParameterMap* eventData) {
+void FirebaseAdapter::TrackEvent(const std::string& eventName, const ParameterMap* eventData,
+                                 const std::string& insertId) {
     if (!s_isEnabled) {
         AnalyticsDebug::LogWarning("Trying to log events to Firebase, but Firebase is disabled! :: Event: " +
                                    eventName);
@@ -97,13 +98,13 @@ void FirebaseAdapter::TrackEvent(const std::string& eventName, const ParameterMa
     const bool empty = !eventData || eventData->empty();
     if (!s_hasDependenciesOk.has_value()) {
         m_eventsToTrack->events.push_back(
-            {eventName, empty ? m_firebaseEmptyList : ConvertParameters(*eventData)});
+            {eventName, empty ? m_firebaseEmptyList : ConvertParameters(*eventData), insertId});
         return;
     }
     if (empty)
-        ServiceClients::Firebase().LogEvent(eventName, m_firebaseEmptyList);
+        ServiceClients::Firebase().LogEvent(eventName, m_firebaseEmptyList, insertId);
     else
-        ServiceClients::Firebase().LogEvent(eventName, ConvertParameters(*eventData));
+        ServiceClients::Firebase().LogEvent(eventName, ConvertParameters(*eventData), insertId);
 }
 
 }  // namespace MirelModules::Analytics

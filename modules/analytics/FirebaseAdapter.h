@@ -13,6 +13,7 @@ namespace MirelModules::Analytics {
 struct FirebaseEventCache {
     std::string eventName;
     std::vector<FirebaseParameter> parameters;
+    std::string insertId;
 };
 
 class FirebaseAdapter {
@@ -20,7 +21,8 @@ public:
     FirebaseAdapter();
     void Initialize(const AnalyticsModuleSettings& settings);
     // eventData may be nullptr.
-    void TrackEvent(const std::string& eventName, const ParameterMap* eventData);
+    void TrackEvent(const std::string& eventName, const ParameterMap* eventData,
+                    const std::string& insertId = {});
 
     // One parameter per entry: spaces in names become "_"; none is the null marker text; a value
     // whose text form reads as a number is sent as that number, anything else as text.

@@ -27,8 +27,11 @@ public:
     virtual void SetTrackingOptions(const std::map<std::string, bool>& options) = 0;
     virtual void ClearUserProperties() = 0;
     virtual void SetUserProperties(const ParameterMap& properties) = 0;
-    // eventData may be nullptr (no parameters). The client copies what it keeps.
-    virtual void LogEvent(const std::string& eventName, const ParameterMap* eventData) = 0;
+    // eventData may be nullptr (no parameters). The client copies what it keeps. insertId is the
+    // event's own id: the same for every copy of one event (a resend after a crash), so the service
+    // can drop the second one.
+    virtual void LogEvent(const std::string& eventName, const ParameterMap* eventData,
+                          const std::string& insertId) = 0;
     virtual void UploadEvents() = 0;
     virtual void LogRevenue(const std::string& productId, std::int32_t quantity, double price) = 0;
 };
@@ -48,7 +51,9 @@ class IFirebaseClient {
 public:
     virtual ~IFirebaseClient() = default;
     virtual engine::Task<FirebaseDependencyStatus> CheckAndFixDependenciesAsync() = 0;
-    virtual void LogEvent(const std::string& eventName, const std::vector<FirebaseParameter>& parameters) = 0;
+    // insertId: as for Amplitude.
+    virtual void LogEvent(const std::string& eventName, const std::vector<FirebaseParameter>& parameters,
+                          const std::string& insertId) = 0;
 };
 
 struct AdjustConfig {
@@ -71,6 +76,8 @@ struct AdjustEvent {
     std::optional<std::string> currency;
     std::optional<std::string> transactionId;
     std::vector<std::pair<std::string, std::string>> callbackParameters;
+    // The event's insert id, the client's deduplication id: as for Amplitude.
+    std::string insertId;
 
     void SetRevenue(double amount, std::optional<std::string> revenueCurrency) {
         revenue = amount;

@@ -38,9 +38,11 @@ std::string TrackEventCacheData::ValueText(const ParameterValue& value) {
 }
 
 void TrackEventCacheData::Fill(const std::string& name, const ParameterMap* eventData,
-                               const ParameterMap* userDataDict, ETrackingEndpoint endPointValue) {
+                               const ParameterMap* userDataDict, ETrackingEndpoint endPointValue,
+                               const std::string& insertIdValue) {
     endPoint = endPointValue;
     eventName = name;
+    insertId = insertIdValue;
     ToLists(eventData, m_eventDataKeys, m_eventDataValues);
     ToLists(userDataDict, m_userDataKeys, m_userDataValues);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Preferences.h"
+#include "modules/analytics/InsertId.h"
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
@@ -58,6 +59,13 @@ void ReadEntry(const Json& entry, TrackEventCacheData& data) {
         if (!it->is_number_integer()) throw Unreadable("endPoint");
         data.endPoint = static_cast<ETrackingEndpoint>(it->get<std::int32_t>());
     }
+    data.insertId.clear();
+    if (auto it = entry.find("insertId"); it != entry.end()) {
+        if (it->is_string())
+            data.insertId = it->get<std::string>();
+        else if (!it->is_null())
+            throw Unreadable("insertId");
+    }
 }
 
 bool HasRepeats(const std::vector<std::string>& keys) {
@@ -90,8 +98,10 @@ void AppendList(std::string& text, std::string_view name, const std::vector<std:
 
 }  // namespace
 
-bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDataQueue& queue) {
+bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDataQueue& queue,
+                                        bool* gaveInsertIds) {
     if (JsonNesting::TooDeep(text)) return false;
+    bool gave = false;
     const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) return false;
     TrackEventCacheDataQueue loaded;
@@ -106,6 +116,10 @@ bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDa
                                              "': " + defect);
                     continue;
                 }
+                if (data->insertId.empty()) {
+                    data->insertId = NewInsertId();
+                    gave = true;
+                }
                 Entry loadedEntry{std::move(data), {}};
                 WriteEntryJson(loadedEntry);
                 loaded.m_data.push_back(std::move(loadedEntry));
@@ -115,20 +129,26 @@ bool TrackEventCacheDataQueue::FromJson(std::string_view text, TrackEventCacheDa
         return false;
     }
     queue = std::move(loaded);
+    if (gaveInsertIds) *gaveInsertIds = gave;
     return true;
 }
 
 TrackEventCacheDataQueue TrackEventCacheDataQueue::Load() {
     TrackEventCacheDataQueue queue;
     const std::string text = engine::Preferences().GetString(PREFS_KEY, "");
-    if (!text.empty() && !FromJson(text, queue)) {
+    bool gaveInsertIds = false;
+    if (!text.empty() && !FromJson(text, queue, &gaveInsertIds)) {
         AnalyticsDebug::LogError("Saved data is corrupted, creating new Queue");
     }
+    // Stored at once: an entry sent before the next save, and sent again after a crash, must come
+    // with the same id both times.
+    if (gaveInsertIds) queue.Save();
     return queue;
 }
 
 void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const ParameterMap* eventData,
-                                       const ParameterMap* userDataDict, ETrackingEndpoint endPoint) {
+                                       const ParameterMap* userDataDict, ETrackingEndpoint endPoint,
+                                       const std::string& insertId) {
     Entry entry;
     if (!m_pool.empty()) {
         entry = std::move(m_pool.back());
@@ -136,7 +156,8 @@ void TrackEventCacheDataQueue::Enqueue(const std::string& eventName, const Param
     } else {
         entry.data = std::make_unique<TrackEventCacheData>();
     }
-    entry.data->Fill(eventName, eventData, userDataDict, endPoint);
+    entry.data->Fill(eventName, eventData, userDataDict, endPoint,
+                     insertId.empty() ? NewInsertId() : insertId);
     WriteEntryJson(entry);
     m_data.push_back(std::move(entry));
 }
@@ -165,9 +186,10 @@ void TrackEventCacheDataQueue::WriteEntryJson(Entry& entry) {
     AppendList(text, "m_eventDataValues", data.m_eventDataValues);
     AppendList(text, "m_userDataKeys", data.m_userDataKeys);
     AppendList(text, "m_userDataValues", data.m_userDataValues);
-    text.append(",\"endPoint\":")
-        .append(std::to_string(static_cast<std::int32_t>(data.endPoint)))
-        .append("}");
+    text.append(",\"endPoint\":").append(std::to_string(static_cast<std::int32_t>(data.endPoint)));
+    text.append(",\"insertId\":");
+    JsonText::AppendString(text, data.insertId);
+    text.push_back('}');
 }
 
 void TrackEventCacheDataQueue::AppendJson(std::string& text) const {

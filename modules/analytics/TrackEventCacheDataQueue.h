@@ -19,12 +19,17 @@ public:
 
     // The stored queue, or a new empty one (the stored text is left as it is until the next Save).
     static TrackEventCacheDataQueue Load();
-    // The same from a stored text; false when it cannot be read as a queue.
-    static bool FromJson(std::string_view text, TrackEventCacheDataQueue& queue);
+    // The same from a stored text; false when it cannot be read as a queue. An entry without an
+    // insert id (stored before they existed) is given a new one; `gaveInsertIds` tells whether any
+    // was, so that the caller stores them before the first of those entries can be sent.
+    static bool FromJson(std::string_view text, TrackEventCacheDataQueue& queue,
+                         bool* gaveInsertIds = nullptr);
 
     std::size_t Count() const { return m_data.size(); }
+    // insertId is the id the event was raised with (NewInsertId when the caller has none).
     void Enqueue(const std::string& eventName, const ParameterMap* eventData,
-                 const ParameterMap* userDataDict, ETrackingEndpoint endPoint);
+                 const ParameterMap* userDataDict, ETrackingEndpoint endPoint,
+                 const std::string& insertId = {});
     // The oldest entry, moved to the pool. It stays valid until the next Enqueue, which may reuse it.
     // The queue must not be empty (std::logic_error).
     TrackEventCacheData& Dequeue();

@@ -13,16 +13,25 @@ AdvertisingIdRequest& InstalledRequest() {
     return request;
 }
 
+bool& Installed() {
+    static bool installed = false;
+    return installed;
+}
+
 }  // namespace
 
 const AdvertisingIdRequest& PlatformAdvertisingIdRequest() { return InstalledRequest(); }
 
 void SetPlatformAdvertisingIdRequest(AdvertisingIdRequest request) {
+    Installed() = static_cast<bool>(request);
     InstalledRequest() = request ? std::move(request) : AdvertisingIdRequest(DesktopRequest);
 }
 
+bool HasPlatformAdvertisingIdRequest() { return Installed(); }
+
 ScopedAdvertisingIdRequest::ScopedAdvertisingIdRequest(AdvertisingIdRequest request)
-    : m_previous(PlatformAdvertisingIdRequest()) {
+    : m_previous(HasPlatformAdvertisingIdRequest() ? PlatformAdvertisingIdRequest()
+                                                   : AdvertisingIdRequest()) {
     SetPlatformAdvertisingIdRequest(std::move(request));
 }
 

@@ -21,6 +21,8 @@ using AdvertisingIdRequest = std::function<bool(AdvertisingIdCallback callback)>
 const AdvertisingIdRequest& PlatformAdvertisingIdRequest();
 // Installs a request; an empty function goes back to the desktop one.
 void SetPlatformAdvertisingIdRequest(AdvertisingIdRequest request);
+// Whether a platform request is installed: false on the desktop, which has no advertising identifier.
+bool HasPlatformAdvertisingIdRequest();
 
 // Installs a request for the helper's lifetime, then puts the previous one back.
 class ScopedAdvertisingIdRequest {

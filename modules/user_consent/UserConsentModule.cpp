@@ -4,7 +4,9 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "modules/user_consent/AdvertisingIdRequest.h"
 #include "modules/user_consent/GAID.h"
+#include "modules/user_consent/UnsupportedAdId.h"
 
 namespace MirelModules::UserConsent {
 
@@ -31,7 +33,11 @@ ModuleState& State() {
         }
         state->legalTerms = std::make_unique<UserConsent::LegalTerms>(state->settings);
         state->personalizedAds = std::make_unique<UserConsent::PersonalizedAds>(state->settings);
-        state->advertisingIdentifier = std::make_unique<GAID>();
+        // Where the platform has no advertising identifier (the desktop), tracking is never allowed.
+        if (HasPlatformAdvertisingIdRequest())
+            state->advertisingIdentifier = std::make_unique<GAID>();
+        else
+            state->advertisingIdentifier = std::make_unique<UnsupportedAdId>();
         s_state = std::move(state);
     }
     return *s_state;

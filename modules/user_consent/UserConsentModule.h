@@ -1,7 +1,9 @@
 #pragma once
 // The consent module: the legal terms and personalized ads areas and the platform advertising
 // identifier. Set up once, at its first use: the settings are loaded, then the legal terms, the
-// personalized ads and the identifier provider (GAID) are made. Main thread.
+// personalized ads and the identifier provider are made: GAID where the platform has an advertising
+// identifier request (SetPlatformAdvertisingIdRequest), UnsupportedAdId where it has none (the
+// desktop). Main thread.
 #include <string_view>
 
 #include "modules/user_consent/AAdvertisingIdentifier.h"

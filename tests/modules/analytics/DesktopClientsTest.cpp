@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -46,15 +48,16 @@ TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
     ServiceClients::Amplitude().Init("secret-amplitude-key");
     const ParameterMap data{
         {"level", 3}, {"ratio", 0.5f}, {"name", std::string("castle")}, {"none", ParameterValue{}}};
-    ServiceClients::Amplitude().LogEvent("LEVEL_DONE", &data);
+    ServiceClients::Amplitude().LogEvent("LEVEL_DONE", &data, "id-1");
     ServiceClients::Amplitude().LogRevenue("gems", 2, 1.5);
-    ServiceClients::Firebase().LogEvent("F", {{"a", 1.0}, {"b", std::string("x")}});
+    ServiceClients::Firebase().LogEvent("F", {{"a", 1.0}, {"b", std::string("x")}}, "id-2");
     AdjustConfig config;
     config.appToken = "secret-adjust-token";
     ServiceClients::Adjust().Start(config);
     AdjustEvent event;
     event.eventToken = "purchase";
     event.SetRevenue(0.99, std::string("EUR"));
+    event.insertId = "id-3";
     ServiceClients::Adjust().TrackEvent(event);
     FacebookInitOptions options;
     options.appId = "secret-facebook-id";
@@ -64,12 +67,15 @@ TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], Json::parse(R"({"service":"Amplitude","call":"Init","apiKeySet":true})"));
     EXPECT_EQ(lines[1], Json::parse(R"({"service":"Amplitude","call":"LogEvent","eventName":"LEVEL_DONE",
+                                       "insertId":"id-1",
                                        "eventData":{"level":3,"name":"castle","none":null,"ratio":0.5}})"));
     EXPECT_EQ(lines[2]["price"], 1.5);
     EXPECT_EQ(lines[3]["parameters"], Json::parse(R"([{"name":"a","value":1.0},{"name":"b","value":"x"}])"));
+    EXPECT_EQ(lines[3]["insertId"], "id-2");
     EXPECT_EQ(lines[4]["appTokenSet"], true);
     EXPECT_EQ(lines[5]["revenue"], 0.99);
     EXPECT_EQ(lines[5]["currency"], "EUR");
+    EXPECT_EQ(lines[5]["insertId"], "id-3");
     EXPECT_EQ(lines[6]["appIdSet"], true);
     EXPECT_EQ(FileText().find("secret"), std::string::npos);
 }
@@ -117,6 +123,42 @@ TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThr
     EXPECT_EQ(attribution.costAmount, std::optional<double>(0.1));
     EXPECT_FALSE(attribution.adid.has_value());
     EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+// Each Start is one launch of the app; the data directory outlives them.
+TEST_F(DesktopClientsTest, AnAttributionIsReportedWhenItChangesNotAtEveryLaunch) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> reported;
+    AdjustConfig config;
+    config.attributionChangedDelegate = [&](const AdjustAttribution& attribution) {
+        std::lock_guard lock(mutex);
+        reported.push_back(attribution.network.value_or("<none>"));
+        changed.notify_all();
+    };
+    const auto launchWith = [&](const char* settingsJson, std::size_t expectedReports) {
+        engine::Resources::ScopedOverride settings("Analytics/Settings", settingsJson);
+        ServiceClients::Adjust().Start(config);
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return reported.size() >= expectedReports; });
+    };
+    const char* organic = R"({"desktopAttribution": {"network": "Organic", "costAmount": 0.25}})";
+    const char* paid = R"({"desktopAttribution": {"network": "Paid", "campaign": "spring"}})";
+    ASSERT_TRUE(launchWith(organic, 1));
+    launchWith(organic, 1);  // the same attribution again: nothing to report
+    ASSERT_TRUE(launchWith(paid, 2));
+    launchWith(paid, 2);
+    ASSERT_TRUE(launchWith(organic, 3));
+    // A launch that finds the first report finished reports nothing more.
+    launchWith(organic, 3);
+    ServiceClients::Adjust().Start(AdjustConfig{});  // joins any report still running
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Organic", "Paid", "Organic"}));
+
+    int changedLines = 0;
+    for (const auto& line : Lines()) changedLines += line["call"] == "AttributionChanged";
+    EXPECT_EQ(changedLines, 3);
 }
 
 TEST_F(DesktopClientsTest, WithoutAnAttributionInTheSettingsNoneIsReported) {

@@ -55,20 +55,22 @@ TEST_F(EventQueueTest, SaveWritesTheWholeQueueAndLoadReadsItBackInOrder) {
     TrackEventCacheDataQueue queue;
     const ParameterMap first{{"level", 2}};
     const ParameterMap user{{"session", 1}, {"app", std::string("Siegepath")}};
-    queue.Enqueue("FIRST", &first, &user, ETrackingEndpoint::AMPLITUDE);
-    queue.Enqueue("SECOND", nullptr, nullptr, static_cast<ETrackingEndpoint>(1));
+    queue.Enqueue("FIRST", &first, &user, ETrackingEndpoint::AMPLITUDE, "id-1");
+    queue.Enqueue("SECOND", nullptr, nullptr, static_cast<ETrackingEndpoint>(1), "id-2");
     queue.Save();
     EXPECT_EQ(Stored(),
               R"({"m_data":[{"eventName":"FIRST","m_eventDataKeys":["level"],"m_eventDataValues":["2"],)"
-              R"("m_userDataKeys":["app","session"],"m_userDataValues":["Siegepath","1"],"endPoint":0},)"
+              R"("m_userDataKeys":["app","session"],"m_userDataValues":["Siegepath","1"],"endPoint":0,)"
+              R"("insertId":"id-1"},)"
               R"({"eventName":"SECOND","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],)"
-              R"("m_userDataValues":[],"endPoint":1}]})");
+              R"("m_userDataValues":[],"endPoint":1,"insertId":"id-2"}]})");
 
     TrackEventCacheDataQueue loaded = TrackEventCacheDataQueue::Load();
     ASSERT_EQ(loaded.Count(), 2u);
     const TrackEventCacheData& a = loaded.Dequeue();
     EXPECT_EQ(a.eventName, "FIRST");
     EXPECT_EQ(a.endPoint, ETrackingEndpoint::AMPLITUDE);
+    EXPECT_EQ(a.insertId, "id-1");
     EXPECT_EQ(a.GetUserData(),
               (ParameterMap{{"app", std::string("Siegepath")}, {"session", std::string("1")}}));
     const TrackEventCacheData& b = loaded.Dequeue();
@@ -119,16 +121,17 @@ TEST_F(EventQueueTest, EverySaveWritesTheCurrentEntriesAfterDequeuesAndReuse) {
     TrackEventCacheDataQueue queue;
     const ParameterMap longData{{"level", 12}, {"outcome", std::string("victory")}};
     const ParameterMap shortData{{"x", true}};
-    queue.Enqueue("A", &longData, &longData, ETrackingEndpoint::AMPLITUDE);
-    queue.Enqueue("B", nullptr, nullptr, ETrackingEndpoint::FIREBASE);
+    queue.Enqueue("A", &longData, &longData, ETrackingEndpoint::AMPLITUDE, "id-a");
+    queue.Enqueue("B", nullptr, nullptr, ETrackingEndpoint::FIREBASE, "id-b");
     queue.Save();
     queue.Dequeue();
-    queue.Enqueue("C", &shortData, nullptr, ETrackingEndpoint::ADJUST);  // reuses A's entry
+    queue.Enqueue("C", &shortData, nullptr, ETrackingEndpoint::ADJUST, "id-c");  // reuses A's entry
     queue.Save();
     const std::string expected =
         R"({"m_data":[{"eventName":"B","m_eventDataKeys":[],"m_eventDataValues":[],"m_userDataKeys":[],)"
-        R"("m_userDataValues":[],"endPoint":2},{"eventName":"C","m_eventDataKeys":["x"],)"
-        R"("m_eventDataValues":["True"],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":3}]})";
+        R"("m_userDataValues":[],"endPoint":2,"insertId":"id-b"},{"eventName":"C","m_eventDataKeys":["x"],)"
+        R"("m_eventDataValues":["True"],"m_userDataKeys":[],"m_userDataValues":[],"endPoint":3,)"
+        R"("insertId":"id-c"}]})";
     EXPECT_EQ(Stored(), expected);
 
     TrackEventCacheDataQueue loaded = TrackEventCacheDataQueue::Load();

@@ -15,6 +15,7 @@ struct FakeAmplitude final : IAmplitudeClient {
     std::map<std::string, bool> options;
     ParameterMap userProperties;
     std::vector<std::pair<std::string, std::optional<ParameterMap>>> events;
+    std::vector<std::string> insertIds;
 
     void SetLogging(bool enabled) override {
         calls.push_back(std::string("SetLogging ") + (enabled ? "on" : "off"));
@@ -33,8 +34,9 @@ struct FakeAmplitude final : IAmplitudeClient {
         calls.push_back("SetUserProperties");
         userProperties = properties;
     }
-    void LogEvent(const std::string& name, const ParameterMap* data) override {
+    void LogEvent(const std::string& name, const ParameterMap* data, const std::string& insertId) override {
         calls.push_back("LogEvent " + name);
+        insertIds.push_back(insertId);
         events.emplace_back(name, data ? std::optional<ParameterMap>(*data) : std::nullopt);
     }
     void UploadEvents() override { calls.push_back("UploadEvents"); }
@@ -47,10 +49,13 @@ struct FakeAmplitude final : IAmplitudeClient {
 struct FakeFirebase final : IFirebaseClient {
     engine::TaskCompletionSourceOf<FirebaseDependencyStatus> check;
     std::vector<std::pair<std::string, std::vector<FirebaseParameter>>> events;
+    std::vector<std::string> insertIds;
 
     engine::Task<FirebaseDependencyStatus> CheckAndFixDependenciesAsync() override { return check.task(); }
-    void LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) override {
+    void LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters,
+                  const std::string& insertId) override {
         events.emplace_back(name, parameters);
+        insertIds.push_back(insertId);
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -72,6 +72,7 @@ struct SentEvent {
     std::string name;
     std::optional<ParameterMap> eventData;
     ParameterMap userProperties;
+    std::string insertId;
 };
 
 struct RecordingAmplitude final : IAmplitudeClient {
@@ -89,8 +90,8 @@ struct RecordingAmplitude final : IAmplitudeClient {
     }
     void ClearUserProperties() override { current.clear(); }
     void SetUserProperties(const ParameterMap& properties) override { current = properties; }
-    void LogEvent(const std::string& name, const ParameterMap* data) override {
-        events.push_back({name, data ? std::optional<ParameterMap>(*data) : std::nullopt, current});
+    void LogEvent(const std::string& name, const ParameterMap* data, const std::string& insertId) override {
+        events.push_back({name, data ? std::optional<ParameterMap>(*data) : std::nullopt, current, insertId});
     }
     void UploadEvents() override { calls.push_back("UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "ConsentFlowSupport.h"
+#include "modules/user_consent/AdvertisingIdRequest.h"
 #include "modules/user_consent/GAID.h"
+#include "modules/user_consent/UnsupportedAdId.h"
 
 namespace {
 
@@ -74,14 +76,30 @@ TEST_F(ConsentAreaTest, AreaNamesAndKeys) {
     EXPECT_EQ(ads.PrefsKey(), "ALLOW_PERSONALIZED_ADS_1");
 }
 
-// The module's provider is the Google advertising id; this desktop platform has none to give.
-TEST_F(ConsentAreaTest, ModuleIdentifierProviderAnswersInvalidOnTheDesktop) {
+// The desktop has no advertising identifier: the module's provider never reports tracking as allowed.
+TEST_F(ConsentAreaTest, ModuleIdentifierProviderIsUnsupportedOnTheDesktop) {
+    auto& identifier = UserConsentModule::AdvertisingIdentifier();
+    EXPECT_NE(dynamic_cast<UnsupportedAdId*>(&identifier), nullptr);
+    EXPECT_FALSE(identifier.IsTrackingAllowed());
+    auto id = identifier.GetAsync();
+    ASSERT_TRUE(id.IsCompletedSuccessfully());
+    EXPECT_EQ(id.Result(), AAdvertisingIdentifier::INVALID);
+    EXPECT_EQ(Store().GetString(AAdvertisingIdentifier::PREFS_KEY, ""), AAdvertisingIdentifier::INVALID);
+}
+
+TEST_F(ConsentAreaTest, ModuleIdentifierProviderIsTheGoogleIdWhereThePlatformHasARequest) {
+    ForgetModule();
+    ScopedAdvertisingIdRequest request([](AdvertisingIdCallback callback) {
+        callback(std::string("38400000-8cf0-11bd-b23e-10b96e40000d"), true, std::nullopt);
+        return true;
+    });
     auto& identifier = UserConsentModule::AdvertisingIdentifier();
     EXPECT_NE(dynamic_cast<GAID*>(&identifier), nullptr);
     EXPECT_TRUE(identifier.IsTrackingAllowed());
     auto id = identifier.GetAsync();
     ASSERT_TRUE(id.IsCompletedSuccessfully());
-    EXPECT_EQ(id.Result(), AAdvertisingIdentifier::INVALID);
+    EXPECT_EQ(id.Result(), "38400000-8cf0-11bd-b23e-10b96e40000d");
+    ForgetModule();
 }
 
 TEST_F(ConsentAreaTest, MissingOrUnreadableSettingsFailTheSetUpWithAClearError) {

@@ -1,0 +1,47 @@
+#include "modules/analytics/InsertId.h"
+
+#include <cstdint>
+#include <random>
+
+namespace MirelModules::Analytics {
+
+namespace {
+
+std::mt19937_64& Generator() {
+    // Seeded once per thread from the system's entropy; the game's own seeded generator is left
+    // alone so that ids never change what a seeded run plays.
+    thread_local std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
+    return generator;
+}
+
+void AppendHex(std::string& text, std::uint64_t bits, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int i = digits - 1; i >= 0; --i) text.push_back(kDigits[(bits >> (4 * i)) & 0xF]);
+}
+
+}  // namespace
+
+std::string NewInsertId() {
+    std::uint64_t high = Generator()();
+    std::uint64_t low = Generator()();
+    high = (high & ~0xF000ull) | 0x4000ull;                       // version 4
+    low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);         // RFC 4122 variant
+    std::string text;
+    text.reserve(36);
+    AppendHex(text, high >> 32, 8);
+    text.push_back('-');
+    AppendHex(text, high >> 16, 4);
+    text.push_back('-');
+    AppendHex(text, high, 4);
+    text.push_back('-');
+    AppendHex(text, low >> 48, 4);
+    text.push_back('-');
+    AppendHex(text, low, 12);
+    return text;
+}
+
+}  // namespace MirelModules::Analytics

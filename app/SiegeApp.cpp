@@ -1,5 +1,6 @@
 #include "app/SiegeApp.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -239,9 +241,20 @@ int SiegeApp::Run() {
                                            if (!autoplay) p.loop->RequestQuit();
                                        });
     }
-    const engine::FrameLoop::HookId quitCheck = p.loop->AddHook(engine::FrameLoop::Phase::Input, [&p] {
-        if (p.sdlInput && p.sdlInput->QuitRequested()) p.loop->RequestQuit();
-    });
+    // A window run gets SIGINT and SIGTERM as the window's quit event; a headless run notes them
+    // itself, so both end through the same quit path.
+    std::optional<engine::ScopedQuitSignals> quitSignals;
+    if (!p.sdlInput) quitSignals.emplace();
+    const bool watchSignals = quitSignals.has_value();
+    const engine::FrameLoop::HookId quitCheck =
+        p.loop->AddHook(engine::FrameLoop::Phase::Input, [&p, watchSignals] {
+            if (p.sdlInput && p.sdlInput->QuitRequested()) p.loop->RequestQuit();
+            if (watchSignals && engine::ScopedQuitSignals::Received() != 0 && !p.loop->QuitRequested()) {
+                engine::Log::Info(std::string("Quitting on ") +
+                                  (engine::ScopedQuitSignals::Received() == SIGINT ? "SIGINT" : "SIGTERM"));
+                p.loop->RequestQuit();
+            }
+        });
 
     if (m_options.autoplay && p.configurationError) {
         std::cerr << "siegepath: the autoplayer cannot play: the game configuration is unusable\n";
@@ -265,6 +278,9 @@ int SiegeApp::Run() {
     autoplayHook.Reset();
 
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
+    // Ended by a signal: the quit path has run; the exit status says which signal ended it.
+    if (const int signal = quitSignals ? engine::ScopedQuitSignals::Received() : 0; signal != 0)
+        return 128 + signal;
     if (autoplayer && !autoplayer->Done()) {
         std::cerr << "siegepath: the run ended after " << autoplayer->Lines().size() << " of "
                   << m_options.levels << " autoplayed levels\n";

@@ -28,8 +28,8 @@ void AppendHex(std::string& text, std::uint64_t bits, int digits) {
 std::string NewInsertId() {
     std::uint64_t high = Generator()();
     std::uint64_t low = Generator()();
-    high = (high & ~0xF000ull) | 0x4000ull;                       // version 4
-    low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);         // RFC 4122 variant
+    high = (high & ~0xF000ull) | 0x4000ull;                // version 4
+    low = (low & ~(0xC000ull << 48)) | (0x8000ull << 48);  // RFC 4122 variant
     std::string text;
     text.reserve(36);
     AppendHex(text, high >> 32, 8);

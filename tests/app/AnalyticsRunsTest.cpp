@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/AnalyticsModule.h"
 #include "modules/analytics/FirebaseAdapter.h"
@@ -150,6 +152,45 @@ TEST_F(AppAnalytics, LosingAndRegainingFocusPausesAndResumesTheSession) {
         if (entry.at("service") == "Amplitude" && entry.at("call") == "UploadEvents") ++uploads;
     }
     EXPECT_EQ(uploads, 2) << "one at the pause, one at the quit";
+}
+
+// A headless run ended by a signal takes the quit path a closed window takes: the session is
+// completed, the events uploaded, the store left with the session closed.
+TEST_F(AppAnalytics, ASignalEndsAHeadlessRunThroughTheQuitPath) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        fs::remove_all(m_dataDir);
+        AsInANewProcess();
+        int frames = 0;
+        {
+            SiegeApp app(HeadlessRun(m_dataDir, 1'000'000));
+            ASSERT_TRUE(app.Start()) << app.Error();
+            auto raiser = app.Loop().AddScopedHook(engine::FrameLoop::Phase::Update, [&frames, signal] {
+                if (++frames == 60) std::raise(signal);
+            });
+            EXPECT_EQ(app.Run(), 128 + signal);
+        }
+        EXPECT_LT(frames, 70) << "the run goes on after the signal";
+
+        auto store = engine::MakeSqlitePreferencesStore((m_dataDir / "preferences.sqlite").string());
+        const Json session = Json::parse(store->GetString("AnalyticsModule_User_Data", "{}"));
+        EXPECT_EQ(session.value("hasOpenSession", true), false);
+        // Sent, or (while the start-up's events still drain) stored to be sent at the next start.
+        std::vector<std::string> names;
+        for (const auto& event : AmplitudeEvents(m_dataDir / "analytics.jsonl")) names.push_back(event.name);
+        const bool sent = std::find(names.begin(), names.end(), "LAUNCH_SESSION_COMPLETED") != names.end();
+        const bool queued =
+            store->GetString("Analytics_Events_To_Track", "").find("\"LAUNCH_SESSION_COMPLETED\"") !=
+            std::string::npos;
+        EXPECT_TRUE(sent || queued);
+        std::string lastCall;
+        std::ifstream file(m_dataDir / "analytics.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            const Json entry = Json::parse(line);
+            if (entry.at("service") == "Amplitude") lastCall = entry.at("call");
+        }
+        EXPECT_EQ(lastCall, "UploadEvents");
+    }
 }
 
 }  // namespace

@@ -127,11 +127,13 @@ protected:
             bool raised = !raiseWhileDraining;
             ASSERT_TRUE(run.FramesUntil([&] {
                 if (!raised && AnalyticsModule::Instance() && AnalyticsModule::IsInitialized() &&
-                    std::any_of(timeline.begin(), timeline.end(), [](const Moment& m) { return m.delivery; })) {
+                    std::any_of(timeline.begin(), timeline.end(),
+                                [](const Moment& m) { return m.delivery; })) {
                     run.Probe().Raise("RAISED_WHILE_DRAINING", ETrackingEndpoint::ADJUST);
                     raised = true;
                 }
-                return raised && AnalyticsModule::Instance() && AnalyticsModule::Instance()->HasStartupEnded() &&
+                return raised && AnalyticsModule::Instance() &&
+                       AnalyticsModule::Instance()->HasStartupEnded() &&
                        AnalyticsModule::Instance()->PendingEventCount() == 0;
             }));
         }
@@ -150,9 +152,8 @@ protected:
         queue.Enqueue("E2", nullptr, nullptr, ETrackingEndpoint::ADJUST, "id-e2");
         queue.Enqueue("E3", &data, &data, ETrackingEndpoint::AMPLITUDE, "id-e3");
         std::string text = queue.ToJson();
-        text.insert(text.size() - 2,
-                    R"(,{"eventName":"E_OLD","m_eventDataKeys":[],"m_eventDataValues":[],)"
-                    R"("m_userDataKeys":[],"m_userDataValues":[],"endPoint":0})");
+        text.insert(text.size() - 2, R"(,{"eventName":"E_OLD","m_eventDataKeys":[],"m_eventDataValues":[],)"
+                                     R"("m_userDataKeys":[],"m_userDataValues":[],"endPoint":0})");
         store.SetString(TrackEventCacheDataQueue::PREFS_KEY, text);
         engine::SetPreferences(nullptr);
         return store.Contents();
@@ -173,7 +174,8 @@ TEST_F(CrashWhileSending, NoEventIsLostAndEveryCopyOfOneEventCarriesTheSameInser
     const StoreContents earlier = EarlierRunStore();
     std::vector<Moment> timeline;
     ASSERT_NO_FATAL_FAILURE(Run(earlier, timeline, /*raiseWhileDraining=*/true));
-    const auto deliveries = std::count_if(timeline.begin(), timeline.end(), [](auto& m) { return m.delivery; });
+    const auto deliveries =
+        std::count_if(timeline.begin(), timeline.end(), [](auto& m) { return m.delivery; });
     ASSERT_GE(deliveries, 5) << "the four stored events and the one raised while draining";
 
     const std::set<std::string> storedNames{"E1", "E2", "E3", "E_OLD"};

@@ -18,7 +18,7 @@ void Install(int signal, struct sigaction& previous) {
     sigemptyset(&action.sa_mask);
     // The first signal is noted; the handler is then the default again, so a second one ends a run
     // whose quit path does not finish.
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(signal, &action, &previous);
 }
 

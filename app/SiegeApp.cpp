@@ -39,6 +39,7 @@
 #include "modules/game_configuration/GameConfigurationTracker.h"
 #include "modules/user_consent/ConsentPreview.h"
 #include "modules/user_consent/UserConsentTracker.h"
+#include "modules/user_consent/popups/ConsentPopupTemplates.h"
 #include "screens/UIViewsController.h"
 
 namespace game {
@@ -154,6 +155,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     MirelModules::Analytics::AnalyticsModuleTracker::Register();
     MirelModules::UserConsent::UserConsentTracker::Register();
     MirelModules::GameConfiguration::GameConfigurationTracker::Register();
+    // The consent module draws its popups with the game's interface.
+    MirelModules::UserConsent::UseBuiltInConsentPopups();
     const std::string dataDir = ResolveDataDir(m_options).value_or(std::string());
     // The desktop analytics clients write what the game reports next to the preferences.
     MirelModules::Analytics::SetDataDirectory(dataDir);

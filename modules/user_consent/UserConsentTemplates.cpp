@@ -3,8 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "modules/user_consent/popups/ConsentPopupTemplates.h"
-
 namespace MirelModules::UserConsent {
 
 namespace {
@@ -14,7 +12,14 @@ std::map<std::string, engine::Template, std::less<>>& Registered() {
     return templates;
 }
 
+UserConsentTemplates::BuiltIns& Provider() {
+    static UserConsentTemplates::BuiltIns provider;
+    return provider;
+}
+
 }  // namespace
+
+void UserConsentTemplates::SetBuiltIns(BuiltIns provider) { Provider() = std::move(provider); }
 
 void UserConsentTemplates::Register(std::string name, engine::Template recipe) {
     Registered()[std::move(name)] = std::move(recipe);
@@ -28,7 +33,8 @@ void UserConsentTemplates::Unregister(std::string_view name) {
 std::optional<engine::Template> UserConsentTemplates::Find(std::string_view name) {
     const auto& templates = Registered();
     if (auto it = templates.find(name); it != templates.end()) return it->second;
-    return BuiltInConsentTemplate(name);
+    if (const auto& provider = Provider()) return provider(name);
+    return std::nullopt;
 }
 
 }  // namespace MirelModules::UserConsent

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "modules/user_consent/UserConsentTemplates.h"
 #include "modules/user_consent/popups/ConsentPopup.h"
 
 namespace MirelModules::UserConsent {
@@ -45,5 +46,7 @@ std::optional<engine::Template> BuiltInConsentTemplate(std::string_view name) {
     }
     return std::nullopt;
 }
+
+void UseBuiltInConsentPopups() { UserConsentTemplates::SetBuiltIns(BuiltInConsentTemplate); }
 
 }  // namespace MirelModules::UserConsent

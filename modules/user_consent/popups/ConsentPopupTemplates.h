@@ -14,4 +14,8 @@ inline constexpr std::string_view PERSONALIZED_ADS_POPUP_TEMPLATE = "Personalize
 // nullopt for any other name.
 std::optional<engine::Template> BuiltInConsentTemplate(std::string_view name);
 
+// Makes the templates above the consent module's built-in ones (UserConsentTemplates::SetBuiltIns).
+// Called once at start-up, before the consent module's first use.
+void UseBuiltInConsentPopups();
+
 }  // namespace MirelModules::UserConsent

@@ -22,7 +22,9 @@
 #include "modules/user_consent/ConsentPopupScene.h"
 #include "modules/user_consent/ConsentPreview.h"
 #include "modules/user_consent/UserConsentModule.h"
+#include "modules/user_consent/UserConsentTemplates.h"
 #include "modules/user_consent/popups/ConsentPopup.h"
+#include "modules/user_consent/popups/ConsentPopupTemplates.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ protected:
     BuiltInPopupTest() {
         engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
         engine::MainThread::BindToCurrentThread();
+        UseBuiltInConsentPopups();
         input.AttachTo(loop);
         events.AttachTo(loop);
         Forget();
@@ -51,6 +54,7 @@ protected:
         scene.EndOfFrame();
         Forget();
         SetConsentPopupScene(nullptr);
+        UserConsentTemplates::SetBuiltIns(nullptr);
         engine::async::DiscardMainThreadWork();
     }
     static void Forget() {

@@ -26,10 +26,11 @@ engine/render: engine/core
 engine/ui: engine/render engine/input engine/tween
 engine/audio: engine/platform
 modules/analytics/framework: engine/platform engine/async
-modules/user_consent: modules/analytics/framework engine/core engine/ui
+modules/user_consent: modules/analytics/framework engine/core
+modules/user_consent/popups: modules/user_consent engine/ui
 modules/game_configuration: modules/analytics/framework engine/core engine/platform
 modules/analytics: modules/analytics/framework modules/user_consent engine/core engine/async
-vocabulary: engine/ui engine/physics engine/audio modules/analytics modules/game_configuration modules/user_consent
+vocabulary: engine/ui engine/physics engine/audio modules/analytics modules/game_configuration modules/user_consent/popups
 input: vocabulary
 units: vocabulary
 screens: vocabulary

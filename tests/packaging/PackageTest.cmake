@@ -1,0 +1,83 @@
+# cmake -DBUILD_DIR=<built tree> -DSOURCE_DIR=<source tree> -DWORK_DIR=<scratch> -P PackageTest.cmake
+# Installs the MirelModules component into a fresh prefix, then, against that prefix only:
+#   - every header installed includes only headers that are installed too (no internal leaks);
+#   - the examples' project configures with find_package(MirelModules) and builds;
+#   - each example runs and prints what it should;
+#   - the analytics and consent examples load no window, font or image library.
+cmake_minimum_required(VERSION 3.22)
+
+function(fail message)
+  message(FATAL_ERROR "packaging: ${message}")
+endfunction()
+
+function(run)
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY;OUTPUT" "COMMAND" ${ARGN})
+  execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    string(JOIN " " line ${ARG_COMMAND})
+    fail("'${line}' failed (${result}):\n${output}\n${errors}")
+  endif()
+  if(ARG_OUTPUT)
+    set(${ARG_OUTPUT} "${output}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(prefix "${WORK_DIR}/prefix")
+set(examples "${WORK_DIR}/examples")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+run(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component MirelModules)
+
+file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
+if(NOT headers)
+  fail("no headers were installed")
+endif()
+foreach(header IN LISTS headers)
+  file(STRINGS "${prefix}/include/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    if(NOT EXISTS "${prefix}/include/${included}")
+      fail("the installed ${header} includes ${included}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
+
+set(launcher)
+if(COMPILER_LAUNCHER)
+  set(launcher "-DCMAKE_CXX_COMPILER_LAUNCHER=${COMPILER_LAUNCHER}")
+endif()
+run(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}/examples" -B "${examples}" "-DCMAKE_PREFIX_PATH=${prefix}"
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" ${launcher})
+file(READ "${examples}/CMakeCache.txt" cache)
+if(cache MATCHES "${SOURCE_DIR}/(engine|modules)")
+  fail("the examples' project reached into the source tree")
+endif()
+run(COMMAND ${CMAKE_COMMAND} --build "${examples}" -j 4)
+
+run(COMMAND "${examples}/game_configuration_example" OUTPUT output)
+foreach(expected "variant = example" "levelTime = 75" "obstaclesMax = 3" "\"1.5 m\" = 90 s")
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    fail("game_configuration_example printed no '${expected}':\n${output}")
+  endif()
+endforeach()
+
+run(COMMAND "${examples}/user_consent_example" OUTPUT output)
+if(NOT output MATCHES "legal terms accepted: false\npersonalized ads: true\nlegal terms accepted: true\npersonalized ads: false\nadvertising id: 00000000-0000-0000-0000-000000000000 \\(tracking allowed: false\\)")
+  fail("user_consent_example printed:\n${output}")
+endif()
+
+run(COMMAND "${examples}/analytics_example" "${WORK_DIR}/analytics-data" OUTPUT output)
+file(READ "${WORK_DIR}/analytics-data/analytics.jsonl" log)
+if(NOT log MATCHES "\"call\":\"LogEvent\",\"eventName\":\"LEVEL_FINISHED\",\"insertId\":\"[0-9a-f-]+\"")
+  fail("analytics_example's analytics.jsonl has no LEVEL_FINISHED with an insert id:\n${log}")
+endif()
+
+foreach(example analytics_example user_consent_example game_configuration_example)
+  run(COMMAND ldd "${examples}/${example}" OUTPUT libraries)
+  if(libraries MATCHES "lib(SDL2|fontconfig|freetype|png)")
+    fail("${example} loads a window, font or image library:\n${libraries}")
+  endif()
+endforeach()

@@ -11,7 +11,6 @@
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "battle/ProjectInstaller.h"
-#include "engine/async/Awaitables.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Task.h"
 #include "engine/core/FrameLoop.h"
@@ -38,9 +37,9 @@
 #include "modules/game_configuration/Config.h"
 #include "modules/game_configuration/GameConfigurationTracker.h"
 #include "modules/user_consent/ConsentPreview.h"
+#include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTracker.h"
 #include "modules/user_consent/popups/ConsentPopupTemplates.h"
-#include "screens/UIViewsController.h"
 
 namespace game {
 
@@ -48,18 +47,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StartViewShown(engine::Scene& scene) {
-    for (const UIViewsController* views : scene.FindAll<UIViewsController>()) {
-        if (views->IsStartViewVisible()) return true;
-    }
-    return false;
-}
-
-// Waits for the start view, then shows the consent popup named by `which` over it.
-engine::Task<void> ShowConsentOverStartView(engine::Scene& scene, std::string which) {
-    auto startViewShown = engine::WaitUntil([&scene] { return StartViewShown(scene); });
-    co_await startViewShown;
-    co_await MirelModules::UserConsent::ShowConsentPopupForPreview(scene, which);
+// What a screenshot of a --show-consent run shows, for the line printed beside it: the popup, or
+// why there is none.
+std::string ConsentShown(engine::Scene& scene, const std::string& which, const engine::Task<void>& preview,
+                         bool legalAcceptedBefore) {
+    using MirelModules::UserConsent::AConsentArea;
+    const std::string popup = which == "legal" ? "the Legal Terms popup" : "the Personalized Ads popup";
+    if (scene.FindObject(AConsentArea::CANVAS_OBJECT_NAME, true)) return popup;
+    if (which == "legal" && legalAcceptedBefore)
+        return "no consent popup: the legal terms are accepted already";
+    if (preview.IsFaulted()) return "no consent popup: " + popup + " could not be shown";
+    return "no consent popup: " + popup + " was answered";
 }
 
 std::unique_ptr<engine::IPreferencesStore> OpenPreferences(const AppOptions& options) {
@@ -228,8 +226,13 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
 
 int SiegeApp::Run() {
     Parts& p = *m_parts;
+    bool legalAcceptedBefore = false;
     if (m_options.showConsent) {
-        p.consentPreview = ShowConsentOverStartView(*p.scene, *m_options.showConsent);
+        legalAcceptedBefore = MirelModules::UserConsent::UserConsentModule::LegalTerms().Consent();
+        // Shown at once: the popup is in the scene for the first frame drawn, over whatever view the
+        // game shows then.
+        p.consentPreview =
+            MirelModules::UserConsent::ShowConsentPopupForPreview(*p.scene, *m_options.showConsent);
         p.consentPreview->ContinueWith([](const engine::Task<void>& shown) {
             // Quitting with the popup still open takes it away unanswered; that is no fault.
             if (shown.IsFaulted() && !engine::AppLifecycle::HasQuit())
@@ -237,12 +240,19 @@ int SiegeApp::Run() {
         });
     }
     if (m_options.screenshotFile) {
-        p.renderer->ScheduleScreenshot(*m_options.screenshotFile, m_options.screenshotAt.value_or(0.0),
-                                       [&p, autoplay = m_options.autoplay](bool written) {
-                                           p.screenshotWritten = written;
-                                           // An autoplayed run goes on to the end of its levels.
-                                           if (!autoplay) p.loop->RequestQuit();
-                                       });
+        p.renderer->ScheduleScreenshot(
+            *m_options.screenshotFile, m_options.screenshotAt.value_or(0.0),
+            [this, &p, legalAcceptedBefore, autoplay = m_options.autoplay](bool written) {
+                p.screenshotWritten = written;
+                if (written && m_options.showConsent && p.consentPreview) {
+                    *m_output << "screenshot " << *m_options.screenshotFile << " shows "
+                              << ConsentShown(*p.scene, *m_options.showConsent, *p.consentPreview,
+                                              legalAcceptedBefore)
+                              << "\n";
+                }
+                // An autoplayed run goes on to the end of its levels.
+                if (!autoplay) p.loop->RequestQuit();
+            });
     }
     // A window run gets SIGINT and SIGTERM as the window's quit event; a headless run notes them
     // itself, so both end through the same quit path.

@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
 
     std::static_pointer_cast<ExampleTracker>(TrackerRegistry::Get("ExampleTracker"))->LevelFinished(1, true);
     const bool drained = loop.RunUntil(
-        [] { return AnalyticsModule::Instance()->HasStartupEnded() && AnalyticsModule::Instance()->PendingEventCount() == 0; },
+        [] {
+            return AnalyticsModule::Instance()->HasStartupEnded() &&
+                   AnalyticsModule::Instance()->PendingEventCount() == 0;
+        },
         10.0);
 
     // The app's quit: the session ends and the events are uploaded.

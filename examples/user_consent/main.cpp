@@ -28,7 +28,8 @@ private:
 };
 
 engine::Template Popup(const char* name, EConsent answer) {
-    return engine::Template(name, [answer](engine::SceneObject& root) { root.AddBehaviour<AnsweringPopup>(answer); });
+    return engine::Template(
+        name, [answer](engine::SceneObject& root) { root.AddBehaviour<AnsweringPopup>(answer); });
 }
 
 int main() {
@@ -39,8 +40,10 @@ int main() {
 
     // Registered before the module's first use: its settings look the templates up by name then.
     UserConsentTracker::Register();
-    UserConsentTemplates::Register("ExampleCanvas", engine::Template("ExampleCanvas", [](engine::SceneObject&) {}));
-    UserConsentTemplates::Register("ExampleLegalTermsPopup", Popup("ExampleLegalTermsPopup", EConsent::ACCEPT));
+    UserConsentTemplates::Register("ExampleCanvas",
+                                   engine::Template("ExampleCanvas", [](engine::SceneObject&) {}));
+    UserConsentTemplates::Register("ExampleLegalTermsPopup",
+                                   Popup("ExampleLegalTermsPopup", EConsent::ACCEPT));
     UserConsentTemplates::Register("ExampleAdsPopup", Popup("ExampleAdsPopup", EConsent::DENY));
 
     engine::Time time(engine::Time::Mode::Virtual);

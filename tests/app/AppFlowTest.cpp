@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "app/GameScene.h"
 #include "app/SiegeApp.h"
@@ -95,31 +96,64 @@ TEST(SiegeApp, WritesTheScreenshotAtTheGameTimeAndStops) {
     EXPECT_NEAR(engine::Time::Current().GameTime(), 2.0, 0.05);
 }
 
-TEST(SiegeApp, ShowsTheAskedConsentPopupOverTheStartView) {
+// --show-consent puts the popup up for the first frame, and the line printed with a screenshot says
+// what the picture holds: the popup, or why there is none.
+TEST(SiegeApp, ShowsTheAskedConsentPopupFromTheFirstFrameAndSaysWhatTheScreenshotShows) {
     struct Case {
         const char* which;
+        bool legalAccepted;
         const char* shownLine;
+        const char* screenshotSays;
     };
-    for (const Case c : {Case{"legal", "Legal Terms shown"}, Case{"ads", "Personalized Ads shown"}}) {
-        SCOPED_TRACE(c.which);
+    const Case cases[] = {
+        {"legal", false, "Legal Terms shown", "shows the Legal Terms popup"},
+        {"ads", false, "Personalized Ads shown", "shows the Personalized Ads popup"},
+        {"legal", true, nullptr, "shows no consent popup: the legal terms are accepted already"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.which) + (c.legalAccepted ? " (accepted before)" : ""));
         MirelModules::UserConsent::UserConsentModule::Reset();
         engine::AppLifecycle::ResetForTesting();
         AppOptions options = Headless();
-        *options.dataDir += std::string("-consent-") + c.which;  // a fresh install: nothing answered yet
+        *options.dataDir += std::string("-consent-") + c.which;
         fs::remove_all(*options.dataDir);
         options.showConsent = c.which;
-        options.frames = 80;  // 1.33 s: the start view is not up yet
+        options.screenshotFile = (fs::path(*options.dataDir) / "consent.png").string();
+        options.screenshotAt = 0.5;  // long before the start view is up
         engine::LogCapture log;
+        std::ostringstream output;
         SiegeApp app(options);
+        app.SetOutput(output);
         ASSERT_TRUE(app.Start()) << app.Error();
-        app.Loop().RunFrames(80);
-        EXPECT_FALSE(log.HasFragment(c.shownLine)) << "not before the start view";
+        if (c.legalAccepted) MirelModules::UserConsent::UserConsentModule::LegalTerms().SetConsent(true);
+        app.Loop().RunFrames(1);  // nothing shown yet: Run shows it
+        EXPECT_EQ(app.GetScene().FindObject("User Consent Canvas", true), nullptr);
 
-        EXPECT_EQ(app.Run(), 0);  // 80 more frames: the start view is up
-        EXPECT_TRUE(log.HasFragment(c.shownLine));
+        EXPECT_EQ(app.Run(), 0);
+        if (c.shownLine) {
+            EXPECT_TRUE(log.HasFragment(c.shownLine));
+        }
+        EXPECT_NE(output.str().find(std::string("consent.png ") + c.screenshotSays), std::string::npos)
+            << output.str();
+        EXPECT_TRUE(fs::exists(*options.screenshotFile));
         EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u) << "quitting with the popup open is no fault";
         fs::remove_all(*options.dataDir);
     }
+}
+
+TEST(SiegeApp, TheConsentPopupIsInTheSceneForTheFirstFrameOfTheRun) {
+    MirelModules::UserConsent::UserConsentModule::Reset();
+    engine::AppLifecycle::ResetForTesting();
+    AppOptions options = Headless();
+    *options.dataDir += "-consent-first-frame";
+    fs::remove_all(*options.dataDir);
+    options.showConsent = "legal";
+    options.frames = 1;
+    SiegeApp app(options);
+    ASSERT_TRUE(app.Start()) << app.Error();
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_NE(app.GetScene().FindObject("User Consent Canvas", true), nullptr);
+    fs::remove_all(*options.dataDir);
 }
 
 TEST(SiegeApp, AnUnusableConfigurationShowsTheErrorScreenInsteadOfTheMatch) {

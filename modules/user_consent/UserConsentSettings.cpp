@@ -69,6 +69,9 @@ std::shared_ptr<UserConsentSettings> UserConsentSettings::FromJson(std::string_v
     std::string trackerName = NameField(object, "m_tracker");
     settings->m_tracker = ResolveTracker(trackerName.empty() ? UserConsentTracker::ASSET_NAME : trackerName);
 
+    settings->termsOfServiceUrl = NameField(object, "termsOfServiceUrl");
+    settings->privacyPolicyUrl = NameField(object, "privacyPolicyUrl");
+
     if (auto it = object.find("forceLegalTermsPopup"); it != object.end() && !it->is_null()) {
         if (!it->is_boolean()) Fail("\"forceLegalTermsPopup\" must be true or false");
         settings->forceLegalTermsPopup = it->get<bool>();

@@ -4,7 +4,8 @@
 //
 //   { "m_canvas": "UserConsentCanvas", "m_legalTermsPopup": "LegalTermsPopup",
 //     "m_personalizedAdsPopup": "PersonalizedAdsPopup", "m_tracker": "UserConsentTracker",
-//     "forceLegalTermsPopup": false }
+//     "forceLegalTermsPopup": false,
+//     "termsOfServiceUrl": "https://...", "privacyPolicyUrl": "https://..." }
 //
 // A template field that is missing, null or names no known template leaves that template empty;
 // showing a popup with it then fails with an error that names the field. "m_tracker" may be left
@@ -46,6 +47,9 @@ public:
 
     // Kept in the asset; nothing depends on it.
     bool forceLegalTermsPopup = false;
+    // The texts the legal-terms popup asks the player to accept, linked from it; empty: no link.
+    std::string termsOfServiceUrl;
+    std::string privacyPolicyUrl;
 
 private:
     engine::Template m_canvas;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTemplates.h"
 #include "modules/user_consent/popups/ConsentPopup.h"
 
@@ -9,19 +10,22 @@ namespace MirelModules::UserConsent {
 
 namespace {
 
-const ConsentPopupContent& LegalTermsContent() {
-    static const ConsentPopupContent content{
+// The links' addresses are the consent settings' (read when the popup is made).
+ConsentPopupContent LegalTermsContent() {
+    const UserConsentSettings& settings = UserConsentModule::Settings();
+    return {
         "Terms of Service",
-        {"To play, please accept our", "Terms of Service and", "Privacy Policy."},
+        {"To play, please read and accept", "our Terms of Service and", "Privacy Policy."},
+        {{"Terms of Service", settings.termsOfServiceUrl}, {"Privacy Policy", settings.privacyPolicyUrl}},
         {{"Accept", EConsent::ACCEPT}, {"Decline", EConsent::DENY}, {"Later", EConsent::CANCEL}},
     };
-    return content;
 }
 
 const ConsentPopupContent& PersonalizedAdsContent() {
     static const ConsentPopupContent content{
         "Personalized Ads",
         {"May we show you ads that match", "your interests?"},
+        {},
         {{"Allow", EConsent::ACCEPT}, {"Don't allow", EConsent::DENY}, {"Not now", EConsent::CANCEL}},
     };
     return content;

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
@@ -139,6 +140,78 @@ TEST_F(BuiltInPopupTest, TappingAButtonAnswersThePopup) {
         EXPECT_EQ(scene.FindObject("User Consent Canvas"), nullptr);
     }
     EXPECT_EQ(gameClicks, 0);
+}
+
+// The legal terms link the two texts they ask for, at the settings' addresses; following a link
+// answers nothing. An address that is not http(s) is refused, with an error, not opened.
+TEST_F(BuiltInPopupTest, TheLegalTermsLinkTheTextsTheyAskThePlayerToAccept) {
+    struct Case {
+        const char* link;
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"Terms of Service", "https://siegepath.example/terms", true},
+        {"Privacy Policy", "https://siegepath.example/privacy", true},
+        {"Terms of Service", "file:///etc/passwd", false},
+        {"Privacy Policy", "--help", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        Forget();
+        const std::string settings =
+            R"({"m_canvas": "UserConsentCanvas", "m_legalTermsPopup": "LegalTermsPopup",
+            "m_personalizedAdsPopup": "PersonalizedAdsPopup", "termsOfServiceUrl": ")" +
+            (std::string(c.link) == "Terms of Service" ? c.url : "https://a.example") +
+            R"(", "privacyPolicyUrl": ")" +
+            (std::string(c.link) == "Privacy Policy" ? c.url : "https://b.example") + "\"}";
+        engine::Resources::ScopedOverride resource(UserConsentSettings::ResourcePath(), settings);
+        std::vector<std::string> opened;
+        engine::ScopedUrlOpener opener([&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        log.Clear();
+        auto flow = ShowConsentPopupForPreview(scene, "legal");
+        loop.RunFrames(1);
+        TapButton(c.link);
+        EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.opened ? 0u : 1u);
+        EXPECT_FALSE(flow.IsCompleted()) << "a link is no answer";
+        TapButton("Later");
+        EXPECT_TRUE(flow.IsCompletedSuccessfully());
+        loop.RunFrames(1);
+    }
+    EXPECT_EQ(gameClicks, 0);
+}
+
+// Accepting, refusing and putting off look different: a filled button, an outlined one, a caption.
+TEST_F(BuiltInPopupTest, TheAnswersLookDifferentByWhatTheyDo) {
+    for (const char* which : {"legal", "ads"}) {
+        SCOPED_TRACE(which);
+        auto flow = ShowConsentPopupForPreview(scene, which);
+        loop.RunFrames(1);
+        const bool legal = std::string(which) == "legal";
+        engine::SceneObject& popup = Popup();
+        const auto fill = [&](const char* caption) {
+            return popup.FindChild(caption)->GetBehaviour<engine::Image>()->GetColor();
+        };
+        engine::SceneObject* accept = popup.FindChild(legal ? "Accept" : "Allow");
+        engine::SceneObject* deny = popup.FindChild(legal ? "Decline" : "Don't allow");
+        engine::SceneObject* later = popup.FindChild(legal ? "Later" : "Not now");
+        ASSERT_TRUE(accept && deny && later);
+        const engine::Color panel = popup.GetBehaviour<engine::Image>()->GetColor();
+        EXPECT_GT(fill(accept->Name().c_str()).a, 0.9f) << "accepting is a filled button";
+        EXPECT_NE(fill(accept->Name().c_str()), panel);
+        ASSERT_NE(deny->FindChild("Inside"), nullptr) << "refusing is an outlined button";
+        EXPECT_EQ(deny->FindChild("Inside")->GetBehaviour<engine::Image>()->GetColor(), panel);
+        EXPECT_NE(fill(deny->Name().c_str()), fill(accept->Name().c_str()));
+        EXPECT_EQ(fill(later->Name().c_str()).a, 0.0f) << "putting off is a plain caption";
+        EXPECT_EQ(later->FindChild("Inside"), nullptr);
+        TapButton(later->Name());
+        EXPECT_TRUE(flow.IsCompletedSuccessfully());
+        loop.RunFrames(1);
+    }
 }
 
 TEST_F(BuiltInPopupTest, AcceptedLegalTermsShowNothingInThePreview) {

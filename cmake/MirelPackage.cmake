@@ -7,13 +7,14 @@ include(GNUInstallDirs)
 
 set(MIREL_PACKAGE_COMPONENT MirelModules)
 
-# mirel_package_library(<target> <ExportName> [ALL_HEADERS] [HEADERS <files...>])
+# mirel_package_library(<target> <ExportName> [INTERNAL_HEADERS <files...>] [EXCLUDE <regex>])
 # Adds the alias MirelModules::<ExportName>, makes the target's include root a build-tree-only one
 # (installed users get include/), and installs the library with its public headers: every header of
-# the folder (ALL_HEADERS, for the engine base) or the declared list (paths relative to the folder);
-# the folder's other headers are internals and stay out of the package.
+# the folder but the declared internals (paths relative to the folder) and those matching EXCLUDE
+# (a subfolder that is a library of its own). A public header may include only public ones; the
+# packaging test checks it.
 function(mirel_package_library target export_name)
-  cmake_parse_arguments(ARG "ALL_HEADERS" "" "HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "INTERNAL_HEADERS" ${ARGN})
   add_library(MirelModules::${export_name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
   # The engine base is installed beside the studio's own libraries: its files carry the package's name.
@@ -32,17 +33,21 @@ function(mirel_package_library target export_name)
   install(TARGETS ${target} EXPORT MirelModulesTargets COMPONENT ${MIREL_PACKAGE_COMPONENT}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-  if(ARG_ALL_HEADERS)
-    file(GLOB_RECURSE headers RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
-      "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.inl")
-  else()
-    set(headers ${ARG_HEADERS})
+  file(GLOB_RECURSE headers RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.inl")
+  if(ARG_EXCLUDE AND headers)
+    list(FILTER headers EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  foreach(header IN LISTS headers)
-    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${header}")
-      message(FATAL_ERROR "${folder}: the public header ${header} does not exist")
+  foreach(internal IN LISTS ARG_INTERNAL_HEADERS)
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${internal}")
+      message(FATAL_ERROR "${folder}: the internal header ${internal} does not exist")
     endif()
+  endforeach()
+  if(ARG_INTERNAL_HEADERS AND headers)
+    list(REMOVE_ITEM headers ${ARG_INTERNAL_HEADERS})
+  endif()
+  foreach(header IN LISTS headers)
     get_filename_component(subdir "${header}" DIRECTORY)
     install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/${header}"
       DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/${folder}/${subdir}" COMPONENT ${MIREL_PACKAGE_COMPONENT})

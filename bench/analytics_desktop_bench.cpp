@@ -40,7 +40,8 @@ using namespace MirelModules::Analytics;
 namespace fs = std::filesystem;
 
 fs::path ScratchDir() {
-    const fs::path dir = fs::temp_directory_path() / ("analytics_desktop_bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("analytics_desktop_bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir;
 }
@@ -141,10 +142,14 @@ void DispatchToDesktopClient(benchmark::State& state, const char* logName) {
     fs::remove_all(dir);
 }
 
-void BM_EventToDesktopClient_LogToDevNull(benchmark::State& state) { DispatchToDesktopClient(state, nullptr); }
+void BM_EventToDesktopClient_LogToDevNull(benchmark::State& state) {
+    DispatchToDesktopClient(state, nullptr);
+}
 BENCHMARK(BM_EventToDesktopClient_LogToDevNull)->Unit(benchmark::kMicrosecond);
 
-void BM_EventToDesktopClient_LogToFile(benchmark::State& state) { DispatchToDesktopClient(state, "bench.log"); }
+void BM_EventToDesktopClient_LogToFile(benchmark::State& state) {
+    DispatchToDesktopClient(state, "bench.log");
+}
 BENCHMARK(BM_EventToDesktopClient_LogToFile)->Unit(benchmark::kMicrosecond);
 
 // The least a desktop client call can cost: one JSON line with the event's ten parameters,
@@ -153,7 +158,8 @@ void AppendLines(benchmark::State& state, int linesPerIteration) {
     const fs::path dir = ScratchDir();
     const fs::path path = dir / "floor.jsonl";
     std::FILE* file = std::fopen(path.c_str(), "a");
-    nlohmann::ordered_json line = {{"service", "Amplitude"}, {"call", "LogEvent"}, {"eventName", "LEVEL_FINISHED"}};
+    nlohmann::ordered_json line = {
+        {"service", "Amplitude"}, {"call", "LogEvent"}, {"eventName", "LEVEL_FINISHED"}};
     for (int i = 0; i < 4; ++i) line["eventData"]["count_" + std::to_string(i)] = i;
     for (int i = 0; i < 3; ++i) line["eventData"]["name_" + std::to_string(i)] = "value-" + std::to_string(i);
     line["eventData"]["ratio"] = 0.75;
@@ -185,13 +191,15 @@ void BM_DrainThousandQueuedEventsToDesktopClient(benchmark::State& state) {
     const LogTo log("/dev/null");
     const ParameterMap data = TenParameters();
     ParameterMap userData;
-    for (int i = 0; i < 16; ++i) userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+    for (int i = 0; i < 16; ++i)
+        userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir / "data");
         auto run = std::make_unique<StartedModule>(dir / "data");
         TrackEventCacheDataQueue backlog;
-        for (int i = 0; i < 1000; ++i) backlog.Enqueue("HELD", &data, &userData, ETrackingEndpoint::AMPLITUDE);
+        for (int i = 0; i < 1000; ++i)
+            backlog.Enqueue("HELD", &data, &userData, ETrackingEndpoint::AMPLITUDE);
         backlog.Save();
         state.ResumeTiming();
 
@@ -202,7 +210,8 @@ void BM_DrainThousandQueuedEventsToDesktopClient(benchmark::State& state) {
             run->Frame();
             ++frames;
         }
-        if (AnalyticsModule::Instance()->PendingEventCount() != 0) state.SkipWithError("the queue was not drained");
+        if (AnalyticsModule::Instance()->PendingEventCount() != 0)
+            state.SkipWithError("the queue was not drained");
 
         state.PauseTiming();
         run.reset();

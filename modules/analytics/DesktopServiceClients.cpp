@@ -1,12 +1,19 @@
 #include "modules/analytics/DesktopServiceClients.h"
 
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "engine/platform/Resources.h"
+#include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
@@ -27,26 +34,160 @@ std::filesystem::path& DirectorySetting() {
     return directory;
 }
 
-Json ValueJson(const ParameterValue& value) {
-    return std::visit(
-        [](const auto& content) -> Json {
-            using T = std::decay_t<decltype(content)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                return nullptr;
-            else
-                return content;
-        },
-        value);
+// One JSON object per line, written straight into a reused buffer: an event makes three lines, and
+// building a JSON tree for each costs more than the rest of the event's way through the module.
+class Line {
+public:
+    Line(const char* service, const char* call) {
+        m_text.clear();
+        m_text.append("{\"service\":");
+        JsonText::AppendString(m_text, service);
+        m_text.append(",\"call\":");
+        JsonText::AppendString(m_text, call);
+    }
+    Line& Text(std::string_view key, std::string_view value) {
+        Key(key);
+        JsonText::AppendString(m_text, value);
+        return *this;
+    }
+    Line& OptionalText(std::string_view key, const std::optional<std::string>& value) {
+        if (!value) return Raw(key, "null");
+        return Text(key, *value);
+    }
+    Line& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+    Line& Integer(std::string_view key, std::int64_t value) {
+        Key(key);
+        AppendNumber(value);
+        return *this;
+    }
+    Line& Number(std::string_view key, double value) {
+        Key(key);
+        AppendFloat(value);
+        return *this;
+    }
+    Line& OptionalNumber(std::string_view key, const std::optional<double>& value) {
+        if (!value) return Raw(key, "null");
+        return Number(key, *value);
+    }
+    Line& Map(std::string_view key, const ParameterMap* map) {
+        if (!map) return Raw(key, "null");
+        Key(key);
+        m_text.push_back('{');
+        bool first = true;
+        for (const auto& [name, value] : *map) {
+            if (!first) m_text.push_back(',');
+            first = false;
+            JsonText::AppendString(m_text, name);
+            m_text.push_back(':');
+            AppendValue(value);
+        }
+        m_text.push_back('}');
+        return *this;
+    }
+    // A value already in JSON form.
+    Line& Raw(std::string_view key, std::string_view json) {
+        Key(key);
+        m_text.append(json);
+        return *this;
+    }
+    std::string& Finish() {
+        m_text.append("}\n");
+        return m_text;
+    }
+
+private:
+    void Key(std::string_view key) {
+        m_text.push_back(',');
+        JsonText::AppendString(m_text, key);
+        m_text.push_back(':');
+    }
+    template <typename T>
+    void AppendNumber(T value) {
+        char digits[32];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        m_text.append(digits, result.ptr);
+    }
+    // The shortest text that reads back as the same number, always with a fraction or an exponent so
+    // that it reads back as a floating-point number; JSON has no infinities or NaN: those are null.
+    template <typename T>
+    void AppendFloat(T value) {
+        if (!std::isfinite(value)) {
+            m_text.append("null");
+            return;
+        }
+        const std::size_t before = m_text.size();
+        AppendNumber(value);
+        if (m_text.find_first_of(".e", before) == std::string::npos) m_text.append(".0");
+    }
+    void AppendValue(const ParameterValue& value) {
+        std::visit(
+            [this](const auto& content) {
+                using T = std::decay_t<decltype(content)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    m_text.append("null");
+                else if constexpr (std::is_same_v<T, std::string>)
+                    JsonText::AppendString(m_text, content);
+                else if constexpr (std::is_same_v<T, bool>)
+                    m_text.append(content ? "true" : "false");
+                else if constexpr (std::is_floating_point_v<T>)
+                    AppendFloat(content);
+                else
+                    AppendNumber(content);
+            },
+            value);
+    }
+
+    // One buffer per thread: lines are built outside the file's lock.
+    static thread_local std::string m_text;
+};
+
+thread_local std::string Line::m_text;
+
+// The log file, kept open while its path stays the same. A line is handed to the system at once
+// (a crash of the game loses none), except the user properties an event is about to carry: they
+// go with the event's own line right after them.
+// The file is opened again when its path no longer names it (removed or replaced meanwhile).
+struct LogFile {
+    std::filesystem::path path;
+    std::FILE* file = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    ~LogFile() { Close(); }
+    void Close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+        path.clear();
+    }
+    bool StillThere() const {
+        struct stat now {};
+        return ::stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+    }
+    bool Open(const std::filesystem::path& wanted) {
+        if (file && path == wanted && StillThere()) return true;
+        Close();
+        std::error_code error;
+        std::filesystem::create_directories(wanted.parent_path(), error);
+        file = std::fopen(wanted.c_str(), "a");
+        if (!file) return false;
+        struct stat opened {};
+        if (::fstat(::fileno(file), &opened) != 0) {
+            Close();
+            return false;
+        }
+        path = wanted;
+        device = opened.st_dev;
+        inode = opened.st_ino;
+        return true;
+    }
+};
+
+LogFile& OpenLog() {
+    static LogFile log;
+    return log;
 }
 
-Json MapJson(const ParameterMap* map) {
-    if (!map) return nullptr;
-    Json object = Json::object();
-    for (const auto& [key, value] : *map) object[key] = ValueJson(value);
-    return object;
-}
-
-Json OptionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+enum class Flush { Now, WithTheNextLine };
 
 // Whether the last write of the log failed and was reported: a log that cannot be written is
 // reported once, not at every call, until a write works again. Guarded by FileMutex.
@@ -55,29 +196,49 @@ bool& FailureReported() {
     return reported;
 }
 
-// One line per call; calls may come from any thread (the attribution worker among them).
-void Record(const char* service, const char* call, Json details = Json::object()) {
-    const std::filesystem::path path = AnalyticsLogPath();
-    if (path.empty()) return;
-    Json line = Json::object();
-    line["service"] = service;
-    line["call"] = call;
-    for (auto& [key, value] : details.items()) line[key] = std::move(value);
-    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+void ReportFailure(const std::filesystem::path& path) {
+    if (!std::exchange(FailureReported(), true)) {
+        AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() +
+                                 "; calls are not recorded until it can be written again");
+    }
+}
+
+// Calls may come from any thread (the attribution worker among them).
+void Record(Line& line, Flush flush = Flush::Now) {
+    const std::string& text = line.Finish();
     std::lock_guard lock(FileMutex());
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::app);
-    // Flushed here so a full disk is seen now, not lost in the stream's destructor.
-    if (file) file << text << '\n' << std::flush;
-    if (!file) {
-        if (!std::exchange(FailureReported(), true)) {
-            AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() +
-                                     "; calls are not recorded until it can be written again");
-        }
+    const std::filesystem::path& directory = DirectorySetting();
+    if (directory.empty()) return;
+    const std::filesystem::path path = directory / "analytics.jsonl";
+    LogFile& log = OpenLog();
+    if (!log.Open(path)) {
+        ReportFailure(path);
+        return;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), log.file) == text.size() &&
+                         (flush == Flush::WithTheNextLine || std::fflush(log.file) == 0);
+    if (!written) {
+        // Opened afresh at the next call: the failure may be over by then.
+        log.Close();
+        ReportFailure(path);
         return;
     }
     FailureReported() = false;
+}
+
+void Record(const char* service, const char* call) {
+    Line line(service, call);
+    Record(line);
+}
+
+Json OptionalJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+// The calls made once or rarely, with their details as a JSON object.
+void Record(const char* service, const char* call, const Json& details) {
+    Line line(service, call);
+    for (const auto& [key, value] : details.items())
+        line.Raw(key, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    Record(line);
 }
 
 class DesktopAmplitudeClient final : public IAmplitudeClient {
@@ -94,14 +255,19 @@ public:
         for (const auto& [key, value] : options) object[key] = value;
         Record("Amplitude", "SetTrackingOptions", {{"options", object}});
     }
-    void ClearUserProperties() override { Record("Amplitude", "ClearUserProperties"); }
+    // The adapter clears and sets the user properties just before each event.
+    void ClearUserProperties() override {
+        Line line("Amplitude", "ClearUserProperties");
+        Record(line, Flush::WithTheNextLine);
+    }
     void SetUserProperties(const ParameterMap& properties) override {
-        Record("Amplitude", "SetUserProperties", {{"properties", MapJson(&properties)}});
+        Line line("Amplitude", "SetUserProperties");
+        Record(line.Map("properties", &properties), Flush::WithTheNextLine);
     }
     void LogEvent(const std::string& eventName, const ParameterMap* eventData,
                   const std::string& insertId) override {
-        Record("Amplitude", "LogEvent",
-               {{"eventName", eventName}, {"insertId", insertId}, {"eventData", MapJson(eventData)}});
+        Line line("Amplitude", "LogEvent");
+        Record(line.Text("eventName", eventName).Text("insertId", insertId).Map("eventData", eventData));
     }
     void UploadEvents() override { Record("Amplitude", "UploadEvents"); }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
@@ -202,8 +368,8 @@ public:
                {{"eventToken", event.eventToken},
                 {"insertId", event.insertId},
                 {"revenue", event.revenue ? Json(*event.revenue) : Json(nullptr)},
-                {"currency", OptionalText(event.currency)},
-                {"transactionId", OptionalText(event.transactionId)},
+                {"currency", OptionalJson(event.currency)},
+                {"transactionId", OptionalJson(event.transactionId)},
                 {"callbackParameters", parameters}});
     }
 
@@ -243,13 +409,13 @@ public:
     void Init(const FacebookInitOptions& options) override {
         Record("Facebook", "Init",
                {{"appIdSet", !options.appId.empty()},
-                {"clientToken", OptionalText(options.clientToken)},
+                {"clientToken", OptionalJson(options.clientToken)},
                 {"cookie", options.cookie},
                 {"logging", options.logging},
                 {"status", options.status},
                 {"xfbml", options.xfbml},
                 {"frictionlessRequests", options.frictionlessRequests},
-                {"authResponse", OptionalText(options.authResponse)},
+                {"authResponse", OptionalJson(options.authResponse)},
                 {"javascriptSDKLocale", options.javascriptSDKLocale}});
     }
 };
@@ -285,6 +451,7 @@ Slot<IFacebookClient, DesktopFacebookClient>& FacebookSlot() {
 
 void SetDataDirectory(const std::filesystem::path& directory) {
     std::lock_guard lock(FileMutex());
+    OpenLog().Close();
     DirectorySetting() = directory;
 }
 

@@ -62,6 +62,7 @@ void Behaviour::RefreshState() {
                            m_owner->m_activeInHierarchy;
     if (shouldRun == m_activeAndEnabled) return;
     m_activeAndEnabled = shouldRun;
+    if (m_registry) GetScene().UpdateRegistry(*this, shouldRun);
     if (shouldRun) {
         if (!m_started && !m_startQueued) GetScene().QueueStart(*this);
         CallHook(&Behaviour::OnEnable, "OnEnable");

@@ -20,9 +20,17 @@
 // Timed routines started here stop when the behaviour is disabled, its object deactivated or it is
 // destroyed. Delayed calls (Invoke) are dropped when it is destroyed; they still run while it is
 // disabled. An exception escaping a hook is logged and the frame goes on.
+//
+// The frame loop calls FixedUpdate, Update and LateUpdate only on behaviours whose type overrides
+// them (FrameHooks, found from the type given to AddBehaviour). A type that declares
+// `using EnabledRegistry = Base;` is listed with its scene while it is active and enabled
+// (Scene::Enabled<Base>()), so that systems such as rendering find theirs without a scene search.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +46,19 @@ class SceneObject;
 class Scene;
 struct Contact2D;  // defined by the physics layer
 
+// Which per-frame hooks a behaviour type overrides; the frame loop walks a behaviour only for those.
+struct FrameHooks {
+    bool fixedUpdate = true;
+    bool update = true;
+    bool lateUpdate = true;
+
+    // From the type: a hook still Behaviour's own does nothing and is left out. An override the
+    // check cannot see (one that is not public) counts as an override.
+    template <typename T>
+    static constexpr FrameHooks Of();
+    bool operator==(const FrameHooks&) const = default;
+};
+
 class Behaviour : public Tracked {
 public:
     Behaviour() = default;
@@ -52,6 +73,10 @@ public:
     // Enabled and on an object active in the hierarchy, with OnEnable already run.
     bool IsActiveAndEnabled() const { return m_activeAndEnabled; }
     bool HasStarted() const { return m_started; }
+    // The per-frame hooks the frame loop calls on this behaviour.
+    FrameHooks Hooks() const { return m_hooks; }
+    // Rises with every behaviour a scene takes in: a tie-break that keeps creation order in sorts.
+    std::uint64_t CreationIndex() const { return m_creationIndex; }
 
     // --- timed routines ---
     // Starting a routine on a behaviour that is not active and enabled is refused: the error is
@@ -98,6 +123,11 @@ private:
     std::string Describe() const;
 
     SceneObject* m_owner = nullptr;
+    FrameHooks m_hooks;
+    // The EnabledRegistry type it is listed under while active and enabled, and its place there.
+    const std::type_info* m_registry = nullptr;
+    std::size_t m_registrySlot = 0;
+    std::uint64_t m_creationIndex = 0;
     bool m_enabled = true;
     bool m_injected = false;
     bool m_awake = false;
@@ -109,6 +139,40 @@ private:
     RoutineRunner m_routines;
     std::unordered_map<std::string, std::function<void()>> m_methods;
 };
+
+namespace detail {
+// Whether T's hook is still Behaviour's own; false when it is overridden or not visible from here.
+template <typename T>
+constexpr bool KeepsFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+        return std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+template <typename T>
+constexpr bool KeepsUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+template <typename T>
+constexpr bool KeepsLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+        return std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+}  // namespace detail
+
+template <typename T>
+constexpr FrameHooks FrameHooks::Of() {
+    return FrameHooks{!detail::KeepsFixedUpdate<T>(), !detail::KeepsUpdate<T>(),
+                      !detail::KeepsLateUpdate<T>()};
+}
 
 }  // namespace engine
 

@@ -151,7 +151,34 @@ void Scene::ForEachBehaviour(bool includeInactive, const std::function<bool(Beha
     }
 }
 
-void Scene::Register(Behaviour& behaviour) { m_behaviours.push_back(&behaviour); }
+bool Scene::IsDestroyPending(const Behaviour& behaviour) {
+    return behaviour.m_destroyPending || behaviour.m_destroyed || behaviour.m_owner->m_destroyPending ||
+           behaviour.m_owner->m_swept;
+}
+
+void Scene::Register(Behaviour& behaviour) {
+    behaviour.m_creationIndex = m_nextCreationIndex++;
+    m_behaviours.push_back(&behaviour);
+    const FrameHooks hooks = behaviour.m_hooks;
+    if (hooks.fixedUpdate) m_fixedUpdates.push_back(&behaviour);
+    if (hooks.update) m_updates.push_back(&behaviour);
+    if (hooks.lateUpdate) m_lateUpdates.push_back(&behaviour);
+}
+
+void Scene::UpdateRegistry(Behaviour& behaviour, bool listed) {
+    auto& registry = m_registries[std::type_index(*behaviour.m_registry)];
+    if (listed) {
+        behaviour.m_registrySlot = registry.size();
+        registry.push_back(&behaviour);
+        return;
+    }
+    // Swapped with the last one: the registry keeps no order, so leaving is constant time.
+    const std::size_t slot = behaviour.m_registrySlot;
+    if (slot >= registry.size() || registry[slot] != &behaviour) return;
+    registry[slot] = registry.back();
+    registry[slot]->m_registrySlot = slot;
+    registry.pop_back();
+}
 
 void Scene::QueueStart(Behaviour& behaviour) {
     behaviour.m_startQueued = true;
@@ -184,29 +211,24 @@ void Scene::RunPendingStarts() {
     }
 }
 
-template <typename Hook>
-void Scene::RunHook(Hook hook) {
+void Scene::RunHook(const std::vector<Behaviour*>& walked, void (Behaviour::*hook)(), const char* hookName) {
     WalkGuard guard(m_walkDepth);
-    // Behaviours added during the walk are appended and have not started, so they are skipped; none is
-    // removed before the end-of-frame sweep, so the pointers stay valid.
-    const std::size_t count = m_behaviours.size();
+    // By index up to the count at the start: behaviours added during the walk are appended (and
+    // have not started, so they would be skipped anyway); none leaves the list before the
+    // end-of-frame sweep, so the pointers stay valid. Enabling and disabling only change the flags
+    // read here.
+    const std::size_t count = walked.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = m_behaviours[i];
-        if (behaviour && behaviour->m_activeAndEnabled && behaviour->m_started) hook(*behaviour);
+        Behaviour* behaviour = walked[i];
+        if (behaviour->m_activeAndEnabled && behaviour->m_started) behaviour->CallHook(hook, hookName);
     }
 }
 
-void Scene::FixedUpdate() {
-    RunHook([](Behaviour& b) { b.CallHook(&Behaviour::FixedUpdate, "FixedUpdate"); });
-}
+void Scene::FixedUpdate() { RunHook(m_fixedUpdates, &Behaviour::FixedUpdate, "FixedUpdate"); }
 
-void Scene::Update() {
-    RunHook([](Behaviour& b) { b.CallHook(&Behaviour::Update, "Update"); });
-}
+void Scene::Update() { RunHook(m_updates, &Behaviour::Update, "Update"); }
 
-void Scene::LateUpdate() {
-    RunHook([](Behaviour& b) { b.CallHook(&Behaviour::LateUpdate, "LateUpdate"); });
-}
+void Scene::LateUpdate() { RunHook(m_lateUpdates, &Behaviour::LateUpdate, "LateUpdate"); }
 
 void Scene::RunDelayedCalls(double now) {
     WalkGuard guard(m_walkDepth);

@@ -17,6 +17,8 @@
 //   the new scene runs inside Build.
 // - While the frame loop walks the scene, a change that would invalidate the walk is refused with a
 //   std::logic_error that names the deferred call to use instead.
+// - The FixedUpdate, Update and LateUpdate walks visit only the behaviours whose type overrides that
+//   hook (Behaviour::Hooks()), in attach order; behaviours added during a walk wait for their Start.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -94,6 +98,22 @@ public:
         return found;
     }
 
+    // Every active and enabled behaviour listed under the registry type Base (one that declares
+    // `using EnabledRegistry = Base;`, such as Renderer2D), in no set order; those whose destruction
+    // is pending are left out. No scene search: the list is kept as behaviours are enabled and
+    // disabled.
+    template <typename Base>
+    std::vector<Base*> Enabled() const {
+        std::vector<Base*> found;
+        auto it = m_registries.find(std::type_index(typeid(Base)));
+        if (it == m_registries.end()) return found;
+        found.reserve(it->second.size());
+        for (Behaviour* behaviour : it->second) {
+            if (!IsDestroyPending(*behaviour)) found.push_back(static_cast<Base*>(behaviour));
+        }
+        return found;
+    }
+
     // --- scene loading ---
     // Registers the builder of scene `index`; it runs inside Build when the scene loads.
     void RegisterScene(int index, Builder builder);
@@ -127,8 +147,11 @@ private:
     friend class Behaviour;
 
     void ForEachBehaviour(bool includeInactive, const std::function<bool(Behaviour&)>& visit) const;
+    static bool IsDestroyPending(const Behaviour& behaviour);
     // Called by SceneObject when a behaviour is attached.
     void Register(Behaviour& behaviour);
+    // Called by a behaviour of a registry type when it becomes (or stops being) active and enabled.
+    void UpdateRegistry(Behaviour& behaviour, bool listed);
     void QueueStart(Behaviour& behaviour);
     di::Container& ContainerFor(const SceneObject& object);
     void FinishBuild();
@@ -138,14 +161,19 @@ private:
     void Unload(bool keepAppWide);
     void DoLoad(int index);
     void RefuseWhileWalking(const char* what, const char* instead) const;
-    template <typename Hook>
-    void RunHook(Hook hook);
+    void RunHook(const std::vector<Behaviour*>& walked, void (Behaviour::*hook)(), const char* hookName);
 
     std::unique_ptr<di::Container> m_appContainer;
     std::unique_ptr<di::Container> m_sceneContainer;
     std::unique_ptr<DelayedCalls> m_delayedCalls;
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // creation order
     std::vector<Behaviour*> m_behaviours;                 // attach order; nulls are swept
+    // The behaviours whose type overrides each per-frame hook, in attach order.
+    std::vector<Behaviour*> m_fixedUpdates;
+    std::vector<Behaviour*> m_updates;
+    std::vector<Behaviour*> m_lateUpdates;
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> m_registries;
+    std::uint64_t m_nextCreationIndex = 1;
     std::vector<Behaviour*> m_pendingStarts;
     std::vector<SceneObject*> m_building;  // objects of the Build in progress
     int m_buildDepth = 0;

@@ -66,11 +66,11 @@ bool Scene::SweepPass() {
     for (SceneObject* object : doomedObjects) {
         if (object->m_parent && !object->m_parent->m_swept) object->DetachFromParent();
     }
-    for (Behaviour*& behaviour : m_behaviours) {
-        if (behaviour && behaviour->m_destroyed) behaviour = nullptr;
+    const auto destroyed = [](const Behaviour* b) { return b->m_destroyed; };
+    for (auto* walked : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+        std::erase_if(*walked, destroyed);
     }
-    std::erase(m_behaviours, nullptr);
-    std::erase_if(m_pendingStarts, [](const Behaviour* b) { return b->m_destroyed; });
+    std::erase_if(m_pendingStarts, destroyed);
     for (const auto& object : m_objects) {
         if (!object->m_swept) {
             std::erase_if(object->m_behaviours,

@@ -102,13 +102,7 @@ public:
     // enabled at once; inside Scene::Build or a template, when the build completes. Refused
     // (std::logic_error) on an object whose destruction is pending.
     template <typename T, typename... Args>
-    T& AddBehaviour(Args&&... args) {
-        static_assert(std::is_base_of_v<Behaviour, T>, "AddBehaviour needs a Behaviour type");
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        Attach(std::move(owned));
-        return ref;
-    }
+    T& AddBehaviour(Args&&... args);
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return m_behaviours; }
 
     // The first behaviour of type T (or derived) on this object; nullptr when none.

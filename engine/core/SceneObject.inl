@@ -1,8 +1,29 @@
 #pragma once
 // Template members of SceneObject (needs the complete Behaviour).
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+
+template <typename T, typename... Args>
+T& SceneObject::AddBehaviour(Args&&... args) {
+    static_assert(std::is_base_of_v<Behaviour, T>, "AddBehaviour needs a Behaviour type");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Behaviour& base = ref;
+    base.m_hooks = FrameHooks::Of<T>();
+    if constexpr (requires { typename T::EnabledRegistry; }) {
+        static_assert(std::is_base_of_v<typename T::EnabledRegistry, T>,
+                      "EnabledRegistry names a base of the behaviour type");
+        base.m_registry = &typeid(typename T::EnabledRegistry);
+    }
+    Attach(std::move(owned));
+    return ref;
+}
 
 template <typename T>
 T* SceneObject::GetBehaviour() const {

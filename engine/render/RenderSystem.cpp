@@ -17,12 +17,13 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::RenderFrame(const Scene& scene) {
     const Camera* camera = Camera::Main();
     m_device.Clear(ToRgba8(camera != nullptr ? camera->BackgroundColor() : Color::Black()));
-    std::vector<Renderer2D*> renderers = scene.FindAll<Renderer2D>();
-    std::erase_if(renderers, [](const Renderer2D* r) { return !r->IsActiveAndEnabled(); });
-    std::stable_sort(renderers.begin(), renderers.end(), [](const Renderer2D* a, const Renderer2D* b) {
+    // The enabled renderers as the scene lists them (in no order); creation breaks the ties.
+    std::vector<Renderer2D*> renderers = scene.Enabled<Renderer2D>();
+    std::sort(renderers.begin(), renderers.end(), [](const Renderer2D* a, const Renderer2D* b) {
         if (a->IsScreenSpace() != b->IsScreenSpace()) return !a->IsScreenSpace();
         if (a->SortingLayer() != b->SortingLayer()) return a->SortingLayer() < b->SortingLayer();
-        return a->OrderInLayer() < b->OrderInLayer();
+        if (a->OrderInLayer() != b->OrderInLayer()) return a->OrderInLayer() < b->OrderInLayer();
+        return a->CreationIndex() < b->CreationIndex();
     });
     const RenderContext context{m_device, camera};
     for (Renderer2D* renderer : renderers) {

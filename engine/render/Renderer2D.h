@@ -23,6 +23,9 @@ struct RenderContext {
 
 class Renderer2D : public Behaviour {
 public:
+    // The scene lists its enabled renderers (Scene::Enabled<Renderer2D>()), so drawing needs no search.
+    using EnabledRegistry = Renderer2D;
+
     int SortingLayer() const { return m_sortingLayer; }
     void SetSortingLayer(int layer) { m_sortingLayer = layer; }
     int OrderInLayer() const { return m_orderInLayer; }

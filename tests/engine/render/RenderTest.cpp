@@ -106,6 +106,25 @@ TEST_F(RenderTest, LayersAndOrdersDecideWhatIsOnTop) {
     EXPECT_EQ(device->ReadPixel(270, 480), kRed) << "inactive objects are not drawn";
 }
 
+TEST_F(RenderTest, EqualSortsDrawInCreationOrderAndOnlyEnabledRenderersDraw) {
+    SceneObject& first = Shape("First", {0, 0, 0}, Shape::Rectangle, {2, 2}, Color::Blue(), 3);
+    SceneObject& second = Shape("Second", {0, 0, 0}, Shape::Rectangle, {2, 2}, Color::Red(), 3);
+    const auto drawn = [&] {
+        renderer.RenderFrame(scene);
+        return device->ReadPixel(270, 480);
+    };
+    EXPECT_EQ(drawn(), kRed) << "the later one is drawn over the earlier";
+    second.GetBehaviour<ShapeRenderer>()->SetEnabled(false);
+    EXPECT_EQ(drawn(), kBlue);
+    // Enabled again it keeps its place by creation, not by when it was enabled.
+    first.GetBehaviour<ShapeRenderer>()->SetEnabled(false);
+    second.GetBehaviour<ShapeRenderer>()->SetEnabled(true);
+    first.GetBehaviour<ShapeRenderer>()->SetEnabled(true);
+    EXPECT_EQ(drawn(), kRed);
+    scene.Destroy(second);
+    EXPECT_EQ(drawn(), kBlue) << "an object whose destruction is pending is not drawn";
+}
+
 TEST_F(RenderTest, ShapesFollowScaleAndRotationAndLinesTheirPoints) {
     SceneObject& bar = Shape("Bar", {0, 0, 0}, Shape::Rectangle, {2, 0.2f}, Color::Red());
     renderer.RenderFrame(scene);

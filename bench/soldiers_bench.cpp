@@ -11,10 +11,10 @@
 #include "app/CommandLine.h"
 #include "app/GameLayers.h"
 #include "app/SiegeApp.h"
-#include "vocabulary/UnitAssets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "units/troops/TroopTemplates.h"
+#include "vocabulary/UnitAssets.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ std::vector<engine::Vec2> Block(int count) {
     constexpr float kSpacing = 0.5f;
     std::vector<engine::Vec2> offsets;
     for (int i = 0; i < count; ++i) {
-        offsets.push_back({static_cast<float>(i % kColumns) * kSpacing, static_cast<float>(i / kColumns) * kSpacing});
+        offsets.push_back(
+            {static_cast<float>(i % kColumns) * kSpacing, static_cast<float>(i / kColumns) * kSpacing});
     }
     return offsets;
 }
@@ -51,7 +52,8 @@ void BM_GameFrameWithSoldiersASide(benchmark::State& state) {
     {
         game::AppOptions options;
         options.headless = true;
-        options.autoplay = true;  // a headless autoplay run draws nothing; the player itself joins only in Run
+        options.autoplay =
+            true;  // a headless autoplay run draws nothing; the player itself joins only in Run
         options.seed = 1;
         options.dataDir = dataDir.string();
         game::SiegeApp app(options);

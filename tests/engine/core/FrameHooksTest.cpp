@@ -128,7 +128,8 @@ TEST_F(CoreTest, ARegistryListsExactlyTheActiveAndEnabledBehavioursOfItsType) {
     EXPECT_THAT(m_scene.Enabled<Listed>(), UnorderedElementsAre(&a, &b, &c));
 
     m_scene.Destroy(c.Owner());
-    EXPECT_THAT(m_scene.Enabled<Listed>(), UnorderedElementsAre(&a, &b)) << "left out once destruction is pending";
+    EXPECT_THAT(m_scene.Enabled<Listed>(), UnorderedElementsAre(&a, &b))
+        << "left out once destruction is pending";
     Frames(1);
     EXPECT_THAT(m_scene.Enabled<Listed>(), UnorderedElementsAre(&a, &b));
     EXPECT_LT(a.CreationIndex(), b.CreationIndex());

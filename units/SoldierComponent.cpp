@@ -50,7 +50,8 @@ void SoldierComponent::Construct(engine::di::SignalBus& signalBus, ILevel& gameW
 
 void SoldierComponent::OnEnable() {
     if (m_inLiveCount || m_wasDied || m_gameWorld == nullptr || m_soldier == nullptr) return;
-    m_gameWorld->AddLiveSoldier(m_soldier->TeamSide());
+    m_countedSide = m_soldier->TeamSide();
+    m_gameWorld->AddLiveSoldier(m_countedSide);
     m_inLiveCount = true;
 }
 
@@ -59,7 +60,7 @@ void SoldierComponent::OnDisable() { LeaveLiveCount(); }
 void SoldierComponent::LeaveLiveCount() {
     if (!m_inLiveCount) return;
     m_inLiveCount = false;
-    m_gameWorld->RemoveLiveSoldier(m_soldier->TeamSide());
+    m_gameWorld->RemoveLiveSoldier(m_countedSide);
 }
 
 bool SoldierComponent::IsDeadly(const engine::Contact2D& contact) const {

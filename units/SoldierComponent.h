@@ -85,8 +85,10 @@ private:
     engine::WiredEvent<> m_eventOnContact;
     engine::di::SignalBus* m_signalBus = nullptr;
     ILevel* m_gameWorld = nullptr;
-    // In the level's live count of its side.
+    // In the level's live count of its side. The side is kept, since the soldier asset may be gone
+    // by the time a scene's teardown disables the soldier.
     bool m_inLiveCount = false;
+    ETeamSide m_countedSide = ETeamSide::Down;
 };
 
 }  // namespace game

@@ -146,38 +146,33 @@ thread_local std::string Line::m_text;
 // The log file, kept open while its path stays the same. A line is handed to the system at once
 // (a crash of the game loses none), except the user properties an event is about to carry: they
 // go with the event's own line right after them.
-// The file is opened again when its path no longer names it (removed or replaced meanwhile).
+// The log file of one data directory, kept open while it stays the same. It is opened again when
+// the open file is no longer linked there (removed or replaced meanwhile), which the open file
+// itself tells: no path lookup per line.
 struct LogFile {
-    std::filesystem::path path;
+    std::string directory;
     std::FILE* file = nullptr;
-    dev_t device = 0;
-    ino_t inode = 0;
 
     ~LogFile() { Close(); }
     void Close() {
         if (file) std::fclose(file);
         file = nullptr;
-        path.clear();
+        directory.clear();
     }
-    bool StillThere() const {
+    bool StillLinked() const {
         struct stat now {};
-        return ::stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+        return ::fstat(::fileno(file), &now) == 0 && now.st_nlink > 0;
     }
-    bool Open(const std::filesystem::path& wanted) {
-        if (file && path == wanted && StillThere()) return true;
+    // `check`: whether to make sure the open file is still the log (once per flushed line is
+    // enough: the lines written without a flush go out with the next one).
+    bool Open(const std::filesystem::path& wanted, bool check) {
+        if (file && directory == wanted.native() && (!check || StillLinked())) return true;
         Close();
         std::error_code error;
-        std::filesystem::create_directories(wanted.parent_path(), error);
-        file = std::fopen(wanted.c_str(), "a");
+        std::filesystem::create_directories(wanted, error);
+        file = std::fopen((wanted / "analytics.jsonl").c_str(), "a");
         if (!file) return false;
-        struct stat opened {};
-        if (::fstat(::fileno(file), &opened) != 0) {
-            Close();
-            return false;
-        }
-        path = wanted;
-        device = opened.st_dev;
-        inode = opened.st_ino;
+        directory = wanted.native();
         return true;
     }
 };
@@ -209,10 +204,9 @@ void Record(Line& line, Flush flush = Flush::Now) {
     std::lock_guard lock(FileMutex());
     const std::filesystem::path& directory = DirectorySetting();
     if (directory.empty()) return;
-    const std::filesystem::path path = directory / "analytics.jsonl";
     LogFile& log = OpenLog();
-    if (!log.Open(path)) {
-        ReportFailure(path);
+    if (!log.Open(directory, flush == Flush::Now)) {
+        ReportFailure(directory / "analytics.jsonl");
         return;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), log.file) == text.size() &&
@@ -220,7 +214,7 @@ void Record(Line& line, Flush flush = Flush::Now) {
     if (!written) {
         // Opened afresh at the next call: the failure may be over by then.
         log.Close();
-        ReportFailure(path);
+        ReportFailure(directory / "analytics.jsonl");
         return;
     }
     FailureReported() = false;

@@ -91,9 +91,12 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
     // The shipped settings give the desktop build an attribution at once, so the session events are
     // sent during each run; the attribution's own events come between them.
     std::vector<AmplitudeEvent> events;
+    int attributionsReceived = 0;
     for (auto& event : AmplitudeEvents(m_dataDir / "analytics.jsonl")) {
+        attributionsReceived += event.name == "INSTALL_PARAMETERS_RECEIVED";
         if (event.name.starts_with("LAUNCH_")) events.push_back(std::move(event));
     }
+    EXPECT_EQ(attributionsReceived, 1) << "the second run's attribution is the same: nothing to report";
     std::vector<std::string> names;
     for (const auto& event : events) names.push_back(event.name);
     EXPECT_EQ(names, (std::vector<std::string>{"LAUNCH_FIRST_TIME", "LAUNCH_SESSION_STARTED",

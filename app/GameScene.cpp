@@ -113,8 +113,11 @@ void BuildObstacleMarkers(engine::Scene& scene, engine::SceneObject& world) {
 }
 
 // A pre-placed weapon; the red templates turn themselves towards the blue side.
-void PlaceWeapon(engine::Scene& scene, const engine::Template& weapon, Vec2 at, engine::SceneObject& parent) {
-    scene.Instantiate(weapon, &parent).SetPosition({at.x, at.y, 0.0f});
+engine::SceneObject& PlaceWeapon(engine::Scene& scene, const engine::Template& weapon, Vec2 at,
+                                 engine::SceneObject& parent) {
+    auto& object = scene.Instantiate(weapon, &parent);
+    object.SetPosition({at.x, at.y, 0.0f});
+    return object;
 }
 
 // The blast lasts a moment, then the wreck sinks (its object goes off): a wreck sailing on with its
@@ -286,22 +289,26 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     // start, is shown from the start; the others wait for their icon.
     auto& iconObjects = scene.CreateObject("IconUnitObjects");
     GameWorld::Authoring world;
-    auto iconObject = [&](EIconUnitType type, const char* name, bool shown) -> engine::SceneObject& {
-        auto& object = scene.CreateObject(name, &iconObjects);
+    auto shownBy = [&](EIconUnitType type, engine::SceneObject& object, bool shown) -> engine::SceneObject& {
         object.SetActive(shown);
         world.iconUnits.push_back({type, &object});
         return object;
     };
-    auto& ballistae = iconObject(EIconUnitType::Ballista, "BallistaUnits", true);
-    auto& catapults = iconObject(EIconUnitType::Catapult, "CatapultUnits", false);
+    auto iconObject = [&](EIconUnitType type, const char* name, bool shown) -> engine::SceneObject& {
+        return shownBy(type, scene.CreateObject(name, &iconObjects), shown);
+    };
     auto& petardMen = iconObject(EIconUnitType::PetardMan, "PetardMen", false);
     auto& ships = iconObject(EIconUnitType::Ship, "ShipUnits", false);
     for (float x : {-1.5f, 0.0f, 1.5f})
         scene.Instantiate(assets.petardManBlue, &petardMen).SetPosition({x, -5.0f, 0});
     // The weapons stand back beside their castles, out of reach of the enemy castle: a castle falls
-    // to soldiers and petard men reaching it, not to a single shot from across the field.
-    PlaceWeapon(scene, assets.ballistaBlue, {-kWeaponX, -kWeaponY}, ballistae);
-    PlaceWeapon(scene, assets.catapultBlue, {kWeaponX, -kWeaponY}, catapults);
+    // to soldiers and petard men reaching it, not to a single shot from across the field. An icon
+    // shows or hides the blue weapon itself: its shots are children of the weapons' group, which
+    // stays, so a shot in flight flies on when its weapon is put away.
+    shownBy(EIconUnitType::Ballista, PlaceWeapon(scene, assets.ballistaBlue, {-kWeaponX, -kWeaponY}, weapons),
+            true);
+    shownBy(EIconUnitType::Catapult, PlaceWeapon(scene, assets.catapultBlue, {kWeaponX, -kWeaponY}, weapons),
+            false);
     PlaceWeapon(scene, assets.ballistaRed, {kWeaponX, kWeaponY}, weapons);
     PlaceWeapon(scene, assets.catapultRed, {-kWeaponX, kWeaponY}, weapons);
     BuildShips(scene, assets, ships);

@@ -7,6 +7,7 @@
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
+#include "units/projectiles/ProjectileComponent.h"
 #include "units/weapons/WeaponComponent.h"
 #include "vocabulary/Signals.h"
 
@@ -152,6 +153,37 @@ TEST(PlayFlowPopups, TheExitPopupOffersTheWayBackOnlyWhenItReplacedNoMatchPopup)
     EXPECT_FALSE(m.PopupShown(Popups::ExitPopupName));
     EXPECT_EQ(m.Scene().LoadCount(), loads) << "back to the same battle";
     EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::LevelStarted);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {
+    Match m(testing::MatchConfig(), "shot-in-flight");
+    m.ToBattle();
+    WeaponComponent* ballista = nullptr;
+    for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {
+        if (weapon->TeamSide() == ETeamSide::Down && weapon->Weapon()->WeaponType() == EWeaponType::Ballista)
+            ballista = weapon;
+    }
+    ASSERT_NE(ballista, nullptr);
+    ballista->CallShootRoutine({1.0f, 0.0f});
+    m.RunFor(0.05);
+    const auto shots = m.Scene().FindAll<ProjectileComponent>();
+    ASSERT_EQ(shots.size(), 1u);
+    const engine::Ref<engine::SceneObject> shot(shots.front()->Owner());
+
+    m.Scene().Container().Resolve<engine::di::SignalBus>().Fire(IconUnitSelectedSignal{EIconUnitType::Ship});
+    ASSERT_FALSE(ballista->Owner().ActiveInHierarchy()) << "the ship icon puts the ballista away";
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(shot->ActiveInHierarchy()) << "its shot is not put away with it";
+    const float before = shot->Position().x;
+    m.RunFor(0.1);
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->Position().x, before + 0.1f) << "and keeps flying";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/GameAssets.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "app/GameLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ShapeRenderer.h"
@@ -44,13 +47,18 @@ ProjectileTemplate Shot(const char* name, const Projectile& projectile, ETeamSid
     return MakeProjectileTemplate(settings);
 }
 
-// The formation shapes keep their soldiers shoulder to shoulder; on this field they march in open
-// order, so that one stone or bolt takes a soldier or two rather than the whole troop.
-constexpr float kFormationSpacing = 1.75f;
-
-std::vector<engine::Vec2> OpenOrder(std::vector<engine::Vec2> offsets) {
-    for (auto& offset : offsets) offset = offset * kFormationSpacing;
-    return offsets;
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : text + ",") {
+        if (c == ',') {
+            if (!name.empty()) names.push_back(name);
+            name.clear();
+        } else if (c != ' ') {
+            name += c;
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -63,17 +71,7 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
         Obstacle("Tree", engine::Shape::Circle, {1.1f, 1.1f}, {0.10f, 0.32f, 0.12f, 1.0f}),
         Obstacle("Crates", engine::Shape::Rectangle, {0.9f, 0.7f}, {0.55f, 0.38f, 0.20f, 1.0f}),
     };
-    namespace shapes = TroopFormationShapes;
-    formationsBlue = {
-        Formation("BlueLine", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Line())),
-        Formation("BlueWedge", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Wedge())),
-        Formation("BlueBlock", troopBlue, soldierBlue, kBlue, OpenOrder(shapes::Block())),
-    };
-    formationsRed = {
-        Formation("RedLine", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Line()))),
-        Formation("RedWedge", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Wedge()))),
-        Formation("RedBlock", troopRed, soldierRed, kRed, shapes::Mirrored(OpenOrder(shapes::Block()))),
-    };
+    ConfigureArmies({});
 
     PetardManTemplateSettings petard;
     petard.name = "BluePetardMan";
@@ -92,6 +90,58 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
                                        Shot("RedBolt", bolt, ETeamSide::Up, {0.12f, 0.6f}, boltColour));
     catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult,
                                        Shot("RedStone", stone, ETeamSide::Up, {0.35f, 0.35f}, stoneColour));
+}
+
+void GameAssets::ConfigureArmies(const MirelModules::GameConfiguration::Armies& armies) {
+    std::vector<std::string> names = SplitNames(armies.formations);
+    if (names.empty())
+        throw std::invalid_argument("The value of 'formations' (\"" + armies.formations +
+                                    "\") names no formation");
+    for (const std::string& name : names) {
+        if (TroopFormationShapes::Named(name, 1).empty()) {
+            throw std::invalid_argument("The value of 'formations' (\"" + armies.formations +
+                                        "\") names no formation shape '" + name + "' (Line, Wedge or Block)");
+        }
+    }
+    if (armies.soldiers < 1)
+        throw std::invalid_argument("The value of 'soldiers' (" + std::to_string(armies.soldiers) +
+                                    ") leaves an army without soldiers");
+    m_armies = armies;
+    m_formationNames = std::move(names);
+    m_formationsRedBySize.clear();
+    m_formationsBlue = MakeFormations(ETeamSide::Down, m_armies.soldiers);
+}
+
+int GameAssets::RedSoldiers(int levelNumber) const {
+    const int growth =
+        static_cast<int>(static_cast<float>(std::max(0, levelNumber - 1)) * m_armies.redSoldiersPerLevel);
+    const int cap = std::max(m_armies.soldiers, m_armies.maxRedSoldiers);
+    return std::min(cap, m_armies.soldiers + growth);
+}
+
+const std::vector<engine::Template>& GameAssets::FormationsRed(int levelNumber) {
+    const int soldiers = RedSoldiers(levelNumber);
+    auto found = m_formationsRedBySize.find(soldiers);
+    if (found == m_formationsRedBySize.end())
+        found = m_formationsRedBySize.emplace(soldiers, MakeFormations(ETeamSide::Up, soldiers)).first;
+    return found->second;
+}
+
+// On this field the soldiers march in open order, so that one stone or bolt takes a soldier or two
+// rather than the whole troop.
+std::vector<engine::Template> GameAssets::MakeFormations(ETeamSide side, int soldiers) const {
+    const bool blue = side == ETeamSide::Down;
+    const float gap = TroopFormationShapes::kGap * m_armies.spacing;
+    std::vector<engine::Template> formations;
+    for (const std::string& name : m_formationNames) {
+        auto offsets = TroopFormationShapes::Named(name, soldiers, gap);
+        if (!blue) offsets = TroopFormationShapes::Mirrored(std::move(offsets));
+        const std::string templateName = (blue ? "Blue" : "Red") + name;
+        formations.push_back(Formation(templateName.c_str(), blue ? troopBlue : troopRed,
+                                       blue ? soldierBlue : soldierRed, blue ? kBlue : kRed,
+                                       std::move(offsets)));
+    }
+    return formations;
 }
 
 std::vector<const engine::Template*> GameAssets::Pointers(const std::vector<engine::Template>& templates) {

@@ -1,10 +1,13 @@
 #pragma once
 // The authored assets of the game that live for the whole app run: the unit data assets, the
 // level variable, the bot names and the templates the game scene instantiates during play.
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Template.h"
+#include "modules/game_configuration/ConfigItems.h"
 #include "screens/BotSettingsCollection.h"
 #include "units/projectiles/ProjectileTemplates.h"
 #include "vocabulary/TypeVariable.h"
@@ -30,8 +33,16 @@ struct GameAssets {
     BotSettingsCollection bots;
 
     std::vector<engine::Template> obstacles;
-    std::vector<engine::Template> formationsBlue;
-    std::vector<engine::Template> formationsRed;
+
+    // The armies from the configuration's "armies" tab: the blue formations, and the red ones, whose
+    // size grows with the level number. Throws std::invalid_argument for a formation name that is
+    // no shape (the message names the field and the value) or for no formation at all.
+    void ConfigureArmies(const MirelModules::GameConfiguration::Armies& armies);
+    const std::vector<std::string>& FormationNames() const { return m_formationNames; }
+    const std::vector<engine::Template>& FormationsBlue() const { return m_formationsBlue; }
+    // Built once per size; they live as long as the assets.
+    const std::vector<engine::Template>& FormationsRed(int levelNumber);
+    int RedSoldiers(int levelNumber) const;
 
     // The pre-placed weapons of each side.
     engine::Template ballistaBlue;
@@ -42,6 +53,14 @@ struct GameAssets {
     engine::Template petardManBlue;
 
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
+
+private:
+    std::vector<engine::Template> MakeFormations(ETeamSide side, int soldiers) const;
+
+    MirelModules::GameConfiguration::Armies m_armies;
+    std::vector<std::string> m_formationNames;
+    std::vector<engine::Template> m_formationsBlue;
+    std::map<int, std::vector<engine::Template>> m_formationsRedBySize;
 };
 
 }  // namespace game

@@ -251,7 +251,7 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
                           40, {1.0f, 0.80f, 0.35f, 1});
     name.Owner().AddBehaviour<BotOpponentName>(&name);
 
-    RegisterMatchPopups(*v.manager, static_cast<int>(assets.formationsBlue.size()));
+    RegisterMatchPopups(*v.manager, assets.FormationNames());
     return v;
 }
 
@@ -314,8 +314,8 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     BuildShips(scene, assets, ships);
     world.troopFormationBlueSpawnRoot = &Placed(scene, "BlueFormationSpawn", {0, -4.3f, 0}, nullptr);
     world.troopFormationRedSpawnRoot = &Placed(scene, "RedFormationSpawn", {0, 4.3f, 0}, nullptr);
-    world.troopFormationBlueTemplates = GameAssets::Pointers(assets.formationsBlue);
-    world.troopFormationRedTemplates = GameAssets::Pointers(assets.formationsRed);
+    world.troopFormationBlueTemplates = GameAssets::Pointers(assets.FormationsBlue());
+    world.troopFormationRedTemplates = GameAssets::Pointers(assets.FormationsRed(assets.level.Value()));
     world.levelVariable = &assets.level;
     world.obstacleTemplates = GameAssets::Pointers(assets.obstacles);
     world.obstaclesRoot = &scene.CreateObject("Obstacles");

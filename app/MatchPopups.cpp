@@ -19,8 +19,6 @@ namespace {
 
 using engine::Color;
 
-const char* const kFormationNames[] = {"Line", "Wedge", "Block"};
-
 void Frame(engine::SceneObject& root, const std::string& title, Color colour) {
     root.AddBehaviour<engine::RectTransform>().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {460, 360});
     root.AddBehaviour<engine::Image>(colour);
@@ -60,15 +58,16 @@ engine::Label& TimerText(engine::SceneObject& root, engine::Vec2 anchor, int siz
                     {1.0f, 0.85f, 0.3f, 1});
 }
 
-engine::Template FormationPopup(int formations) {
-    return engine::Template(UIViewsController::TroopFormationPopupName, [=](engine::SceneObject& root) {
+engine::Template FormationPopup(std::vector<std::string> names) {
+    return engine::Template(UIViewsController::TroopFormationPopupName, [names](engine::SceneObject& root) {
+        const int formations = static_cast<int>(names.size());
         Frame(root, "Choose a formation", kTimedPopup);
         auto& timer = TimerText(root, {0.5f, 0.42f}, 48);
         auto& popup = root.AddBehaviour<TroopFormationPopup>(&timer, kFormationSeconds);
         for (int i = 0; i < formations; ++i) {
             const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(formations);
             auto& button = ui::TextButton(root.GetScene(), root, "Formation" + std::to_string(i),
-                                          ui::At({x, 0.75f}, {120, 80}), kFormationNames[i % 3],
+                                          ui::At({x, 0.75f}, {120, 80}), names[static_cast<std::size_t>(i)],
                                           {0.20f, 0.42f, 0.90f, 1});
             button.OnClick().AddListener([&popup, i] { popup.SelectTroopFormation(i); });
         }
@@ -100,7 +99,7 @@ engine::Template CountDown() {
 
 }  // namespace
 
-void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations) {
+void RegisterMatchPopups(engine::ViewManager& manager, const std::vector<std::string>& formationNames) {
     manager.RegisterPopup(UIViewsController::VictoryPopupName,
                           ExitTypePopup<VictoryPopup>(UIViewsController::VictoryPopupName, "Victory!",
                                                       "The enemy is beaten.", {0.12f, 0.38f, 0.18f, 0.95f}));
@@ -108,7 +107,7 @@ void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations) {
                           ExitTypePopup<DefeatPopup>(UIViewsController::DefeatPopupName, "Defeat",
                                                      "Your army has fallen.", {0.40f, 0.10f, 0.10f, 0.95f}));
     manager.RegisterPopup(UIViewsController::ExitPopupName, LeavePopup());
-    manager.RegisterPopup(UIViewsController::TroopFormationPopupName, FormationPopup(blueFormations));
+    manager.RegisterPopup(UIViewsController::TroopFormationPopupName, FormationPopup(formationNames));
     manager.RegisterPopup(UIViewsController::DrawPathPopupName, PathPopup());
     manager.RegisterPopup(UIViewsController::CountDownPopupName, CountDown());
 }

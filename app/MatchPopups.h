@@ -2,6 +2,9 @@
 // The six match popups, registered with the view manager under their names: the formation choice
 // (one button per blue formation), the path drawing, the count-down, and the three popups whose
 // exit button starts the level over.
+#include <string>
+#include <vector>
+
 namespace engine {
 class ViewManager;
 }  // namespace engine
@@ -12,6 +15,7 @@ namespace game {
 inline constexpr int kFormationSeconds = 8;
 inline constexpr int kDrawPathSeconds = 8;
 
-void RegisterMatchPopups(engine::ViewManager& manager, int blueFormations);
+// One formation button per name, in order; button i chooses blue formation i.
+void RegisterMatchPopups(engine::ViewManager& manager, const std::vector<std::string>& formationNames);
 
 }  // namespace game

@@ -209,11 +209,21 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     });
 
     // The configuration holder has read (and logged any failure) once it was enabled.
+    const std::string errorScreen = "; the configuration error screen is shown instead of the match";
     p.configurationError = !config->HasSettings();
     if (p.configurationError) {
-        engine::Log::Error(
-            "The game configuration \"" + config->ConfigPath() +
-            "\" has no settings; the configuration error screen is shown instead of the match");
+        engine::Log::Error("The game configuration \"" + config->ConfigPath() + "\" has no settings" +
+                           errorScreen);
+    } else {
+        try {
+            p.assets.ConfigureArmies(config->Armies());
+        } catch (const std::invalid_argument& error) {
+            engine::Log::Error("The game configuration \"" + config->ConfigPath() + "\": " + error.what() +
+                               errorScreen);
+            p.configurationError = true;
+        }
+    }
+    if (p.configurationError) {
         p.scene->RegisterScene(0, [](engine::Scene& scene) {
             BuildConfigurationErrorScene(scene, "Its configuration is missing or damaged.");
         });

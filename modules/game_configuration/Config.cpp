@@ -20,6 +20,11 @@ std::vector<Weapons> Config::Weapons() const {
     return m_configData->weapons;
 }
 
+Armies Config::Armies() const {
+    if (m_configData && !m_configData->armies.empty()) return m_configData->armies.front();
+    return {};
+}
+
 std::optional<std::string> Config::LoadResourceFile(std::string_view path) {
     return engine::Resources::LoadText(path);
 }

@@ -43,6 +43,8 @@ public:
     const GameConfiguration::Settings& Settings() const;
     // A fresh copy of every weapons item in file order (empty without a configuration).
     std::vector<GameConfiguration::Weapons> Weapons() const;
+    // The first armies item, or an item of defaults when the configuration has none.
+    GameConfiguration::Armies Armies() const;
 
     // The text of the built-in text resource at `path`; nullopt when there is none.
     static std::optional<std::string> LoadResourceFile(std::string_view path);

@@ -21,11 +21,14 @@ const Settings* ConfigData::GetSettings(std::string_view id) const {
 
 const Weapons* ConfigData::GetWeapons(std::string_view id) const { return Lookup(weapons, weaponsMap, id); }
 
+const Armies* ConfigData::GetArmies(std::string_view id) const { return Lookup(armies, armiesMap, id); }
+
 const ABaseConfigClass* ConfigData::FindItem(std::string_view tab, std::string_view id,
                                              bool& tabKnown) const {
     tabKnown = true;
     if (tab == "Settings") return GetSettings(id);
     if (tab == "Weapons") return GetWeapons(id);
+    if (tab == "Armies") return GetArmies(id);
     tabKnown = false;
     return nullptr;
 }

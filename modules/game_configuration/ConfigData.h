@@ -1,5 +1,5 @@
 #pragma once
-// The configuration of this game: the "settings" and "weapons" tabs, in file order, with id maps
+// The configuration of this game: the "settings", "weapons" and "armies" tabs, in file order, with id maps
 // built on the first lookup. A parsed configuration is never changed afterwards.
 #include <map>
 #include <memory>
@@ -24,6 +24,7 @@ class ConfigData final : public AConfigData {
 public:
     std::vector<GameConfiguration::Settings> settings;
     std::vector<GameConfiguration::Weapons> weapons;
+    std::vector<GameConfiguration::Armies> armies;
 
     // Reads a configuration text (see the JSON form in ConfigJson.cpp), runs the after-read steps of
     // every item and makes the result the current configuration. Throws ConfigFormatError.
@@ -34,10 +35,12 @@ public:
         return settings.empty() ? nullptr : &settings.front();
     }
     const GameConfiguration::Weapons* Weapons() const { return weapons.empty() ? nullptr : &weapons.front(); }
+    const GameConfiguration::Armies* Armies() const { return armies.empty() ? nullptr : &armies.front(); }
 
     // The item with exactly this id (the last one when ids repeat); nullptr when none.
     const GameConfiguration::Settings* GetSettings(std::string_view id) const;
     const GameConfiguration::Weapons* GetWeapons(std::string_view id) const;
+    const GameConfiguration::Armies* GetArmies(std::string_view id) const;
 
 protected:
     const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id,
@@ -53,6 +56,7 @@ private:
 
     mutable std::unique_ptr<IdMap<GameConfiguration::Settings>> settingsMap;
     mutable std::unique_ptr<IdMap<GameConfiguration::Weapons>> weaponsMap;
+    mutable std::unique_ptr<IdMap<GameConfiguration::Armies>> armiesMap;
 };
 
 }  // namespace MirelModules::GameConfiguration

@@ -72,6 +72,31 @@ protected:
     void OnAfterDeserialize() override { FillDict(*this); }
 };
 
+// The armies of a match: how many soldiers a formation has, the formation shapes the player may
+// choose (names separated by commas; the red side marches the same shapes) and how far apart the
+// soldiers stand. The bot's army grows with the level number, up to a cap. The game uses the first
+// item of the tab; without one it plays three formations of five.
+class Armies final : public ABaseConfigClass {
+public:
+    std::int32_t soldiers = 5;
+    std::string formations = "Line,Wedge,Block";
+    float spacing = 1.75f;
+    float redSoldiersPerLevel = 0.0f;
+    std::int32_t maxRedSoldiers = 5;
+
+    template <typename Self, typename Visit>
+    static void VisitFields(Self& s, Visit&& visit) {
+        visit("soldiers", s.soldiers, Ranges::Soldiers);
+        visit("formations", s.formations);
+        visit("spacing", s.spacing, Ranges::Distance);
+        visit("redSoldiersPerLevel", s.redSoldiersPerLevel, Ranges::Soldiers);
+        visit("maxRedSoldiers", s.maxRedSoldiers, Ranges::Soldiers);
+    }
+
+protected:
+    void OnAfterDeserialize() override { FillDict(*this); }
+};
+
 // The item of a variants tab.
 class Variants final : public ABaseConfigClass {
 public:

@@ -1,5 +1,5 @@
-// The JSON form of a configuration text: one object with "variant" (string), "settings" and
-// "weapons" (arrays of item objects). Item keys are the field names, case-sensitive; unknown keys
+// The JSON form of a configuration text: one object with "variant" (string), "settings", "weapons"
+// and "armies" (arrays of item objects). Item keys are the field names, case-sensitive; unknown keys
 // are ignored, missing keys keep the field's initial value, a missing or null array is an empty
 // tab and a null text is "". A value of the wrong kind for its field, or a number outside the
 // field's range (FieldRange.h), is a format error.
@@ -34,8 +34,10 @@ public:
         ReadText(root, "variant", config->variant);
         ReadTab(root, "settings", config->settings);
         ReadTab(root, "weapons", config->weapons);
+        ReadTab(root, "armies", config->armies);
         for (auto& item : config->settings) AfterRead(item);
         for (auto& item : config->weapons) AfterRead(item);
+        for (auto& item : config->armies) AfterRead(item);
         AConfigData::SetCurrent(config);
         return config;
     }

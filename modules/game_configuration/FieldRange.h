@@ -23,6 +23,8 @@ inline constexpr FieldRange Distance{0.0, 1000.0, "a distance in world units fro
 inline constexpr FieldRange Speed{0.0, 1000.0, "a speed in world units per second from 0 to 1000"};
 inline constexpr FieldRange Force{0.0, 1.0e6, "a force from 0 to 1000000"};
 inline constexpr FieldRange Weight{0.0, 1.0e6, "a weight from 0 to 1000000"};
+// Every soldier is a physics body: a thousand already strains a frame.
+inline constexpr FieldRange Soldiers{0.0, 1000.0, "a number of soldiers from 0 to 1000"};
 }  // namespace Ranges
 
 // "The value of 'levelTime' (3e+09) is not a time in seconds from 0 to 86400".

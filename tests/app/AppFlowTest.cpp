@@ -166,6 +166,12 @@ TEST(SiegeApp, AnUnusableConfigurationShowsTheErrorScreenInsteadOfTheMatch) {
         {"", "Update config exception "},
         {"{", "Update config exception "},
         {R"({"variant":"x","settings":[],"weapons":[]})", "has no settings"},
+        {R"({"variant":"x","settings":[{"levelTime":90}],"armies":[{"formations":"Line,Circle"}]})",
+         "names no formation shape 'Circle'"},
+        {R"({"variant":"x","settings":[{"levelTime":90}],"armies":[{"soldiers":0}]})",
+         "'soldiers' (0) leaves an army without soldiers"},
+        {R"({"variant":"x","settings":[{"levelTime":90}],"armies":[{"soldiers":5000}]})",
+         "'soldiers' (5000)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.value_or("(missing)"));

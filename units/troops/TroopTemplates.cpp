@@ -109,12 +109,49 @@ engine::Template MakePetardManTemplate(const PetardManTemplateSettings& settings
 
 namespace TroopFormationShapes {
 
-std::vector<engine::Vec2> Line() { return {{-1.2f, 0}, {-0.6f, 0}, {0, 0}, {0.6f, 0}, {1.2f, 0}}; }
-std::vector<engine::Vec2> Wedge() {
-    return {{0, 0.6f}, {-0.6f, 0}, {0.6f, 0}, {-1.2f, -0.6f}, {1.2f, -0.6f}};
+namespace {
+
+// `count` places `gap` apart along x, centred on 0, at height y.
+void AddRow(std::vector<engine::Vec2>& offsets, int count, float gap, float y) {
+    for (int i = 0; i < count; ++i)
+        offsets.push_back({(static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * gap, y});
 }
-std::vector<engine::Vec2> Block() {
-    return {{-0.6f, 0.3f}, {0, 0.3f}, {0.6f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}};
+
+}  // namespace
+
+std::vector<engine::Vec2> Line(int count, float gap) {
+    std::vector<engine::Vec2> offsets;
+    AddRow(offsets, count, gap, 0.0f);
+    return offsets;
+}
+
+std::vector<engine::Vec2> Wedge(int count, float gap) {
+    std::vector<engine::Vec2> offsets;
+    for (int i = 0; i < count; ++i) {
+        const int step = (i + 1) / 2;
+        const float side = i % 2 == 1 ? -1.0f : 1.0f;
+        offsets.push_back({side * static_cast<float>(step) * gap, gap - static_cast<float>(step) * gap});
+    }
+    return offsets;
+}
+
+std::vector<engine::Vec2> Block(int count, float gap) {
+    std::vector<engine::Vec2> offsets;
+    int width = 3;
+    while (width * width < count) ++width;
+    const int rows = (count + width - 1) / width;
+    for (int row = 0; row < rows; ++row) {
+        const int inRow = row < rows - 1 ? width : count - width * (rows - 1);
+        AddRow(offsets, inRow, gap, (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(row)) * gap);
+    }
+    return offsets;
+}
+
+std::vector<engine::Vec2> Named(std::string_view name, int count, float gap) {
+    if (name == "Line") return Line(count, gap);
+    if (name == "Wedge") return Wedge(count, gap);
+    if (name == "Block") return Block(count, gap);
+    return {};
 }
 
 std::vector<engine::Vec2> Mirrored(std::vector<engine::Vec2> offsets) {

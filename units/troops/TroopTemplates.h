@@ -13,6 +13,7 @@
 // holding the side's colour ("Blue" for the blue side, "Red" for the red one). A name holding the
 // other side's colour is refused, since the unit would then kill its own side.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -55,11 +56,18 @@ struct PetardManTemplateSettings {
 engine::Template MakeTroopFormationTemplate(const TroopFormationTemplateSettings& settings);
 engine::Template MakePetardManTemplate(const PetardManTemplateSettings& settings);
 
-// Offsets of the standard formations for the blue side, which faces up the field.
+// Offsets of the standard formations of `count` soldiers for the blue side, which faces up the
+// field, with neighbours `gap` apart. Five soldiers make today's shapes.
 namespace TroopFormationShapes {
-std::vector<engine::Vec2> Line();
-std::vector<engine::Vec2> Wedge();
-std::vector<engine::Vec2> Block();
+inline constexpr float kGap = 0.6f;
+// A row across the field.
+std::vector<engine::Vec2> Line(int count = 5, float gap = kGap);
+// A point in front, pairs stepping back on both sides.
+std::vector<engine::Vec2> Wedge(int count = 5, float gap = kGap);
+// Rows of at least three, each centred, the last one shorter when the count does not fill it.
+std::vector<engine::Vec2> Block(int count = 5, float gap = kGap);
+// The shape of that name ("Line", "Wedge", "Block"); empty for any other name.
+std::vector<engine::Vec2> Named(std::string_view name, int count, float gap = kGap);
 // The same formation facing down the field, for the red side.
 std::vector<engine::Vec2> Mirrored(std::vector<engine::Vec2> offsets);
 }  // namespace TroopFormationShapes

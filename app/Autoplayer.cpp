@@ -6,6 +6,7 @@
 
 #include "app/GameScene.h"
 #include "battle/GameWorld.h"
+#include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
@@ -69,6 +70,20 @@ std::optional<engine::Vec2> ToScreen(engine::Vec2 world) {
 
 const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
 
+// What ended the level: a fallen castle, the level time, or a side without living soldiers.
+std::string DecidedBy(engine::Scene& scene, int blueAlive, int redAlive) {
+    for (const CastleComponent* castle : scene.FindAll<CastleComponent>(true)) {
+        if (castle->IsDestroyed() && castle->Castle() != nullptr)
+            return castle->Castle()->TeamSide() == ETeamSide::Up ? "red castle fell" : "blue castle fell";
+    }
+    if (const LevelTimer* timer = scene.FindFirst<LevelTimer>(true);
+        timer != nullptr && timer->RemainingSeconds() <= 0.0f)
+        return "time up";
+    if (redAlive == 0) return "red army beaten";
+    if (blueAlive == 0) return "blue army beaten";
+    return "decided";
+}
+
 }  // namespace
 
 Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out,
@@ -112,6 +127,7 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
             m_level.finishedAt = m_now;
             m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
             m_level.redAlive = CountAlive(scene, ETeamSide::Up);
+            m_level.decidedBy = DecidedBy(scene, m_level.blueAlive, m_level.redAlive);
         }
     }
 
@@ -346,8 +362,9 @@ void Autoplayer::Report(Screen outcome) {
     const double seconds =
         m_level.startedAt && m_level.finishedAt ? *m_level.finishedAt - *m_level.startedAt : 0.0;
     char line[160];
-    std::snprintf(line, sizeof line, "level %d: %s, alive blue %d red %d, battle %.2f s", m_level.number,
-                  OutcomeName(outcome == Screen::Victory), m_level.blueAlive, m_level.redAlive, seconds);
+    std::snprintf(line, sizeof line, "level %d: %s (%s), alive blue %d red %d, battle %.2f s", m_level.number,
+                  OutcomeName(outcome == Screen::Victory), m_level.decidedBy.c_str(), m_level.blueAlive,
+                  m_level.redAlive, seconds);
     m_lines.emplace_back(line);
     m_out << line << std::endl;
 }

@@ -6,8 +6,10 @@
 // the end-of-level popup for the next level. It acts only on what the scene has (a level without weapons or
 // ships is played without them).
 //
-// For each finished level it writes one line:
-//   level 1: victory, alive blue 4 red 0, battle 23.40 s
+// For each finished level it writes one line, naming what decided it (time up, a castle fell, an
+// army beaten):
+//   level 1: victory (red army beaten), alive blue 4 red 0, battle 23.40 s
+//   level 3: defeat (time up), alive blue 2 red 3, battle 90.00 s
 // and after the last level it asks the loop to quit.
 #include <cstdint>
 #include <iosfwd>
@@ -62,6 +64,7 @@ private:
         std::optional<double> finishedAt;
         int blueAlive = 0;
         int redAlive = 0;
+        std::string decidedBy;
         bool reported = false;
     };
 

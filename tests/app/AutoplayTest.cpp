@@ -72,8 +72,19 @@ TEST(Autoplay, PlaysALevelThroughThePlayersInputAndReportsIt) {
     const AutoplayRun run = Autoplay(11, 1);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 1u);
-    const std::regex line(R"(level 1: (victory|defeat), alive blue \d+ red \d+, battle \d+\.\d\d s)");
-    EXPECT_TRUE(std::regex_match(run.lines[0], line)) << run.lines[0];
+    const std::regex line(
+        R"(level 1: (victory|defeat) \((time up|red castle fell|blue castle fell|red army beaten|blue army beaten)\), )"
+        R"(alive blue (\d+) red (\d+), battle (\d+\.\d\d) s)");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(run.lines[0], parts, line)) << run.lines[0];
+    // What decided the level agrees with the numbers: the short level ends by time unless a side fell.
+    if (parts[2] == "time up") {
+        EXPECT_NEAR(std::stod(parts[5]), 6.0, 0.1);
+    } else if (parts[2] == "red army beaten") {
+        EXPECT_EQ(parts[4], "0");
+    } else if (parts[2] == "blue army beaten") {
+        EXPECT_EQ(parts[3], "0");
+    }
     // A stroke of the path tool, not the two-point default path of the draw-path popup's time-out.
     EXPECT_GT(run.drawnPathPoints, 2u);
     // The battlefield it played on: both sides' ballista and catapult, the ships, two formations.

@@ -21,7 +21,8 @@ TEST(Armies, TheBotsArmyGrowsWithTheLevelUpToItsCap) {
         int level;
         int red;
     };
-    for (const Case c : {Case{0, 5}, Case{1, 5}, Case{2, 5}, Case{3, 6}, Case{5, 8}, Case{8, 10}, Case{50, 10}})
+    for (const Case c :
+         {Case{0, 5}, Case{1, 5}, Case{2, 5}, Case{3, 6}, Case{5, 8}, Case{8, 10}, Case{50, 10}})
         EXPECT_EQ(assets.RedSoldiers(c.level), c.red) << "level " << c.level;
     EXPECT_EQ(assets.FormationNames(), (std::vector<std::string>{"Wedge", "Line"}));
     EXPECT_EQ(assets.FormationsBlue().size(), 2u);

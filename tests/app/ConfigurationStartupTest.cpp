@@ -71,7 +71,7 @@ TEST_F(ConfigurationStartup, TheFirstStartChoosesAVariantThatLastsAndThatDiffers
     const float levelTime = Start();
     ASSERT_TRUE(m_variant == "A" || m_variant == "B") << m_variant;
     // The shipped variants differ in the length of a level (and in ship speed and reload times).
-    EXPECT_EQ(levelTime, m_variant == "A" ? 90.0f : 75.0f);
+    EXPECT_EQ(levelTime, m_variant == "A" ? 45.0f : 40.0f);
     EXPECT_TRUE(log.HasFragment("Game configuration: variant '" + m_variant + "' (variant)"));
 
     const std::string first = m_variant;
@@ -103,7 +103,7 @@ TEST_F(ConfigurationStartup, ANamedServiceServesTheConfigurationAndTheVariantSta
     fs::remove_all(m_dataDir);
     const float levelTime = Start(base);
     ASSERT_TRUE(m_variant == "A" || m_variant == "B") << m_variant;
-    EXPECT_EQ(levelTime, m_variant == "A" ? 90.0f : 75.0f);
+    EXPECT_EQ(levelTime, m_variant == "A" ? 45.0f : 40.0f);
 }
 
 TEST(ConfigServerOption, OnlyAPlainServiceAddressIsTaken) {

@@ -1,12 +1,14 @@
-// Reading the game configuration: a large text (5,000 weapons items) through the configuration
-// reader against a plain JSON parse of the same text (the "read/plain" counter is the ratio of the
-// two in the same run), and a typed cell lookup against a dynamic value whose cache is filled.
+// Reading the game configuration: the shipped configuration and a large text (5,000 weapons items)
+// through the configuration reader against a plain JSON parse of the same text (the "read/plain"
+// counter is the ratio of the two in the same run), and a typed cell lookup against a dynamic value
+// whose cache is filled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/Resources.h"
 #include "modules/game_configuration/Config.h"
 #include "modules/game_configuration/DynamicValues.h"
 
@@ -48,32 +50,53 @@ const std::string& Text() {
 
 void BM_ReadConfig5000Weapons(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Config::ReadConfig(Text(), false));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Text().size()));
 }
 BENCHMARK(BM_ReadConfig5000Weapons)->Unit(benchmark::kMillisecond);
 
 void BM_PlainJsonParse5000Weapons(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(Text()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Text().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Text().size()));
 }
 BENCHMARK(BM_PlainJsonParse5000Weapons)->Unit(benchmark::kMillisecond);
 
+// The configuration the game ships (the first variant's), as the game reads it.
+const std::string& ShippedText() {
+    static const std::string text = [] {
+        engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
+        return engine::Resources::LoadText("Configs/GameConfig_A").value_or("");
+    }();
+    return text;
+}
+
 // Both in every iteration, so the ratio compares them under the same conditions.
-void BM_ReadConfigAgainstPlainParse(benchmark::State& state) {
+void ReadAgainstPlainParse(benchmark::State& state, const std::string& text) {
     using Clock = std::chrono::steady_clock;
     Clock::duration read{}, plain{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(Config::ReadConfig(Text(), false));
+        benchmark::DoNotOptimize(Config::ReadConfig(text, false));
         const auto middle = Clock::now();
-        benchmark::DoNotOptimize(nlohmann::json::parse(Text()));
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
         read += middle - start;
         plain += Clock::now() - middle;
     }
     state.counters["read/plain"] =
         std::chrono::duration<double>(read).count() / std::chrono::duration<double>(plain).count();
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+void BM_ReadConfigAgainstPlainParse(benchmark::State& state) { ReadAgainstPlainParse(state, Text()); }
 BENCHMARK(BM_ReadConfigAgainstPlainParse)->Unit(benchmark::kMillisecond);
+
+void BM_ReadShippedConfigAgainstPlainParse(benchmark::State& state) {
+    if (ShippedText().empty()) {
+        state.SkipWithError("the shipped configuration was not found");
+        return;
+    }
+    ReadAgainstPlainParse(state, ShippedText());
+}
+BENCHMARK(BM_ReadShippedConfigAgainstPlainParse)->Unit(benchmark::kMicrosecond);
 
 void BM_TypedLookupUncached(benchmark::State& state) {
     const auto config = Config::ReadConfig(Text(), false);

@@ -35,8 +35,8 @@ inline void Read(const Json& value, const std::string& what, bool& out) {
 }
 
 template <typename Int>
-    requires std::is_integral_v<Int> && (!std::is_same_v<Int, bool>)
-void Read(const Json& value, const std::string& what, Int& out) {
+requires std::is_integral_v<Int> &&
+    (!std::is_same_v<Int, bool>)void Read(const Json& value, const std::string& what, Int& out) {
     if (!value.is_number_integer()) Refuse(what, "a whole number");
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -105,7 +105,8 @@ template <typename T>
 void Read(const Json& value, const std::string& what, std::vector<T>& out) {
     if (!value.is_array()) Refuse(what, "a list");
     std::vector<T> list(value.size());
-    for (std::size_t i = 0; i < list.size(); ++i) Read(value[i], what + "[" + std::to_string(i) + "]", list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        Read(value[i], what + "[" + std::to_string(i) + "]", list[i]);
     out = std::move(list);
 }
 

@@ -135,6 +135,9 @@ LocalConfigServer::LocalConfigServer(LocalConfigService& service) : m_impl(new I
         response.set_content(answer.text, answer.contentType.c_str());
     };
     m_impl->server.set_keep_alive_timeout(1);
+    // Answers go out at once: with Nagle's rule, a header and body written apart wait for the
+    // client's delayed acknowledgement (40 ms) on a kept-alive connection.
+    m_impl->server.set_tcp_nodelay(true);
     m_impl->server.Get(".*", handle);
     m_impl->server.Post(".*", handle);
 }

@@ -18,7 +18,8 @@ TEST(AssetJson, DurationIsItsSeconds) {
     EXPECT_EQ(Json::parse("{}").get<Duration>(), Duration());
     const std::vector<Duration> list{Duration(1.0f), Duration(60.0f)};
     EXPECT_EQ(Json(list).get<std::vector<Duration>>(), list);
-    for (const char* bad : {R"("2 hours")", R"({"secondsValue": "90"})", R"({"secondsValue": 1e39})", "7200"}) {
+    for (const char* bad :
+         {R"("2 hours")", R"({"secondsValue": "90"})", R"({"secondsValue": 1e39})", "7200"}) {
         EXPECT_THROW(Json::parse(bad).get<Duration>(), ConfigFormatError) << bad;
     }
 }

@@ -49,7 +49,7 @@ TEST_F(ConfigDataTest, DictHoldsEveryFieldButTheIdWithItsType) {
     auto config = Config::ReadConfig(kTwoOfEach, false);
     const ConfigDict& dict = config->settings[0].Dict();
     std::vector<std::string> keys;
-    for (const auto& [key, value] : dict) keys.push_back(key);
+    for (const auto& [key, value] : dict) keys.emplace_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"botAiDrawPath", "canControlRedWeapons", "levelTime",
                                               "obstaclesMax", "obstaclesMin", "shipDamageRadius", "shipSpeed",
                                               "troopDurationPath", "waitFinishedLevelPopup"}));

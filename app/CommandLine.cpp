@@ -54,6 +54,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                : "an http:// or https:// address without a query";
                 },
                 "URL");
+    cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 

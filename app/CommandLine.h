@@ -20,6 +20,8 @@ struct AppOptions {
     std::optional<std::string> showConsent;
     // The base address of a configuration service for this run (ending in /configuration-feeder).
     std::optional<std::string> configServer;
+    // No sound output even in a window.
+    bool mute = false;
 };
 
 struct ParsedCommandLine {

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game::ui {
 
@@ -38,6 +39,7 @@ engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, co
                            const Placement& placement, const std::string& text, engine::Color colour) {
     auto& object = Panel(scene, parent, name, placement, colour);
     auto& button = object.AddBehaviour<engine::Button>();
+    button.SetClickSound(std::string(SoundCues::Button));
     Text(scene, object, "Caption", Fill(), text, 30);
     return button;
 }

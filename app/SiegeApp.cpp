@@ -13,6 +13,8 @@
 #include "battle/ProjectInstaller.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Task.h"
+#include "engine/audio/MixerAudioOutput.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -40,6 +42,7 @@
 #include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTracker.h"
 #include "modules/user_consent/popups/ConsentPopupTemplates.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -75,6 +78,18 @@ std::unique_ptr<engine::IPreferencesStore> OpenPreferences(const AppOptions& opt
     return engine::MakeMemoryPreferencesStore();
 }
 
+// Every cue is loaded (and so checked) in every run; a broken file is named and only its sound is
+// missing. Headless and muted runs never open an audio device.
+void LoadSounds() {
+    for (const std::string_view cue : SoundCues::All) {
+        try {
+            engine::Sound::Load({cue});
+        } catch (const std::runtime_error& error) {
+            engine::Log::Error(error.what());
+        }
+    }
+}
+
 // An input source that never reports anything (headless runs without a scripted player).
 class NoInput final : public engine::IInputBackend {
 public:
@@ -94,6 +109,8 @@ struct SiegeApp::Parts {
     // Torn down in dependency order: the systems hooked into the loop, then the scene (its
     // behaviours still reach physics and tweens while they go), then physics, tweens and the loop.
     ~Parts() {
+        engine::Sound::SetOutput(nullptr);
+        audio.reset();
         renderer.reset();
         events.reset();
         input.reset();
@@ -117,6 +134,7 @@ struct SiegeApp::Parts {
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::RenderSystem> renderer;
+    std::unique_ptr<engine::MixerAudioOutput> audio;
     engine::Subscription quitWatch;
     std::optional<engine::Task<void>> consentPreview;
     GameAssets assets;
@@ -165,6 +183,12 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         engine::SetDevice(device);
     }
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
+    LoadSounds();
+    if (!headless && !m_options.mute) {
+        p.audio = engine::MixerAudioOutput::Open();
+        engine::Sound::SetOutput(p.audio.get());
+        engine::Sound::PlayMusic(SoundCues::MusicLoop);
+    }
 
     p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
                         : engine::RenderDevice::CreateWindow(kScreenWidth, kScreenHeight, "Siegepath");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/async/Awaitables.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
@@ -14,6 +15,7 @@
 #include "vocabulary/BindingIds.h"
 #include "vocabulary/ILevel.h"
 #include "vocabulary/Signals.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -134,6 +136,7 @@ engine::Routine CountDownPopup::CountRoutine() {
     static constexpr const char* kSteps[] = {"3", "2", "1", "Go!"};
     for (const char* step : kSteps) {
         Show(m_timerLabel, step);
+        engine::Sound::Play(step == kSteps[3] ? SoundCues::CountdownGo : SoundCues::CountdownTick);
         co_await engine::WaitSeconds(1.0);
     }
     m_uiViewsController->HideAllPopups();

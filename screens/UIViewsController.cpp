@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "engine/async/Awaitables.h"
+#include "engine/audio/Sound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/View.h"
 #include "engine/ui/ViewManager.h"
 #include "screens/ExitPopups.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -80,8 +82,14 @@ void UIViewsController::ShowGameView() {
 void UIViewsController::ShowTroopFormationPopup() { ShowOnlyPopup(TroopFormationPopupName); }
 void UIViewsController::ShowDrawPathPopup() { ShowOnlyPopup(DrawPathPopupName); }
 void UIViewsController::ShowCountDownPopup() { ShowOnlyPopup(CountDownPopupName); }
-void UIViewsController::ShowVictoryPopup() { ShowOnlyPopup(VictoryPopupName); }
-void UIViewsController::ShowDefeatPopup() { ShowOnlyPopup(DefeatPopupName); }
+void UIViewsController::ShowVictoryPopup() {
+    engine::Sound::Play(SoundCues::Victory);
+    ShowOnlyPopup(VictoryPopupName);
+}
+void UIViewsController::ShowDefeatPopup() {
+    engine::Sound::Play(SoundCues::Defeat);
+    ShowOnlyPopup(DefeatPopupName);
+}
 void UIViewsController::ShowExitPopup() {
     bool replacesMatchPopup = false;
     for (const char* name : kPopupNames) {

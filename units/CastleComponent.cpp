@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"
 #include "units/SoldierComponent.h"
 #include "vocabulary/ILevel.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -24,6 +26,7 @@ void CastleComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.otherLayerName.find(enemyColour) == std::string::npos) return;
 
     m_isDestroyed = true;
+    engine::Sound::Play(SoundCues::CastleFall);
     if (blue) {
         m_gameWorld->OnDefeat();
     } else {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -14,6 +15,7 @@
 #include "units/weapons/WeaponAnimator.h"
 #include "vocabulary/ILevel.h"
 #include "vocabulary/Signals.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -95,6 +97,7 @@ bool SoldierComponent::Die() {
     // Out of the count before the death is reported: the level may be decided by it.
     LeaveLiveCount();
     if (m_animator) m_animator->SetBool(IsDead, true);
+    engine::Sound::Play(SoundCues::Death);
     SoldierDeathSignal death;
     death.Soldier = m_soldier;
     // GameWorld may decide the level inside this call.

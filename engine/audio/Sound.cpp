@@ -42,6 +42,11 @@ void Load(const std::vector<std::string_view>& names) {
 
 bool IsLoaded(std::string_view name) { return Current().clips.find(name) != Current().clips.end(); }
 
+void Unload(std::string_view name) {
+    State& state = Current();
+    if (const auto found = state.clips.find(name); found != state.clips.end()) state.clips.erase(found);
+}
+
 void Play(std::string_view name) {
     if (IAudioOutput* output = Current().output) output->Play(name);
 }

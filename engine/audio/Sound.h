@@ -18,6 +18,9 @@ void SetOutput(IAudioOutput* output);
 // or damaged. Clips loaded before stay loaded.
 void Load(const std::vector<std::string_view>& names);
 bool IsLoaded(std::string_view name);
+// Forgets a clip, so the next Load reads its file again (an edited sound, a test's replacement).
+// An output keeps what it was given; it is only ever handed a clip once.
+void Unload(std::string_view name);
 
 void Play(std::string_view name);
 void PlayMusic(std::string_view name);

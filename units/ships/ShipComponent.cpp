@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/Sound.h"
 #include "engine/di/Container.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -9,6 +10,7 @@
 #include "engine/tween/PathFollower.h"
 #include "modules/game_configuration/Config.h"
 #include "vocabulary/ILevel.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -67,6 +69,7 @@ void ShipComponent::Explode() {
         m_rigidbody->SetGravityScale(0.0f);
     }
     if (m_collider) m_collider->SetActive(true);
+    engine::Sound::Play(SoundCues::ShipBlast);
     m_eventOnClick.Invoke();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/async/Awaitables.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Random.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -18,6 +19,7 @@
 #include "units/weapons/WeaponAim.h"
 #include "units/weapons/WeaponAnimator.h"
 #include "vocabulary/ILevel.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -91,6 +93,8 @@ bool WeaponComponent::CanControlRedWeapons() const { return m_config->Settings()
 
 void WeaponComponent::FireTrigger(std::int32_t id) {
     if (m_animator) m_animator->SetTrigger(id);
+    engine::Sound::Play(id == OnReleaseTriggerId ? SoundCues::Release(m_weapon->WeaponType())
+                                                 : SoundCues::WeaponPull);
 }
 
 void WeaponComponent::SetActiveVisualDamage(bool flag) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 
 namespace {
@@ -124,6 +128,25 @@ TEST(SoundTest, LoadingStopsAtTheFirstBrokenFileAndNamesIt) {
         std::runtime_error);
     EXPECT_TRUE(engine::Sound::IsLoaded("test_good"));
     EXPECT_FALSE(engine::Sound::IsLoaded("test_bad"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixerAudioOutputTest, DecodesAndPlaysClipsOnTheDummyDevice) {
+    // The dummy driver mixes into nothing: the whole path runs on a machine without sound.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::LogCapture log;
+    std::unique_ptr<engine::MixerAudioOutput> output = engine::MixerAudioOutput::Open();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(output, nullptr);
+    output->Add(engine::ParseSoundClip("tone", Wav(2205), "Sounds/tone.wav"));
+    output->Play("tone");
+    output->PlayMusic("tone");
+    output->Play("unknown");
+    output->StopMusic();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "app/SiegeApp.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Resources.h"
+#include "tests/app/HeadlessOptions.h"
+#include "vocabulary/SoundCues.h"
+
+namespace game {
+namespace {
+
+// Counts what the game plays.
+class CountingOutput final : public engine::IAudioOutput {
+public:
+    void Add(const engine::SoundClip&) override {}
+    void Play(std::string_view name) override { ++plays[std::string(name)]; }
+    void PlayMusic(std::string_view name) override { ++plays[std::string(name)]; }
+    void StopMusic() override {}
+
+    std::map<std::string, int> plays;
+};
+
+TEST(SoundCuesTest, EveryCueTheGameNamesLoadsFromTheShippedFiles) {
+    engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
+    for (const std::string_view cue : SoundCues::All) {
+        EXPECT_NO_THROW(engine::Sound::Load({cue})) << cue;
+        EXPECT_TRUE(engine::Sound::IsLoaded(cue)) << cue;
+    }
+}
+
+TEST(SoundCuesTest, AnAutoplayedLevelSoundsItsCountDownShotsAndEnd) {
+    AppOptions options = HeadlessOptions("sound-cues", 5u);
+    options.autoplay = true;
+    std::filesystem::remove_all(*options.dataDir);
+    std::ostringstream out;
+    SiegeApp app(options);
+    app.SetOutput(out);
+    ASSERT_TRUE(app.Start());
+    CountingOutput output;
+    engine::Sound::SetOutput(&output);
+    EXPECT_EQ(app.Run(), 0);
+    engine::Sound::SetOutput(nullptr);
+
+    const auto played = [&](std::string_view cue) {
+        const auto found = output.plays.find(std::string(cue));
+        return found == output.plays.end() ? 0 : found->second;
+    };
+    EXPECT_EQ(played(SoundCues::CountdownTick), 3);
+    EXPECT_EQ(played(SoundCues::CountdownGo), 1);
+    EXPECT_GT(played(SoundCues::BallistaRelease) + played(SoundCues::CatapultRelease), 0);
+    EXPECT_GT(played(SoundCues::WeaponPull), 0);
+    EXPECT_GT(played(SoundCues::Death), 0);
+    EXPECT_EQ(played(SoundCues::Victory) + played(SoundCues::Defeat), 1) << out.str();
+    // A headless run opens no audio device and starts no music of its own.
+    EXPECT_EQ(played(SoundCues::MusicLoop), 0);
+}
+
+TEST(SoundCuesTest, ABrokenSoundFileIsNamedAndTheGameStillStarts) {
+    engine::Sound::Unload(SoundCues::Hit);
+    {
+        engine::Resources::ScopedOverride broken(engine::SoundResourcePath(SoundCues::Hit),
+                                                 std::string("not a wav"));
+        engine::LogCapture log;
+        SiegeApp app(HeadlessOptions("sound-broken"));
+        EXPECT_TRUE(app.Start());
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Sound file Sounds/hit.wav is not a WAV file"));
+        EXPECT_FALSE(engine::Sound::IsLoaded(SoundCues::Hit));
+        EXPECT_TRUE(engine::Sound::IsLoaded(SoundCues::Death));
+    }
+    engine::Sound::Load({SoundCues::Hit});
+}
+
+}  // namespace
+}  // namespace game

@@ -23,7 +23,7 @@ engine/tween: engine/core
 engine/physics: engine/core
 engine/input: engine/core
 engine/render: engine/core
-engine/ui: engine/render engine/input engine/tween
+engine/ui: engine/render engine/input engine/tween engine/audio
 engine/audio: engine/platform
 modules/analytics/framework: engine/platform engine/async
 modules/user_consent: modules/analytics/framework engine/core

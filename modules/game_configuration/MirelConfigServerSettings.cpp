@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/GeneratedFileSettings.h"
 
@@ -64,6 +65,8 @@ bool MirelConfigServerSettings::IsValid(std::vector<std::string>& errors) const 
 }
 
 MirelConfigServerSettings MirelConfigServerSettings::FromJson(std::string_view text) {
+    if (Analytics::JsonNesting::TooDeep(text))
+        throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());

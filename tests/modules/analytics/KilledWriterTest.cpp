@@ -1,7 +1,10 @@
-// A process that writes preferences and queues events is killed at random moments, many times.
-// After every kill the store opens without damage (its integrity check passes and nothing is moved
-// aside) and nothing the writer had committed is lost: the writer reports each step only once its
-// writes returned, so every reported step must be found, in order.
+// A process that writes preferences, queues events and sends them is killed at random moments, many
+// times. After every kill the store opens without damage (its integrity check passes and nothing is
+// moved aside) and nothing the writer had committed is lost: the writer reports each step only once
+// its writes returned, so every reported step must be found, in order. An event sent just before a
+// kill, while the queue still holds it, is sent again: that duplicate is the only one the queue's
+// order allows, and it carries the insert id of the first copy.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -9,7 +12,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -31,10 +37,12 @@ int StepOf(const TrackEventCacheData& event) {
     return std::stoi(std::get<std::string>(data.at("step")));
 }
 
-// One step: a text, the step counter, then one more queued event (the oldest beyond the kept
-// number is sent), each committed on its own as the game does. Then the step is reported.
-[[noreturn]] void WriteUntilKilled(const std::string& path, int report) {
+// One step: a text, the step counter, then one more queued event, each committed on its own as the
+// game does; the oldest event beyond the kept number is sent (a line "step insert-id" appended to
+// the sent log in one write) before the queue is saved. Then the step is reported.
+[[noreturn]] void WriteUntilKilled(const std::string& path, const std::string& sentLog, int report) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int sent = open(sentLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     auto store = engine::MakeSqlitePreferencesStore(path);
     engine::SetPreferences(store.get());
     auto queue = TrackEventCacheDataQueue::Load();
@@ -46,11 +54,28 @@ int StepOf(const TrackEventCacheData& event) {
         store->SetInt("step", step);
         const ParameterMap data{{"step", step}};
         queue.Enqueue("STEP", &data, nullptr, ETrackingEndpoint::AMPLITUDE);
-        while (queue.Count() > kQueueKept) queue.Dequeue();
+        while (queue.Count() > kQueueKept) {
+            const TrackEventCacheData& oldest = queue.Dequeue();
+            const std::string line = std::to_string(StepOf(oldest)) + " " + oldest.insertId + "\n";
+            if (write(sent, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(1);
+        }
         queue.Save();
         if (write(report, &step, sizeof step) != sizeof step) break;
     }
     _exit(1);
+}
+
+// The sent log: (step, insert id) per line, in the order sent.
+std::vector<std::pair<int, std::string>> SentLog(const std::string& path) {
+    std::vector<std::pair<int, std::string>> sent;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::pair<int, std::string> entry;
+        fields >> entry.first >> entry.second;
+        sent.push_back(entry);
+    }
+    return sent;
 }
 
 TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
@@ -61,6 +86,7 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "prefs.db").string();
+    const std::string sentLog = (dir / "sent.log").string();
 
     std::mt19937 random(20261224);  // where each kill falls varies; what is asserted does not
     int reported = 0;
@@ -72,7 +98,7 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeEnds[0]);
-            WriteUntilKilled(path, pipeEnds[1]);
+            WriteUntilKilled(path, sentLog, pipeEnds[1]);
         }
         close(pipeEnds[1]);
         // Let the writer report a few steps, then kill it wherever it is in the next one.
@@ -103,8 +129,10 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
         engine::SetPreferences(nullptr);
         const std::size_t queued = queue.Count();
         int last = 0;
+        int first = 0;
         for (int expected = -1; queue.Count() > 0;) {
             last = StepOf(queue.Dequeue());
+            if (first == 0) first = last;
             if (expected >= 0) {
                 EXPECT_EQ(last, expected) << "events are kept in the order queued";
             }
@@ -113,7 +141,34 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
         EXPECT_EQ(queued, std::min<std::size_t>(kQueueKept, static_cast<std::size_t>(last)));
         EXPECT_GE(last, reported) << "a reported event was lost";
         EXPECT_LE(last, step);
+        // Sent and queued events meet: the oldest queued one is the next to send, or the last sent
+        // when the kill fell between sending it and saving the queue.
+        const auto sentSteps = SentLog(sentLog);
+        if (!sentSteps.empty()) {
+            EXPECT_TRUE(first == sentSteps.back().first + 1 || first == sentSteps.back().first)
+                << "first queued " << first << ", last sent " << sentSteps.back().first;
+        }
     }
+    // Every event was sent in the order queued; a step sent twice is sent twice in a row (the only
+    // duplicate one send per save allows), with the insert id of its first copy.
+    const auto sentSteps = SentLog(sentLog);
+    ASSERT_GT(sentSteps.size(), 100u);
+    std::set<std::string> ids;
+    int duplicates = 0;
+    for (std::size_t i = 1; i < sentSteps.size(); ++i) {
+        const auto& [previous, previousId] = sentSteps[i - 1];
+        const auto& [current, id] = sentSteps[i];
+        if (current == previous) {
+            ++duplicates;
+            EXPECT_EQ(id, previousId) << "a duplicate of step " << current << " is not marked as one";
+        } else {
+            EXPECT_EQ(current, previous + 1) << "sent out of order or with a gap";
+            EXPECT_TRUE(ids.insert(id).second) << "two events share the insert id " << id;
+        }
+    }
+    EXPECT_EQ(sentSteps.front().first, 1);
+    EXPECT_LE(duplicates, kRounds);
+    ::testing::Test::RecordProperty("duplicates", duplicates);
     for (const auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }

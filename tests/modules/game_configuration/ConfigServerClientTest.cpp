@@ -346,6 +346,9 @@ TEST(ConfigServerSettings, DataAssetForm) {
           R"({"followRedirects": "yes"})", R"({"serverOptions": {}})", R"({"developmentServerUrl": 5})"}) {
         EXPECT_THROW(MirelConfigServerSettings::FromJson(bad), ConfigFormatError) << bad;
     }
+    const std::string deep =
+        R"({"serverOptions": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_THROW(MirelConfigServerSettings::FromJson(deep), ConfigFormatError);
 }
 
 }  // namespace

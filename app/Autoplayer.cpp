@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 #include "app/GameScene.h"
 #include "battle/GameWorld.h"
@@ -18,6 +19,7 @@
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
+#include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
@@ -249,11 +251,34 @@ void Autoplayer::DrawPathStroke(engine::Scene& scene) {
 void Autoplayer::BattleAction(engine::Scene& scene) {
     // Try the chosen kind first, then the others, until one is possible.
     using Action = bool (Autoplayer::*)(engine::Scene&);
-    const Action actions[] = {&Autoplayer::AimWeapon, &Autoplayer::TapShip, &Autoplayer::SelectUnitIcon};
-    const int first = m_random.Range(0, 3);
-    for (int i = 0; i < 3; ++i) {
-        if ((this->*actions[(first + i) % 3])(scene)) return;
+    const Action actions[] = {&Autoplayer::AimWeapon, &Autoplayer::TapShip, &Autoplayer::SelectUnitIcon,
+                              &Autoplayer::PlaceDraggedWeapon};
+    constexpr int kActions = static_cast<int>(std::size(actions));
+    const int first = m_random.Range(0, kActions);
+    for (int i = 0; i < kActions; ++i) {
+        if ((this->*actions[(first + i) % kActions])(scene)) return;
     }
+}
+
+bool Autoplayer::PlaceDraggedWeapon(engine::Scene& scene) {
+    constexpr int kWeaponsPerLevel = 2;
+    if (m_level.weaponsPlaced >= kWeaponsPerLevel) return false;
+    const engine::SceneObject* strip = scene.FindObject(kIconStripName);
+    const auto* window = strip != nullptr ? strip->GetBehaviour<engine::RectTransform>() : nullptr;
+    if (window == nullptr) return false;
+    for (const DragWeapon* drag : scene.FindAll<DragWeapon>()) {
+        const auto* rect = drag->Owner().GetBehaviour<engine::RectTransform>();
+        // Only an icon the strip shows can be taken hold of.
+        if (rect == nullptr || !window->Rect().Contains(rect->Rect().Center())) continue;
+        const auto to = ToScreen({m_random.Range(-3.0f, 3.0f), m_random.Range(-5.0f, -3.5f)});
+        if (!to) return false;
+        const int first = m_input.Frame();
+        m_input.Drag(first, rect->Rect().Center(), *to, kPullFrames);
+        m_busyUntilFrame = first + kPullFrames + 2;
+        ++m_level.weaponsPlaced;
+        return true;
+    }
+    return false;
 }
 
 bool Autoplayer::SelectUnitIcon(engine::Scene& scene) {

@@ -2,7 +2,8 @@
 // A scripted player for headless runs. Once a frame it looks at the game scene and, through the
 // same scripted input a test would use, does what a player would do on the screen it sees: presses
 // play, picks a formation, draws a path from castle to castle, and during the battle pulls the blue
-// weapons at the enemy, taps ships with more red than blue soldiers around and picks unit icons, and leaves
+// weapons at the enemy, drags weapons from their icon onto the field, taps ships with more red than
+// blue soldiers around and picks unit icons, and leaves
 // the end-of-level popup for the next level. It acts only on what the scene has (a level without weapons or
 // ships is played without them).
 //
@@ -65,6 +66,7 @@ private:
         int blueAlive = 0;
         int redAlive = 0;
         std::string decidedBy;
+        int weaponsPlaced = 0;
         bool reported = false;
     };
 
@@ -81,6 +83,8 @@ private:
     bool TapShip(engine::Scene& scene);
     // Scrolls the unit icon strip to an icon of another kind and lets go there, which selects it.
     bool SelectUnitIcon(engine::Scene& scene);
+    // Pulls a weapon placed by dragging from its icon onto the blue half of the field (a few a level).
+    bool PlaceDraggedWeapon(engine::Scene& scene);
     void Report(Screen outcome);
 
     engine::ScriptedInput& m_input;

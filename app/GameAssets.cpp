@@ -82,10 +82,13 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
 
     const engine::Color boltColour{0.25f, 0.18f, 0.10f, 1.0f};
     const engine::Color stoneColour{0.35f, 0.35f, 0.38f, 1.0f};
-    ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista,
-                                        Shot("BlueBolt", bolt, ETeamSide::Down, {0.12f, 0.6f}, boltColour));
-    catapultBlue = MakeCatapultTemplate(
-        ETeamSide::Down, catapult, Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour));
+    const ProjectileTemplate blueBolt = Shot("BlueBolt", bolt, ETeamSide::Down, {0.12f, 0.6f}, boltColour);
+    const ProjectileTemplate blueStone =
+        Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour);
+    ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt);
+    catapultBlue = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone);
+    ballistaBlueDropped = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt, false);
+    catapultBlueDropped = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone, false);
     ballistaRed = MakeBallistaTemplate(ETeamSide::Up, ballista,
                                        Shot("RedBolt", bolt, ETeamSide::Up, {0.12f, 0.6f}, boltColour));
     catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult,

@@ -10,6 +10,7 @@
 #include "modules/game_configuration/ConfigItems.h"
 #include "screens/BotSettingsCollection.h"
 #include "units/projectiles/ProjectileTemplates.h"
+#include "units/weapons/WeaponTemplates.h"
 #include "vocabulary/TypeVariable.h"
 #include "vocabulary/UnitAssets.h"
 
@@ -47,6 +48,9 @@ struct GameAssets {
     // The pre-placed weapons of each side.
     engine::Template ballistaBlue;
     engine::Template catapultBlue;
+    // The blue weapons as placed by dragging them from their icon (for records with dragAndDrop).
+    WeaponTemplate ballistaBlueDropped;
+    WeaponTemplate catapultBlueDropped;
     engine::Template ballistaRed;
     engine::Template catapultRed;
     // Blue petard men, shown by their icon.

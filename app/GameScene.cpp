@@ -16,6 +16,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollStrip.h"
@@ -33,6 +34,7 @@
 #include "screens/widgets/WidgetsController.h"
 #include "units/CastleComponent.h"
 #include "units/UnitGroups.h"
+#include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/ships/ShipTemplates.h"
@@ -163,7 +165,7 @@ void BuildPathTool(engine::Scene& scene) {
 
 // The unit icons in a strip at the bottom of the game view. The window shows three cells; the row
 // has an empty cell at each end so that every icon can be scrolled to the centre marker.
-void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView) {
+void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const GameAssets& assets) {
     constexpr float kCell = 100.0f;
     constexpr float kHeight = 84.0f;
     const std::pair<EIconUnitType, const char*> icons[] = {{EIconUnitType::Ballista, "Ballista"},
@@ -192,6 +194,16 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView) {
         auto& artwork = ui::Panel(scene, icon, "Artwork", ui::Fill(), {0.30f, 0.30f, 0.36f, 1});
         ui::Text(scene, artwork, "Caption", ui::Fill(), caption, 20);
         icon.AddBehaviour<IconUnit>(type, &centre);
+        // A weapon whose record has dragAndDrop is pulled from its icon onto the field; for the
+        // others the drag behaviour takes itself off and the icon only selects. Its own image is
+        // the highlight under the icon while a drag is under way.
+        const WeaponTemplate* dropped = type == EIconUnitType::Ballista   ? &assets.ballistaBlueDropped
+                                        : type == EIconUnitType::Catapult ? &assets.catapultBlueDropped
+                                                                          : nullptr;
+        if (dropped != nullptr) {
+            icon.AddBehaviour<engine::Image>(kButton);
+            icon.AddBehaviour<DragWeapon>(*dropped);
+        }
     }
 }
 
@@ -231,7 +243,7 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
     auto& levelLabel = ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}), "", 26);
     auto& levelWidget = levelLabel.Owner().AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &assets.level);
     v.game->Owner().AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&levelWidget});
-    BuildIconStrip(scene, v.game->Owner());
+    BuildIconStrip(scene, v.game->Owner(), assets);
 
     v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
     ui::Text(scene, v.loading->Owner(), "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);

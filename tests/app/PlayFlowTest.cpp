@@ -4,9 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
+#include "units/icons/DragWeapon.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/weapons/WeaponComponent.h"
 #include "vocabulary/Signals.h"
@@ -184,6 +186,48 @@ TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {
     m.RunFor(0.1);
     ASSERT_TRUE(shot);
     EXPECT_GT(shot->Position().x, before + 0.1f) << "and keeps flying";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// With dragAndDrop on the catapult's record, its icon in the strip is pulled onto the field: the
+// weapon placed there is the player's to aim and fire.
+TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
+    Match m(testing::MatchConfig(60.0f, true), "drag-catapult");
+    m.ToBattle();
+    const auto drags = m.Scene().FindAll<DragWeapon>();
+    ASSERT_EQ(drags.size(), 1u) << "only the catapult's icon is dragged";
+    for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {
+        EXPECT_FALSE(weapon->TeamSide() == ETeamSide::Down &&
+                     weapon->Weapon()->WeaponType() == EWeaponType::Catapult)
+            << "the pre-placed blue catapult stays hidden";
+    }
+
+    const engine::Vec2 dropAt{0.5f, -4.0f};
+    const engine::Vec2 from = drags.front()->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
+    m.Input().Drag(m.Input().Frame(), from, Match::ToScreen(dropAt), 10);
+    m.Loop().RunFrames(14);
+    WeaponComponent* placed = nullptr;
+    for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {
+        if (weapon->TeamSide() == ETeamSide::Down && weapon->Weapon()->WeaponType() == EWeaponType::Catapult)
+            placed = weapon;
+    }
+    ASSERT_NE(placed, nullptr) << "the drop placed a catapult";
+    EXPECT_NEAR(placed->Owner().Position().x, dropAt.x, 0.1f);
+    EXPECT_NEAR(placed->Owner().Position().y, dropAt.y, 0.1f);
+
+    // A slingshot pull straight back fires it up the field.
+    m.Input().Drag(m.Input().Frame(), Match::ToScreen(dropAt),
+                   Match::ToScreen(dropAt + engine::Vec2{0.0f, -2.0f}), 10);
+    m.Loop().RunFrames(14);
+    int blueStones = 0;
+    for (const ProjectileComponent* shot : m.Scene().FindAll<ProjectileComponent>())
+        blueStones += shot->Owner().Name().find("BlueStone") != std::string::npos;
+    EXPECT_EQ(blueStones, 1);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ protected:
             artwork.AddBehaviour<engine::Image>(engine::Color::White());
             auto recipe =
                 MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
-            dragWeapon = &drag.AddBehaviour<DragWeapon>(recipe, &s.ballista);
+            dragWeapon = &drag.AddBehaviour<DragWeapon>(recipe);
             dragObject = &drag;
         });
         scene.RunFrames(1);
@@ -203,7 +203,7 @@ TEST(DragWeaponOutsideCanvasTest, ADragOutsideAnyCanvasIsIgnored) {
     scene.Load([&](WeaponsScene& s) {
         auto recipe =
             MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
-        drag = &s.Scene().CreateObject("Loose").AddBehaviour<DragWeapon>(recipe, &s.ballista);
+        drag = &s.Scene().CreateObject("Loose").AddBehaviour<DragWeapon>(recipe);
     });
     engine::PointerEventData event;
     event.position = {10, 10};

@@ -14,10 +14,10 @@ namespace game {
 
 using MirelModules::GameConfiguration::Config;
 
-DragWeapon::DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool onSurfaces)
-    : dragOnSurfaces(onSurfaces), m_weaponTemplate(std::move(weaponTemplate)), m_weapon(weapon) {
-    if (m_weaponTemplate.IsEmpty()) throw std::invalid_argument("DragWeapon needs a weapon template");
-    if (m_weapon == nullptr) throw std::invalid_argument("DragWeapon needs the template's Weapon asset");
+DragWeapon::DragWeapon(WeaponTemplate weaponTemplate, bool onSurfaces)
+    : dragOnSurfaces(onSurfaces), m_weaponTemplate(std::move(weaponTemplate)) {
+    if (!m_weaponTemplate)
+        throw std::invalid_argument("DragWeapon needs a weapon template with its Weapon asset");
 }
 
 void DragWeapon::Inject(engine::di::Container& container) { Construct(container.Resolve<Config>()); }
@@ -25,7 +25,7 @@ void DragWeapon::Inject(engine::di::Container& container) { Construct(container.
 void DragWeapon::Construct(Config& config) {
     m_weaponConfig.reset();
     for (auto& record : config.Weapons()) {
-        if (record.id == m_weapon->WeaponId()) {
+        if (record.id == m_weaponTemplate.weapon->WeaponId()) {
             m_weaponConfig = record;
             break;
         }
@@ -83,7 +83,7 @@ void DragWeapon::OnEndDrag(const engine::PointerEventData&) {
     // On the screen-space interface the picture's position is its screen position.
     if (const engine::Camera* camera = engine::Camera::Main()) {
         const engine::Vec3 world = camera->ScreenToWorld(m_DraggingIcon->Position().XY());
-        GetScene().Instantiate(m_weaponTemplate, {world.x, world.y, 0.0f}, 0.0f, nullptr);
+        GetScene().Instantiate(m_weaponTemplate.recipe, {world.x, world.y, 0.0f}, 0.0f, nullptr);
     }
     GetScene().Destroy(*m_DraggingIcon);
     m_DraggingIcon.Reset();

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/EventHandlers.h"
 #include "modules/game_configuration/Config.h"
+#include "units/weapons/WeaponTemplates.h"
 #include "vocabulary/UnitAssets.h"
 
 namespace engine {
@@ -27,9 +28,9 @@ public:
     // The name of the picture object made for a drag.
     static constexpr const char* IconObjectName = "icon";
 
-    // The template (expected: a blue weapon with inScene false) and the weapon asset its weapon
-    // behaviour carries, which names the configuration record. Both are required.
-    DragWeapon(engine::Template weaponTemplate, const Weapon* weapon, bool dragOnSurfaces = true);
+    // The template (expected: a blue weapon with inScene false); the weapon asset its weapon
+    // behaviour carries names the configuration record. Required.
+    explicit DragWeapon(WeaponTemplate weaponTemplate, bool dragOnSurfaces = true);
 
     void Inject(engine::di::Container& container) override;
     void Construct(MirelModules::GameConfiguration::Config& config);
@@ -49,8 +50,7 @@ public:
     bool dragOnSurfaces;
 
 private:
-    engine::Template m_weaponTemplate;
-    const Weapon* m_weapon;
+    WeaponTemplate m_weaponTemplate;
     std::optional<MirelModules::GameConfiguration::Weapons> m_weaponConfig;
     engine::Ref<engine::SceneObject> m_DraggingIcon;
     engine::Ref<engine::RectTransform> m_DraggingPlane;

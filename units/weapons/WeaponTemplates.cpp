@@ -32,12 +32,12 @@ WeaponTemplateSettings SidedWeaponSettings(const char* kind, ETeamSide teamSide,
 
 }  // namespace
 
-engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
+WeaponTemplate MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
     if (settings.weapon == nullptr) throw std::invalid_argument("MakeWeaponTemplate: no Weapon asset");
     if (!settings.projectileTemplate)
         throw std::invalid_argument("MakeWeaponTemplate: no projectile template");
 
-    return engine::Template(settings.name, [settings](engine::SceneObject& root) {
+    engine::Template recipe(settings.name, [settings](engine::SceneObject& root) {
         if (settings.teamSide == ETeamSide::Up) root.SetLocalRotation(180.0f);
         const bool catapult = settings.weapon->WeaponType() == EWeaponType::Catapult;
         root.AddBehaviour<engine::ShapeRenderer>(
@@ -73,18 +73,19 @@ engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
         authoring.inScene = settings.inScene;
         root.AddBehaviour<WeaponComponent>(std::move(authoring));
     });
+    return {std::move(recipe), settings.weapon};
 }
 
-engine::Template MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
-                                      bool inScene) {
+WeaponTemplate MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
+                                    bool inScene) {
     WeaponTemplateSettings settings =
         SidedWeaponSettings("Ballista", teamSide, weapon, std::move(bolt), inScene);
     settings.size = {0.8f, 1.0f};
     return MakeWeaponTemplate(settings);
 }
 
-engine::Template MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
-                                      bool inScene) {
+WeaponTemplate MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
+                                    bool inScene) {
     WeaponTemplateSettings settings =
         SidedWeaponSettings("Catapult", teamSide, weapon, std::move(stone), inScene);
     settings.size = {1.1f, 1.1f};

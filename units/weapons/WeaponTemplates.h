@@ -29,13 +29,24 @@ struct WeaponTemplateSettings {
     engine::Color colour{0.45f, 0.3f, 0.15f, 1.0f};
 };
 
+// A weapon recipe together with the Weapon asset its weapon behaviour carries, so that what is
+// placed from it (DragWeapon) reads the weapon without instantiating it. Usable wherever a plain
+// template is.
+struct WeaponTemplate {
+    engine::Template recipe;
+    const Weapon* weapon = nullptr;
+
+    operator const engine::Template&() const { return recipe; }
+    explicit operator bool() const { return !recipe.IsEmpty() && weapon != nullptr; }
+};
+
 // Throws std::invalid_argument without a weapon asset or projectile template.
-engine::Template MakeWeaponTemplate(const WeaponTemplateSettings& settings);
+WeaponTemplate MakeWeaponTemplate(const WeaponTemplateSettings& settings);
 
 // The two kinds with their usual look; the weapon asset decides the configuration record.
-engine::Template MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
-                                      bool inScene = true);
-engine::Template MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
-                                      bool inScene = true);
+WeaponTemplate MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
+                                    bool inScene = true);
+WeaponTemplate MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
+                                    bool inScene = true);
 
 }  // namespace game

@@ -87,6 +87,8 @@ LoadedConfiguration LoadFromService(engine::Scene& scene, const GC::MirelConfigS
         if (!loaded && !failed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!loaded && !failed) engine::Log::Error("The configuration service gave no answer in time");
+    // Nothing else in the game sends requests through the helper; it must not outlive the scene.
+    GC::WebRequestHelper::SetScene(nullptr);
     return {loaded, GC::GeneratedFileSettings::GetResourcePath(fileSettings->m_configName),
             SourceName(loader.LastSource())};
 }

@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppDirectories.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/game_configuration/ConfigData.h"
@@ -184,7 +185,9 @@ int Serve(const Options& options, std::ostream& out, std::ostream& err) {
 int ShowCached(std::ostream& out) {
     auto& prefs = engine::Preferences();
     auto show = [&](const char* label, const char* key) {
-        out << label << ": " << (prefs.HasKey(key) ? prefs.GetString(key, "") : std::string("(none)"))
+        // Texts the service chose: escaped, so they cannot drive the terminal.
+        out << label << ": "
+            << (prefs.HasKey(key) ? engine::Log::Printable(prefs.GetString(key, "")) : std::string("(none)"))
             << "\n";
     };
     show("client id", MirelConfigServerDataLoader::CACHED_CLIENT_ID_KEY);

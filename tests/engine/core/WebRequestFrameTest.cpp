@@ -1,12 +1,11 @@
 // Web requests advance with the frame loop, early enough for their answers to be used that frame.
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "CoreFixture.h"
 #include "engine/async/Awaitables.h"
+#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine::testing {
@@ -17,8 +16,7 @@ class Fetcher : public Behaviour {
 public:
     explicit Fetcher(Journal& journal) : m_journal(&journal) {}
     void Start() override {
-        // Refused before any connection (only http and https are allowed), so no service is needed.
-        m_request = WebRequest::Get("gopher://127.0.0.1/");
+        m_request = WebRequest::Get("http://service.test/");
         m_request->Send([this](const WebRequest&) { m_journal->push_back("handler"); });
         StartRoutine(AwaitAnswer());
     }
@@ -41,14 +39,14 @@ private:
 };
 
 TEST_F(CoreTest, TheLoopAdvancesWebRequestsBeforeUpdateAndRoutinesOfTheSameFrame) {
+    // The in-process service answers at the first advance after the request was sent.
+    FakeWebTransport transport([](const FakeWebCall&) { return FakeWebAnswer::Text("answer"); });
+    ScopedWebTransport installed(transport);
     m_scene.CreateObject("Fetcher").AddBehaviour<Fetcher>(m_journal);
-    // The transfer fails on its first advance, but let a slow machine take a few frames.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::ranges::find(m_journal, "handler") == m_journal.end() &&
-           std::chrono::steady_clock::now() < giveUp) {
+    // Start sends it; the frame whose poll delivers the answer is the one looked at.
+    for (int frame = 0; frame < 3 && std::ranges::find(m_journal, "handler") == m_journal.end(); ++frame) {
         m_journal.clear();
         Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_THAT(m_journal, ::testing::ElementsAre("handler", "Update sees the answer", "routine resumes",
                                                   "end of frame"));

@@ -1,45 +1,130 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/platform/AppDirectories.h"
 #include "engine/platform/WebAddress.h"
 
 namespace game {
 
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The whole text as an integer within [min, max], or the rule it breaks in words. Parsing stops at
+// nothing: "12abc", "1.5", "" and values beyond any integer type are all refused, never wrapped.
+template <typename Integer>
+std::optional<std::string> ReadWhole(const std::string& name, const std::string& text, Integer min,
+                                     Integer max, Integer& out) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end) {
+        return name + (text.starts_with('-') ? " must be at least " + std::to_string(min)
+                                             : " must be at most " + std::to_string(max));
+    }
+    if (error != std::errc() || stop != end || text.empty()) {
+        return name + " must be a whole number, not " + Quoted(text);
+    }
+    if (value < static_cast<long long>(min)) return name + " must be at least " + std::to_string(min);
+    if (value > static_cast<long long>(max)) return name + " must be at most " + std::to_string(max);
+    out = static_cast<Integer>(value);
+    return std::nullopt;
+}
+
+std::string Seconds(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// The whole text as a finite number of seconds within [min, max], or the rule it breaks in words.
+std::optional<std::string> ReadSeconds(const std::string& name, const std::string& text, double min,
+                                       double max, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || text.empty() || !std::isfinite(value)) {
+        return name + " must be a number of seconds, not " + Quoted(text);
+    }
+    if (value < min) return name + " must be at least " + Seconds(min) + " seconds";
+    if (value > max) return name + " must be at most " + Seconds(max) + " seconds";
+    out = value;
+    return std::nullopt;
+}
+
+// The first rule the given numbers break, in words.
+std::optional<std::string> ReadNumbers(const CLI::App& cli, const std::map<std::string, std::string>& texts,
+                                       AppOptions& o) {
+    auto given = [&](const std::string& name) { return cli.count(name) > 0; };
+    if (given("--frames")) {
+        int frames = 0;
+        if (auto error = ReadWhole("--frames", texts.at("--frames"), 0, kMaxFrames, frames)) return error;
+        o.frames = frames;
+    }
+    if (given("--at")) {
+        double at = 0.0;
+        if (auto error = ReadSeconds("--at", texts.at("--at"), 0.0, kMaxScreenshotSeconds, at)) return error;
+        o.screenshotAt = at;
+    }
+    if (given("--seed")) {
+        unsigned seed = 0;
+        if (auto error =
+                ReadWhole("--seed", texts.at("--seed"), 0u, std::numeric_limits<std::uint32_t>::max(), seed))
+            return error;
+        o.seed = seed;
+    }
+    if (given("--levels")) {
+        if (auto error = ReadWhole("--levels", texts.at("--levels"), 1, kMaxLevels, o.levels)) return error;
+    }
+    return std::nullopt;
+}
+
+ParsedCommandLine UsageError(const std::string& message) {
+    ParsedCommandLine parsed;
+    parsed.exitCode = kUsageError;
+    parsed.message = "siegepath: " + message + "\nRun siegepath --help for the options.";
+    return parsed;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
     AppOptions& o = parsed.options;
 
     CLI::App cli("Siegepath: a casual battle game", "siegepath");
-    long long frames = 0;
+    // Numbers are taken as text and read whole below, so every refusal says what is allowed.
+    std::map<std::string, std::string> numbers;
     std::string screenshot;
-    double at = 0.0;
     std::string dataDir;
-    unsigned seed = 0;
+    std::string showConsent;
     auto* headlessOption =
         cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
-    auto* framesOption =
-        cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", numbers["--frames"], "Stop after N frames (0 to 2147483647)");
     auto* screenshotOption =
         cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
-    auto* atOption = cli.add_option("--at", at, "Game time in seconds of the --screenshot frame")
-                         ->check(CLI::NonNegativeNumber);
+    auto* atOption =
+        cli.add_option("--at", numbers["--at"], "Game time in seconds of the --screenshot frame (0 to 600)");
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
-    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the preferences store lives");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (same seed, same game)");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir,
+                                         "Where the preferences store, the log and analytics.jsonl live");
+    cli.add_option("--seed", numbers["--seed"],
+                   "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
     auto* autoplayOption = cli.add_flag(
         "--autoplay", o.autoplay,
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
-    auto* levelsOption =
-        cli.add_option("--levels", o.levels, "With --autoplay: play N levels in a row (default 1)")
-            ->check(CLI::PositiveNumber);
-    std::string showConsent;
+    auto* levelsOption = cli.add_option("--levels", numbers["--levels"],
+                                        "With --autoplay: play N levels in a row (1 to 1000, default 1)");
     auto* showConsentOption = cli.add_option("--show-consent", showConsent,
-                                             "Show a consent popup over the start view: legal or ads")
-                                  ->check(CLI::IsMember({"legal", "ads"}));
+                                             "Show a consent popup over the start view: legal or ads");
     std::string configServer;
     auto* configServerOption =
         cli.add_option("--config-server", configServer,
@@ -55,6 +140,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 },
                 "URL");
     cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
+    cli.add_flag("--verbose", o.verbose,
+                 "Show every log message on the terminal, not only warnings and errors");
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 
@@ -66,19 +153,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         parsed.message = cli.help();
         return parsed;
     } catch (const CLI::ParseError& error) {
-        parsed.exitCode = error.get_exit_code() == 0 ? 2 : error.get_exit_code();
-        parsed.message = std::string(error.what()) + "\nRun with --help for the options.";
-        return parsed;
+        return UsageError(error.what());
     }
-    if (*framesOption) o.frames = frames;
-    if (*screenshotOption) {
-        o.screenshotFile = screenshot;
-        o.screenshotAt = at;
+    if (auto error = ReadNumbers(cli, numbers, o)) return UsageError(*error);
+    if (*showConsentOption) {
+        if (showConsent != "legal" && showConsent != "ads")
+            return UsageError("--show-consent must be legal or ads, not " + Quoted(showConsent));
+        o.showConsent = showConsent;
     }
+    if (*screenshotOption) o.screenshotFile = screenshot;
     if (*dataDirOption) o.dataDir = dataDir;
-    if (*seedOption) o.seed = seed;
-    if (*showConsentOption) o.showConsent = showConsent;
     if (*configServerOption) o.configServer = configServer;
+    if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay) {
+        return UsageError(
+            "--headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know when "
+            "to stop");
+    }
     return parsed;
 }
 

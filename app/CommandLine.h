@@ -6,9 +6,14 @@
 
 namespace game {
 
+// The bounds the command line enforces.
+inline constexpr int kMaxFrames = 2147483647;
+inline constexpr int kMaxLevels = 1000;
+inline constexpr double kMaxScreenshotSeconds = 600.0;
+
 struct AppOptions {
     bool headless = false;
-    std::optional<long long> frames;
+    std::optional<int> frames;
     std::optional<std::string> screenshotFile;
     std::optional<double> screenshotAt;
     std::optional<std::string> dataDir;
@@ -22,12 +27,14 @@ struct AppOptions {
     std::optional<std::string> configServer;
     // No sound output even in a window.
     bool mute = false;
+    // The terminal shows every log message, not only warnings and errors.
+    bool verbose = false;
 };
 
 struct ParsedCommandLine {
     AppOptions options;
-    // Set when the program should end at once with this exit code (--help, or an error): the text
-    // to print is in `message`.
+    // Set when the program should end at once with this exit code (0 for --help, 2 for a command-line
+    // error): the text to print is in `message`.
     std::optional<int> exitCode;
     std::string message;
 };

@@ -16,6 +16,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,9 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The frame rate of a window whose display does not tell its own.
+constexpr int kDefaultFrameRate = 60;
 
 // What a screenshot of a --show-consent run shows, for the line printed beside it: the popup, or
 // why there is none.
@@ -109,6 +113,7 @@ struct SiegeApp::Parts {
     // Torn down in dependency order: the systems hooked into the loop, then the scene (its
     // behaviours still reach physics and tweens while they go), then physics, tweens and the loop.
     ~Parts() {
+        pacing.Reset();
         engine::Sound::SetOutput(nullptr);
         audio.reset();
         renderer.reset();
@@ -134,6 +139,8 @@ struct SiegeApp::Parts {
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::RenderDevice> device;
     std::unique_ptr<engine::RenderSystem> renderer;
+    std::optional<engine::FramePacer> pacer;
+    engine::FrameLoop::ScopedHook pacing;
     std::unique_ptr<engine::MixerAudioOutput> audio;
     engine::Subscription quitWatch;
     std::optional<engine::Task<void>> consentPreview;
@@ -190,11 +197,13 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         engine::Sound::PlayMusic(SoundCues::MusicLoop);
     }
 
-    p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
-                        : engine::RenderDevice::CreateWindow(kScreenWidth, kScreenHeight, "Siegepath");
-    if (!p.device) {
-        p.error = headless ? "Cannot create the offscreen surface"
-                           : "Cannot open a window (is a display available?)";
+    try {
+        p.device = headless ? engine::RenderDevice::CreateOffscreen(kScreenWidth, kScreenHeight)
+                            : engine::RenderDevice::CreateWindow(kScreenWidth, kScreenHeight, "Siegepath");
+    } catch (const std::exception& failure) {
+        p.error = headless ? std::string("Cannot create the offscreen surface: ") + failure.what()
+                           : std::string("Cannot open a window: ") + failure.what() +
+                                 "; to play without a display run siegepath --headless --autoplay";
         engine::Log::Error(p.error);
         return false;
     }
@@ -219,6 +228,14 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
     // An autoplayed headless run draws only when a screenshot is asked for: nobody watches.
     if (!(headless && m_options.autoplay && !m_options.screenshotFile)) p.renderer->AttachTo(*p.loop);
+    // Without vsync nothing holds a window's loop back: it waits out each frame at the display's rate.
+    if (!headless) {
+        const int rate = p.device->RefreshRate() > 0 ? p.device->RefreshRate() : kDefaultFrameRate;
+        p.pacer.emplace(rate, p.device->HasVsync());
+        if (p.pacer->Pacing())
+            engine::Log::Info("No vsync: frames are held to " + std::to_string(rate) + " per second");
+        p.pacing = p.loop->AddScopedHook(engine::FrameLoop::Phase::Render, [&p] { p.pacer->EndFrame(); });
+    }
 
     using MirelModules::GameConfiguration::Config;
     // Before the app-wide object: the holder must have its configuration before anything reads it.
@@ -316,7 +333,7 @@ int SiegeApp::Run() {
     }
 
     if (m_options.frames) {
-        p.loop->RunFrames(static_cast<int>(*m_options.frames));
+        p.loop->RunFrames(*m_options.frames);
     } else {
         p.loop->Run();
     }
@@ -334,12 +351,41 @@ int SiegeApp::Run() {
         return 1;
     }
     if (autoplayer && autoplayer->Failed()) return 1;
-    if (m_options.screenshotFile && p.screenshotWritten != true) {
-        std::cerr << "siegepath: the screenshot was not written\n";
+    // A refused write has been logged with its path and reason.
+    if (m_options.screenshotFile && !p.screenshotWritten) {
+        std::cerr << "siegepath: the run ended before the screenshot's time; " << *m_options.screenshotFile
+                  << " was not written\n";
         return 1;
     }
+    if (m_options.screenshotFile && !*p.screenshotWritten) return 1;
     return 0;
 }
+
+namespace {
+
+// The full log goes to siegepath.log in the data dir; the terminal shows warnings and errors (all
+// of it with --verbose).
+void RouteLogFor(const AppOptions& options) {
+    engine::LogRouting routing;
+    routing.terminalLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
+    std::optional<std::string> dataDir = ResolveDataDir(options);
+    if (dataDir) {
+        std::error_code ignored;  // a data dir that cannot be made is reported by the preferences
+        fs::create_directories(*dataDir, ignored);
+        routing.filePath = (fs::path(*dataDir) / "siegepath.log").string();
+    }
+    if (auto failure = engine::RouteLog(routing)) engine::Log::Warning(*failure);
+}
+
+int RunParsed(const AppOptions& options) {
+    RouteLogFor(options);
+    SiegeApp app(options);
+    // A failure to start has been logged (and so shown on the terminal).
+    if (!app.Start()) return 1;
+    return app.Run();
+}
+
+}  // namespace
 
 int RunSiegepath(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -348,19 +394,12 @@ int RunSiegepath(int argc, char** argv) {
         (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
         return *parsed.exitCode;
     }
-    if (parsed.options.headless && !parsed.options.frames && !parsed.options.screenshotFile &&
-        !parsed.options.autoplay) {
-        std::cerr
-            << "siegepath: --headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know "
-               "when to stop\n";
-        return 2;
-    }
-    SiegeApp app(parsed.options);
-    if (!app.Start()) {
-        std::cerr << "siegepath: " << app.Error() << "\n";
+    try {
+        return RunParsed(parsed.options);
+    } catch (const std::exception& failure) {
+        std::cerr << "siegepath: " << failure.what() << "\n";
         return 1;
     }
-    return app.Run();
 }
 
 }  // namespace game

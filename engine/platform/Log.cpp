@@ -1,11 +1,18 @@
 #include "engine/platform/Log.h"
 
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "engine/platform/LogMarkup.h"
 
 namespace engine {
 
@@ -39,6 +46,71 @@ spdlog::logger& Logger() {
     return *logger;
 }
 
+spdlog::level::level_enum SpdlogLevel(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+        case LogLevel::Exception:
+            return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+// Every message with date, time and level, the markup as written.
+class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit FileSink(std::FILE* file) : m_file(file) {
+        set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e %l %v"));
+    }
+    ~FileSink() override { std::fclose(m_file); }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(message, line);
+        std::fwrite(line.data(), 1, line.size(), m_file);
+        std::fflush(m_file);  // the log of a run that dies is the one worth reading
+    }
+    void flush_() override { std::fflush(m_file); }
+
+private:
+    std::FILE* m_file;
+};
+
+// "level: message" lines for a person at a terminal; with colour, the level and the markup are
+// coloured.
+class TerminalSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    TerminalSink(std::FILE* stream, bool colour) : m_stream(stream), m_colour(colour) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        const auto name = spdlog::level::to_string_view(message.level);
+        const std::string_view level(name.data(), name.size());
+        const std::string_view payload(message.payload.data(), message.payload.size());
+        std::string line;
+        if (m_colour) {
+            line.append(message.level >= spdlog::level::err    ? "\x1b[31;1m"
+                        : message.level == spdlog::level::warn ? "\x1b[33;1m"
+                                                               : "\x1b[2m");
+            line.append(level).append(":\x1b[0m ").append(MarkupToAnsi(payload)).append("\x1b[0m\n");
+        } else {
+            line.append(level).append(": ").append(payload).append("\n");
+        }
+        std::fwrite(line.data(), 1, line.size(), m_stream);
+    }
+    void flush_() override { std::fflush(m_stream); }
+
+private:
+    std::FILE* m_stream;
+    bool m_colour;
+};
+
 void Write(LogLevel level, std::string_view text) {
     switch (level) {
         case LogLevel::Info:
@@ -60,6 +132,24 @@ void Write(LogLevel level, std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string> RouteLog(const LogRouting& routing) {
+    std::vector<spdlog::sink_ptr> sinks;
+    const bool colour = routing.colour.value_or(::isatty(::fileno(routing.terminal)) == 1);
+    auto terminal = std::make_shared<TerminalSink>(routing.terminal, colour);
+    terminal->set_level(SpdlogLevel(routing.terminalLevel));
+    sinks.push_back(std::move(terminal));
+    std::optional<std::string> failure;
+    if (!routing.filePath.empty()) {
+        if (std::FILE* file = std::fopen(routing.filePath.c_str(), "w")) {
+            sinks.push_back(std::make_shared<FileSink>(file));
+        } else {
+            failure = "Cannot write the log file " + routing.filePath + ": " + std::strerror(errno);
+        }
+    }
+    Logger().sinks() = std::move(sinks);
+    return failure;
+}
 
 namespace Log {
 

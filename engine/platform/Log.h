@@ -1,7 +1,9 @@
 #pragma once
 // The platform log: every message of the game and the modules ends here (spdlog underneath).
 // Tests attach a LogCapture to read back exactly what was logged.
+#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,24 @@ void Exception(std::exception_ptr error);
 // outside cannot forge or break log lines. Other bytes stay as they are.
 std::string Printable(std::string_view text);
 }  // namespace Log
+
+// Where the platform log goes. Until RouteLog is called every message goes to standard error with
+// its time and level.
+struct LogRouting {
+    // Every message, with date, time and level, the markup as written; empty: no file. The file is
+    // started afresh.
+    std::string filePath;
+    // The least level shown on the terminal stream.
+    LogLevel terminalLevel = LogLevel::Info;
+    // The terminal stream (standard error unless a test gives its own).
+    std::FILE* terminal = stderr;
+    // Colour markup becomes colour; unset: when the terminal stream is a terminal.
+    std::optional<bool> colour;
+};
+
+// Routes the log from now on (call it before other threads log). Returns the failure, naming the
+// path and the system's reason, when the file cannot be opened; the terminal routing holds anyway.
+std::optional<std::string> RouteLog(const LogRouting& routing);
 
 struct LogEntry {
     LogLevel level;

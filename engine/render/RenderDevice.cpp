@@ -6,8 +6,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <set>
@@ -214,6 +217,17 @@ RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
 RenderDevice::~RenderDevice() = default;
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, const std::string& title) {
+    // Without a display SDL still finds a driver that draws where nobody sees it; only a driver asked
+    // for by name (such as "dummy") is used then.
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Mesa's software rasterizer (a machine without a GPU driver) otherwise starts two threads per
+    // core for a 2D game; a setting of the user's own wins.
+    ::setenv("LP_NUM_THREADS", "2", 0);
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdl("Cannot start the video system");
     impl->ownsVideo = true;
@@ -265,6 +279,20 @@ int RenderDevice::Height() const { return m_impl->height; }
 bool RenderDevice::IsOffscreen() const { return m_impl->surface != nullptr; }
 float RenderDevice::PixelScale() const { return m_impl->PixelScale(); }
 std::size_t RenderDevice::ArtTextureCount() const { return m_impl->art.size(); }
+
+bool RenderDevice::HasVsync() const {
+    if (m_impl->window == nullptr) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_impl->renderer, &info) != 0) return false;
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int RenderDevice::RefreshRate() const {
+    if (m_impl->window == nullptr) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(m_impl->window, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 void RenderDevice::Clear(Rgba8 colour) {
     m_impl->DrawColour(colour);
@@ -418,7 +446,16 @@ Rgba8 RenderDevice::ReadPixel(int x, int y) const {
 
 void RenderDevice::SavePng(const std::string& path) const {
     SDL_Surface* frame = m_impl->CopyFrame();
-    const int failed = IMG_SavePNG(frame, path.c_str());
+    // Opened here rather than by SDL, so a refusal carries the system's reason.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        const int reason = errno;
+        SDL_FreeSurface(frame);
+        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(reason));
+    }
+    SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+    if (out == nullptr) std::fclose(file);
+    const int failed = out == nullptr ? -1 : IMG_SavePNG_RW(frame, out, 1);
     SDL_FreeSurface(frame);
     if (failed != 0) ThrowSdl("Cannot write " + path);
 }

@@ -44,9 +44,11 @@ struct ArtPlacement {
 
 class RenderDevice {
 public:
-    // A window showing a logical screen of the given size (needs a video driver). It opens at the
-    // largest size of that aspect that fits the desktop (never above the logical size unless the
-    // display is high-DPI), and can be resized; the screen is scaled to fit and letterboxed.
+    // A window showing a logical screen of the given size. It opens at the largest size of that
+    // aspect that fits the desktop (never above the logical size unless the display is high-DPI), and
+    // can be resized; the screen is scaled to fit and letterboxed. Throws std::runtime_error with the
+    // reason when there is no display (neither DISPLAY nor WAYLAND_DISPLAY, and no SDL_VIDEODRIVER
+    // asked for by name) or the video system refuses.
     static std::unique_ptr<RenderDevice> CreateWindow(int width, int height, const std::string& title);
     // A software-rendered surface; works without any display.
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
@@ -61,6 +63,10 @@ public:
     // rasterized at this scale, so they stay crisp.
     float PixelScale() const;
     bool IsOffscreen() const;
+    // Whether showing a frame waits for the display (vsync); false offscreen and when refused.
+    bool HasVsync() const;
+    // The window's display refresh rate in Hz; 0 when unknown or offscreen.
+    int RefreshRate() const;
 
     void Clear(Rgba8 colour);
     // Convex polygon (a triangle fan from the first point).

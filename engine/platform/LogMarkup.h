@@ -1,0 +1,13 @@
+#pragma once
+// Log messages may carry colour markup, "<color=#RRGGBB>text</color>", as the module channels write
+// it. A terminal shows it as colour; files and pipes keep the markup as written.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The text with each well-formed colour tag turned into an ANSI 24-bit colour sequence and each
+// closing tag into the sequence that restores the default colour; anything else stays as it is.
+std::string MarkupToAnsi(std::string_view text);
+
+}  // namespace engine

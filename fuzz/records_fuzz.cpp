@@ -1,6 +1,7 @@
 // The stored records read back at start-up (install parameters, the user's analytics record, the
 // consent and configuration records), the attribution text and the stored lists, on arbitrary
 // text: each reads or is refused, and a record that reads writes a text that reads back the same.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "modules/analytics/AdjustAttribution.h"
+#include "modules/analytics/AnalyticsModuleTrackerLogic.h"
 #include "modules/analytics/AnalyticsUserData.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/JsonListUtility.h"
@@ -36,6 +38,22 @@ void ReadRecord(std::string_view text) {
     if (Analytics::RecordJson::Write(again) != written) std::abort();
 }
 
+// The session arithmetic on a stored user record: a record that was valid stays valid through a
+// session (its counters never wrap), whatever numbers it held.
+void RunSession(std::string_view text, float secondsPlayed) {
+    Analytics::AnalyticsUserData record;
+    if (!Analytics::RecordJson::Read(text, record)) return;
+    const bool valid = record.IsValid();
+    const Analytics::CustomTimeProvider now(engine::UtcTime{} + std::chrono::hours(24 * 365 * 57));
+    Analytics::AnalyticsModuleTrackerLogic logic(record);
+    logic.StartSession(now, 0.0f);
+    logic.UpdateTimeSpentInGame(secondsPlayed);
+    logic.PauseSession(now);
+    (void)logic.CalculateSessionTime(now);
+    (void)logic.GetLastPausedTime();
+    if (valid && !record.IsValid()) std::abort();
+}
+
 template <typename T>
 void ReadList(std::string_view text) {
     try {
@@ -58,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 1:
             ReadRecord<Analytics::AnalyticsUserData>(text);
+            RunSession(text, static_cast<float>(size) * 1.0e6f);
             break;
         case 2:
             ReadRecord<Analytics::AppsFlyerConversionData>(text);

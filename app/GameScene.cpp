@@ -4,6 +4,7 @@
 #include "app/GameLayers.h"
 #include "app/InterfaceKit.h"
 #include "app/MatchPopups.h"
+#include "app/PauseOverlay.h"
 #include "battle/GameInstaller.h"
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
@@ -264,6 +265,14 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
     name.Owner().AddBehaviour<BotOpponentName>(&name);
 
     RegisterMatchPopups(*v.manager, assets.FormationNames());
+
+    // Last on the canvas, so it lies over the views and the popups already up.
+    auto& paused = ui::Panel(scene, canvas, kPausedOverlayName, ui::Fill(), {0.0f, 0.0f, 0.0f, 0.6f});
+    ui::Text(scene, paused, "Title", ui::At({0.5f, 0.45f}, {500, 90}), "Paused", 64);
+    ui::Text(scene, paused, "Hint", ui::At({0.5f, 0.54f}, {500, 40}), "Come back to the window to play on",
+             24);
+    paused.SetActive(false);
+    scene.CreateObject("PauseWatch", &canvas).AddBehaviour<PauseOverlay>(&paused);
     return v;
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* kSearchingOpponentViewName = "SearchingOpponentView
 inline constexpr const char* kGameViewName = "GameView";
 inline constexpr const char* kPlayButtonName = "PlayButton";
 inline constexpr const char* kConfigErrorViewName = "ConfigurationErrorView";
+// Over everything while the app is paused.
+inline constexpr const char* kPausedOverlayName = "PausedOverlay";
 // The unit icon strip of the game view and its centre marker.
 inline constexpr const char* kIconStripName = "IconStrip";
 inline constexpr const char* kIconCentreName = "IconCentre";

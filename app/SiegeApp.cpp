@@ -143,6 +143,7 @@ struct SiegeApp::Parts {
     engine::FrameLoop::ScopedHook pacing;
     std::unique_ptr<engine::MixerAudioOutput> audio;
     engine::Subscription quitWatch;
+    engine::Subscription pauseWatch;
     std::optional<engine::Task<void>> consentPreview;
     GameAssets assets;
     bool quitAnnounced = false;
@@ -190,6 +191,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         engine::SetDevice(device);
     }
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
+    // A window without focus pauses the game: its clock stands still (the scene shows why).
+    p.pauseWatch = engine::AppLifecycle::Paused().Add([&p](bool paused) { p.time.SetPaused(paused); });
     LoadSounds();
     if (!headless && !m_options.mute) {
         p.audio = engine::MixerAudioOutput::Open();

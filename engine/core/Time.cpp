@@ -101,7 +101,7 @@ int Time::BeginFrame(double delta) {
     ++m_frameCount;
     // Real time follows the frame uncapped; game time takes at most the maximum delta.
     m_virtualRealTime += delta;
-    m_deltaTime = delta < m_maximumDeltaTime ? delta : m_maximumDeltaTime;
+    m_deltaTime = m_paused ? 0.0 : delta < m_maximumDeltaTime ? delta : m_maximumDeltaTime;
     m_gameTime += m_deltaTime;
 
     m_accumulator += m_deltaTime;

@@ -52,6 +52,12 @@ public:
     long long FrameCount() const { return m_frameCount; }
     bool InFixedStep() const { return m_inFixedStep; }
 
+    // While paused, frames go on (input, drawing) but game time stands still: no fixed steps, and
+    // every frame's delta is 0, so timers, routines, physics, tweens and effects wait. Real time
+    // goes on.
+    bool IsPaused() const { return m_paused; }
+    void SetPaused(bool paused) { m_paused = paused; }
+
     // Virtual mode: the delta of a frame run without an explicit one (default 1/60 s).
     double VirtualFrameStep() const { return m_virtualFrameStep; }
     void SetVirtualFrameStep(double seconds);
@@ -71,6 +77,7 @@ private:
     std::chrono::steady_clock::time_point m_lastWallFrame;
     double m_virtualRealTime = 0.0;
     double m_deltaTime = 0.0;
+    bool m_paused = false;
     double m_fixedDeltaTime = 0.02;
     double m_maximumDeltaTime = 1.0 / 3.0;
     double m_maximumCatchUp = 1.0 / 3.0;

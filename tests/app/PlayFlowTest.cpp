@@ -2,8 +2,10 @@
 // firing, what the popups do when they go.
 #include <gtest/gtest.h>
 
+#include "battle/LevelTimer.h"
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
@@ -228,6 +230,46 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     for (const ProjectileComponent* shot : m.Scene().FindAll<ProjectileComponent>())
         blueStones += shot->Owner().Name().find("BlueStone") != std::string::npos;
     EXPECT_EQ(blueStones, 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Losing the window's focus pauses the battle under a "Paused" overlay; regaining it plays on.
+TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
+    Match m(testing::MatchConfig(), "focus-pause");
+    m.ToBattle();
+    m.RunFor(1.0);
+    engine::SceneObject* overlay = m.Scene().FindObject(kPausedOverlayName, true);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    int shots = 0;
+    auto counting = m.Scene().Container().Resolve<engine::di::SignalBus>().Connect<WeaponShootSignal>(
+        [&shots](const WeaponShootSignal&) { ++shots; });
+    const LevelTimer& timer = m.Scene().Container().Resolve<LevelTimer>();
+    SoldierComponent* marching = FirstLiving(m.Scene(), ETeamSide::Down);
+    ASSERT_NE(marching, nullptr);
+
+    engine::AppLifecycle::NotifyPaused(true);
+    const double gameTime = m.Loop().GetTime().GameTime();
+    const float remaining = timer.RemainingSeconds();
+    const engine::Vec3 at = marching->Owner().Position();
+    m.Loop().RunFrames(600);  // ten seconds of frames: both bot weapons would have fired
+    EXPECT_TRUE(overlay->ActiveSelf()) << "the overlay says why nothing moves";
+    EXPECT_EQ(m.Loop().GetTime().GameTime(), gameTime);
+    EXPECT_EQ(timer.RemainingSeconds(), remaining);
+    EXPECT_EQ(marching->Owner().Position(), at);
+    EXPECT_EQ(shots, 0);
+
+    engine::AppLifecycle::NotifyPaused(false);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    m.RunFor(6.0);
+    EXPECT_LT(timer.RemainingSeconds(), remaining - 5.0f);
+    EXPECT_NE(marching->Owner().Position(), at);
+    EXPECT_GE(shots, 1);
 }
 
 }  // namespace

@@ -37,6 +37,19 @@ TEST(TimeTest, FixedStepsAccumulateOverUnevenFrames) {
     }
 }
 
+TEST(TimeTest, APausedClockRunsFramesWithoutGameTimeAndResumesWhereItStood) {
+    Time time;
+    time.BeginFrame(0.015);
+    time.SetPaused(true);
+    EXPECT_EQ(StepsFor(time, {0.02, 0.5, 0.02}), (std::vector<int>{0, 0, 0}));
+    EXPECT_DOUBLE_EQ(time.GameTime(), 0.015);
+    EXPECT_EQ(time.DeltaTime(), 0.0);
+    EXPECT_NEAR(time.RealTimeSinceStartup(), 0.555, 1e-9) << "real time goes on";
+    time.SetPaused(false);
+    EXPECT_EQ(time.BeginFrame(0.005), 1) << "the part-step from before the pause still counts";
+    EXPECT_DOUBLE_EQ(time.GameTime(), 0.02);
+}
+
 TEST(TimeTest, CatchUpLimitDropsWholeStepsAndKeepsFixedTimeWithGameTime) {
     Time time;
     time.SetMaximumDeltaTime(10.0);  // let game time take the whole stall

@@ -12,6 +12,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/AnalyticsModule.h"
@@ -118,6 +119,44 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
     }
     const std::string variant = Text(events[0].userProperties.at("config"));
     EXPECT_TRUE(variant == "A" || variant == "B") << variant;
+}
+
+// A store whose header forbids writing was once kept in place, so every later run was a new user
+// in memory. It is moved aside once; the fresh store carries the user from then on.
+TEST_F(AppAnalytics, AStoreThatCannotBeWrittenIsReplacedOnceNotAtEveryRun) {
+    const auto runOnce = [this] {
+        AsInANewProcess();
+        SiegeApp app(HeadlessRun(m_dataDir, 150));
+        ASSERT_TRUE(app.Start()) << app.Error();
+        EXPECT_EQ(app.Run(), 0);
+    };
+    runOnce();
+    {
+        std::fstream store(m_dataDir / "preferences.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        store.seekp(18);
+        store.put(3);  // the write version: readers may read, no writer may write
+    }
+    // The first launch is decided (and logged) when the session starts, before it can be sent.
+    engine::LogCapture log;
+    for (int run = 2; run <= 4; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        runOnce();
+    }
+    std::size_t firstLaunches = 0;
+    for (const auto& entry : log.Entries()) {
+        firstLaunches += entry.text.find("TrackEvent [AMPLITUDE]: LAUNCH_FIRST_TIME ::") != std::string::npos;
+    }
+    EXPECT_EQ(firstLaunches, 1u) << "only the run that found the store unwritable starts a new user";
+    const auto record =
+        Json::parse(engine::MakeSqlitePreferencesStore((m_dataDir / "preferences.sqlite").string())
+                        ->GetString("AnalyticsModule_User_Data"));
+    EXPECT_EQ(record.at("sessionCount"), 3) << "runs 2 to 4 are one user's sessions";
+    int movedAside = 0;
+    for (const auto& entry : fs::directory_iterator(m_dataDir)) {
+        const std::string name = entry.path().filename().string();
+        movedAside += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal");
+    }
+    EXPECT_EQ(movedAside, 1);
 }
 
 TEST_F(AppAnalytics, TheModuleStartsOncePerRunNotAtEverySceneLoad) {

@@ -75,7 +75,7 @@ const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
 // What ended the level: a fallen castle, the level time, or a side without living soldiers.
 std::string DecidedBy(engine::Scene& scene, int blueAlive, int redAlive) {
     for (const CastleComponent* castle : scene.FindAll<CastleComponent>(true)) {
-        if (castle->IsDestroyed() && castle->Castle() != nullptr)
+        if (castle->HasFallen() && castle->Castle() != nullptr)
             return castle->Castle()->TeamSide() == ETeamSide::Up ? "red castle fell" : "blue castle fell";
     }
     if (const LevelTimer* timer = scene.FindFirst<LevelTimer>(true);

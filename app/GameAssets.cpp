@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/GameArt.h"
 #include "app/GameLayers.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "units/troops/TroopTemplates.h"
 #include "units/weapons/WeaponTemplates.h"
 
@@ -13,13 +14,33 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kBlue{0.20f, 0.42f, 0.90f, 1.0f};
-constexpr engine::Color kRed{0.88f, 0.22f, 0.20f, 1.0f};
+using art::kBlue;
+using art::kRed;
 
-engine::Template Obstacle(const char* name, engine::Shape shape, engine::Vec2 size, engine::Color colour) {
+engine::Template Obstacle(const char* name, const char* drawing, engine::Vec2 size) {
     return engine::Template(name, [=](engine::SceneObject& root) {
-        root.AddBehaviour<engine::ShapeRenderer>(shape, size, colour).SetOrderInLayer(1);
+        root.AddBehaviour<engine::SpriteRenderer>(drawing, size).SetOrderInLayer(1);
     });
+}
+
+SoldierLook DrawnSoldier(ETeamSide side, bool petardMan) {
+    SoldierLook look;
+    look.colour = art::SideColour(side);
+    look.walkFrames = petardMan ? art::PetardManWalk(side) : art::SoldierWalk(side);
+    look.fallenArt = art::SoldierFallen(side);
+    look.artSize = 0.85f;
+    look.deathBurst = art::bursts::HitSparks();
+    look.stepBurst = art::bursts::StepDust();
+    return look;
+}
+
+WeaponArt DrawnWeapon(std::vector<std::string> frames, float size) {
+    WeaponArt look;
+    look.frames = std::move(frames);
+    look.platformArt = art::kWeaponPlatform;
+    look.highlightArt = art::kRing;
+    look.size = size;
+    return look;
 }
 
 // A formation at its spawn root. Its name holds the side's colour: the bot's weapons aim at the
@@ -32,18 +53,24 @@ engine::Template Formation(const char* name, const Troop& troop, const Soldier& 
     settings.soldier = &soldier;
     settings.offsets = std::move(offsets);
     settings.layerName = troop.TeamSide() == ETeamSide::Down ? layers::kBlue : layers::kRed;
+    settings.look = DrawnSoldier(troop.TeamSide(), false);
     settings.look.colour = colour;
     return MakeTroopFormationTemplate(settings);
 }
 
 ProjectileTemplate Shot(const char* name, const Projectile& projectile, ETeamSide side, engine::Vec2 size,
-                        engine::Color colour) {
+                        engine::Color colour, const char* drawing, engine::Vec2 drawingSize,
+                        const char* shadow = "") {
     ProjectileTemplateSettings settings;
     settings.name = name;
     settings.projectile = &projectile;
     settings.layerName = side == ETeamSide::Down ? layers::kBlueProjectile : layers::kRedProjectile;
     settings.size = size;
     settings.colour = colour;
+    settings.art = drawing;
+    settings.artSize = drawingSize;
+    settings.shadowArt = shadow;
+    settings.landingBurst = art::bursts::LandingDust();
     return MakeProjectileTemplate(settings);
 }
 
@@ -67,9 +94,9 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
     bolt.type = EWeaponType::Ballista;
     stone.type = EWeaponType::Catapult;
     obstacles = {
-        Obstacle("Rock", engine::Shape::Circle, {0.9f, 0.9f}, {0.50f, 0.50f, 0.52f, 1.0f}),
-        Obstacle("Tree", engine::Shape::Circle, {1.1f, 1.1f}, {0.10f, 0.32f, 0.12f, 1.0f}),
-        Obstacle("Crates", engine::Shape::Rectangle, {0.9f, 0.7f}, {0.55f, 0.38f, 0.20f, 1.0f}),
+        Obstacle("Rock", art::kRock, {1.1f, 1.1f}),
+        Obstacle("Tree", art::kTree, {1.4f, 1.4f}),
+        Obstacle("Crates", art::kCrates, {1.2f, 0.97f}),
     };
     ConfigureArmies({});
 
@@ -77,22 +104,32 @@ GameAssets::GameAssets() : bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCap
     petard.name = "BluePetardMan";
     petard.soldier = &soldierBlue;
     petard.layerName = layers::kBlue;
-    petard.look.colour = {0.95f, 0.62f, 0.12f, 1.0f};
+    petard.look = DrawnSoldier(ETeamSide::Down, true);
     petardManBlue = MakePetardManTemplate(petard);
 
     const engine::Color boltColour{0.25f, 0.18f, 0.10f, 1.0f};
     const engine::Color stoneColour{0.35f, 0.35f, 0.38f, 1.0f};
-    const ProjectileTemplate blueBolt = Shot("BlueBolt", bolt, ETeamSide::Down, {0.12f, 0.6f}, boltColour);
-    const ProjectileTemplate blueStone =
-        Shot("BlueStone", stone, ETeamSide::Down, {0.35f, 0.35f}, stoneColour);
-    ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt);
-    catapultBlue = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone);
-    ballistaBlueDropped = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt, false);
-    catapultBlueDropped = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone, false);
-    ballistaRed = MakeBallistaTemplate(ETeamSide::Up, ballista,
-                                       Shot("RedBolt", bolt, ETeamSide::Up, {0.12f, 0.6f}, boltColour));
-    catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult,
-                                       Shot("RedStone", stone, ETeamSide::Up, {0.35f, 0.35f}, stoneColour));
+    const auto boltShot = [&](const char* name, ETeamSide side) {
+        return Shot(name, bolt, side, {0.12f, 0.6f}, boltColour, art::kBolt, {0.18f, 0.72f});
+    };
+    const auto stoneShot = [&](const char* name, ETeamSide side) {
+        return Shot(name, stone, side, {0.35f, 0.35f}, stoneColour, art::kStone, {0.42f, 0.42f},
+                    art::kStoneShadow);
+    };
+    const ProjectileTemplate blueBolt = boltShot("BlueBolt", ETeamSide::Down);
+    const ProjectileTemplate blueStone = stoneShot("BlueStone", ETeamSide::Down);
+    ballistaBlue = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt, true,
+                                        DrawnWeapon(art::BallistaFrames(), 1.3f));
+    catapultBlue = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone, true,
+                                        DrawnWeapon(art::CatapultFrames(), 1.4f));
+    ballistaBlueDropped = MakeBallistaTemplate(ETeamSide::Down, ballista, blueBolt, false,
+                                               DrawnWeapon(art::BallistaFrames(), 1.3f));
+    catapultBlueDropped = MakeCatapultTemplate(ETeamSide::Down, catapult, blueStone, false,
+                                               DrawnWeapon(art::CatapultFrames(), 1.4f));
+    ballistaRed = MakeBallistaTemplate(ETeamSide::Up, ballista, boltShot("RedBolt", ETeamSide::Up), true,
+                                       DrawnWeapon(art::BallistaFrames(), 1.3f));
+    catapultRed = MakeCatapultTemplate(ETeamSide::Up, catapult, stoneShot("RedStone", ETeamSide::Up), true,
+                                       DrawnWeapon(art::CatapultFrames(), 1.4f));
 }
 
 void GameAssets::ConfigureArmies(const MirelModules::GameConfiguration::Armies& armies) {

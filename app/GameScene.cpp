@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "app/BattleHud.h"
+#include "app/GameArt.h"
 #include "app/GameAssets.h"
 #include "app/GameLayers.h"
 #include "app/InterfaceKit.h"
@@ -7,6 +9,7 @@
 #include "app/PauseOverlay.h"
 #include "battle/GameInstaller.h"
 #include "battle/GameWorld.h"
+#include "battle/LevelReport.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -14,7 +17,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MotionTrail.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ArtImage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +41,8 @@
 #include "screens/widgets/IntValueLabel.h"
 #include "screens/widgets/WidgetsController.h"
 #include "units/CastleComponent.h"
+#include "units/CastleFallLook.h"
+#include "units/FlagAnimator.h"
 #include "units/UnitGroups.h"
 #include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
@@ -51,10 +60,7 @@ using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kField{0.30f, 0.58f, 0.28f, 1.0f};
-constexpr Color kFieldEdge{0.22f, 0.45f, 0.21f, 1.0f};
-constexpr Color kBlue{0.20f, 0.42f, 0.90f, 1.0f};
-constexpr Color kRed{0.88f, 0.22f, 0.20f, 1.0f};
+constexpr Color kFieldEdge{0.27f, 0.52f, 0.22f, 1.0f};
 constexpr Color kScreen{0.09f, 0.11f, 0.16f, 0.96f};
 constexpr Color kButton{0.95f, 0.62f, 0.12f, 1.0f};
 
@@ -65,15 +71,24 @@ constexpr float kHalfWidth = kHalfHeight * kScreenWidth / kScreenHeight;
 constexpr float kWeaponX = 3.3f;
 constexpr float kWeaponY = 5.3f;
 
-void BuildCamera(engine::Scene& scene) {
-    auto& camera = scene.CreateObject("MainCamera").AddBehaviour<engine::Camera>();
+// The ships' lanes across the field: (y, the x a ship starts from).
+constexpr float kLaneReach = kHalfWidth + 0.8f;
+constexpr std::pair<float, float> kShipLanes[] = {{0.9f, -kLaneReach}, {-1.7f, kLaneReach}};
+
+engine::Camera& BuildCamera(engine::Scene& scene) {
+    auto& object = scene.CreateObject("MainCamera");
+    auto& camera = object.AddBehaviour<engine::Camera>();
     camera.SetOrthographicSize(kHalfHeight);
     camera.SetPixelSize(kScreenWidth, kScreenHeight);
     camera.SetBackgroundColor(kFieldEdge);
+    return camera;
 }
 
-void Shape(engine::SceneObject& object, engine::Shape shape, Vec2 size, Color colour, int order) {
-    object.AddBehaviour<engine::ShapeRenderer>(shape, size, colour).SetOrderInLayer(order);
+// The particles of every effect, drawn over the units, and the camera's shake.
+void BuildEffects(engine::Scene& scene, engine::Camera& camera) {
+    auto& effects = scene.CreateObject(art::kEffectsName);
+    effects.AddBehaviour<engine::ParticleSystem>(20261224u).SetOrderInLayer(20);
+    camera.Owner().AddBehaviour<engine::CameraShake>();
 }
 
 engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 position,
@@ -85,24 +100,40 @@ engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 positio
 
 void BuildBattlefield(engine::Scene& scene) {
     auto& field = scene.CreateObject("Battlefield");
-    Shape(field, engine::Shape::Rectangle, {2 * kHalfWidth - 0.4f, 2 * kHalfHeight - 2.6f}, kField, -2);
-    auto& midline = scene.CreateObject("Midline", &field);
-    Shape(midline, engine::Shape::Rectangle, {2 * kHalfWidth - 0.4f, 0.06f}, {1, 1, 1, 0.35f}, -1);
+    field
+        .AddBehaviour<engine::SpriteRenderer>(art::kGrass,
+                                              Vec2{2 * kHalfWidth - 0.4f, 2 * kHalfHeight - 2.6f})
+        .SetOrderInLayer(-3);
+    int index = 0;
+    for (auto [y, startX] : kShipLanes) {
+        auto& lane = Placed(scene, ("WaterLane" + std::to_string(index++)).c_str(), {0, y, 0}, &field);
+        lane.AddBehaviour<engine::SpriteRenderer>(art::kWaterLane, Vec2{2 * kHalfWidth - 0.4f, 1.2f})
+            .SetOrderInLayer(-2);
+    }
 }
 
 CastleComponent& BuildCastle(engine::Scene& scene, engine::SceneObject& group, const char* name,
-                             Vec3 position, const Castle& castle, Color colour) {
+                             Vec3 position, const Castle& castle) {
     constexpr Vec2 kSize{2.6f, 1.3f};
     auto& object = Placed(scene, name, position, &group);
     object.SetLayer(castle.TeamSide() == ETeamSide::Down ? layers::kBlueCastle : layers::kRedCastle);
-    Shape(object, engine::Shape::RoundedRectangle, kSize, colour, 0);
+    const ETeamSide side = castle.TeamSide();
+    auto& sprite =
+        object.AddBehaviour<engine::SpriteRenderer>(art::Castle(side, "Standing"), Vec2{3.4f, 2.55f});
+    // The drawing's walls stand on the body's line and its towers rise behind it; the blue one a
+    // little higher, clear of the unit strip, the red one lower, clear of the top bar.
+    sprite.SetOffset({0.0f, side == ETeamSide::Down ? 0.75f : 0.1f});
+    auto& animator = object.AddBehaviour<FlagAnimator>();
+    CastleFallLook::Settings fall;
+    fall.damagedArt = art::Castle(side, "Damaged");
+    fall.fallenArt = art::Castle(side, "Fallen");
+    fall.smoke = art::bursts::CastleSmoke();
+    fall.rubble = art::bursts::CastleRubble();
+    object.AddBehaviour<CastleFallLook>(&animator, &sprite, std::move(fall));
     // A wall the enemy's soldiers and shots run into.
     object.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
     object.AddBehaviour<engine::BoxCollider2D>(kSize);
-    auto& keep = scene.CreateObject("Keep", &object);
-    Shape(keep, engine::Shape::Rectangle, {1.0f, 0.9f},
-          {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1}, 1);
-    return object.AddBehaviour<CastleComponent>(&castle);
+    return object.AddBehaviour<CastleComponent>(&castle, &animator);
 }
 
 // The marker positions where obstacles may stand, as children of the world object.
@@ -139,19 +170,32 @@ void SinkAfterTheBlast(engine::Scene& scene, engine::SceneObject& ship) {
         [sinkingRef = engine::Ref<engine::SceneObject>(sinking)] {
             if (sinkingRef) sinkingRef->SetActive(true);
         });
+    ship.GetBehaviour<ShipComponent>()->EventOnClick().AddListener(
+        [shipRef = engine::Ref<engine::SceneObject>(ship)] {
+            if (!shipRef) return;
+            if (auto* effects = engine::ParticleSystem::Named(art::kEffectsName)) {
+                const Vec3 at = shipRef->Position();
+                for (const auto& burst :
+                     {art::bursts::BlastRing(), art::bursts::BlastSmoke(), art::bursts::BlastDebris(),
+                      art::bursts::BlastFire(), art::bursts::HitSparks()})
+                    effects->Emit(burst, at);
+            }
+            engine::CameraShake::ShakeMain(14.0f, 0.45f);
+        });
 }
 
 // Ships sail across the middle of the field, one each way.
 void BuildShips(engine::Scene& scene, const GameAssets& assets, engine::SceneObject& parent) {
-    const float reach = kHalfWidth + 0.8f;
-    const std::pair<float, float> lanes[] = {{0.9f, -reach}, {-1.7f, reach}};
     int index = 0;
-    for (auto [y, startX] : lanes) {
+    for (auto [y, startX] : kShipLanes) {
         ShipTemplateSettings settings;
         settings.name = "Ship" + std::to_string(index++);
         settings.ship = &assets.ship;
         settings.route = {{startX, y, 0.0f}, {-startX, y, 0.0f}};
         settings.layerName = layers::kShips;
+        settings.hullArt = art::kShip;
+        settings.blastArt = art::kBlastArea;
+        settings.hullArtSize = {2.1f, 1.05f};
         auto& ship = scene.Instantiate(MakeShipTemplate(settings), &parent);
         SinkAfterTheBlast(scene, ship);
     }
@@ -159,9 +203,18 @@ void BuildShips(engine::Scene& scene, const GameAssets& assets, engine::SceneObj
 
 void BuildPathTool(engine::Scene& scene) {
     auto& line = scene.CreateObject("PathLine").AddBehaviour<engine::LineRenderer>();
-    line.SetWidth(0.12f);
-    line.SetColor({1.0f, 1.0f, 1.0f, 0.8f});
-    scene.CreateObject("DrawPath").AddBehaviour<DrawPath>().SetLineRenderer(&line);
+    line.SetWidth(0.14f);
+    line.SetColor({1.0f, 0.97f, 0.85f, 0.9f});
+    line.SetOrderInLayer(8);
+    // A glow under the finger while it draws, leaving sparkles behind.
+    auto& trail = scene.CreateObject("PathTrail");
+    auto& glow = trail.AddBehaviour<engine::SpriteRenderer>(art::kGlow, Vec2{0.9f, 0.9f});
+    glow.SetColor({1.0f, 0.9f, 0.45f, 1.0f});
+    glow.SetOrderInLayer(9);
+    trail.AddBehaviour<engine::MotionTrail>(&glow, 0.35f, art::bursts::TrailSparkle());
+    auto& tool = scene.CreateObject("DrawPath").AddBehaviour<DrawPath>();
+    tool.SetLineRenderer(&line);
+    tool.SetTrail(&trail);
 }
 
 // The unit icons in a strip at the bottom of the game view. The window shows three cells; the row
@@ -169,10 +222,14 @@ void BuildPathTool(engine::Scene& scene) {
 void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const GameAssets& assets) {
     constexpr float kCell = 100.0f;
     constexpr float kHeight = 84.0f;
-    const std::pair<EIconUnitType, const char*> icons[] = {{EIconUnitType::Ballista, "Ballista"},
-                                                           {EIconUnitType::Catapult, "Catapult"},
-                                                           {EIconUnitType::Ship, "Ships"},
-                                                           {EIconUnitType::PetardMan, "Petards"}};
+    const struct {
+        EIconUnitType type;
+        const char* caption;
+        const char* drawing;
+    } icons[] = {{EIconUnitType::Ballista, "Ballista", art::kIconBallista},
+                 {EIconUnitType::Catapult, "Catapult", art::kIconCatapult},
+                 {EIconUnitType::Ship, "Ships", art::kIconShips},
+                 {EIconUnitType::PetardMan, "Petards", art::kIconPetards}};
     const float rowWidth = kCell * (std::size(icons) + 2);
 
     auto& window = ui::Panel(scene, gameView, kIconStripName,
@@ -187,14 +244,17 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const G
         .SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8});
 
     for (std::size_t i = 0; i < std::size(icons); ++i) {
-        auto [type, caption] = icons[i];
+        auto [type, caption, drawing] = icons[i];
         auto& icon = scene.CreateObject(std::string("Icon") + caption, &row);
         icon.AddBehaviour<engine::RectTransform>(engine::Vec2{kCell - 10, kHeight - 14})
             .SetAnchors({0, 0.5f}, {0, 0.5f}, {kCell * (static_cast<float>(i) + 1.5f), 0},
                         {kCell - 10, kHeight - 14});
-        auto& artwork = ui::Panel(scene, icon, "Artwork", ui::Fill(), {0.30f, 0.30f, 0.36f, 1});
-        ui::Text(scene, artwork, "Caption", ui::Fill(), caption, 20);
-        icon.AddBehaviour<IconUnit>(type, &centre);
+        auto& artwork = scene.CreateObject("Artwork", &icon);
+        artwork.AddBehaviour<engine::RectTransform>().SetAnchors({0, 0}, {1, 1}, {0, 0}, {0, 0});
+        artwork.AddBehaviour<engine::ArtImage>(drawing);
+        ui::Text(scene, artwork, "Caption", ui::At({0.5f, 1.0f}, {kCell, 22}, {0, -9}), caption, 15);
+        auto& unit = icon.AddBehaviour<IconUnit>(type, &centre);
+        icon.AddBehaviour<engine::Button>().OnClick().AddListener([&unit] { unit.Tap(); });
         // A weapon whose record has dragAndDrop is pulled from its icon onto the field; for the
         // others the drag behaviour takes itself off and the icon only selects. Its own image is
         // the highlight under the icon while a drag is under way.
@@ -227,7 +287,30 @@ engine::View& BuildView(engine::Scene& scene, engine::SceneObject& canvas, engin
     return view;
 }
 
-Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
+// In the top bar: each side's castle and living soldiers, blue on the left, red on the right.
+void BuildScores(engine::Scene& scene, engine::SceneObject& bar, LevelReport& report) {
+    // The red side keeps clear of the exit button at the bar's right end.
+    const auto side = [&](ETeamSide team, float anchor, float direction, float inset) {
+        const std::string name = art::SideName(team);
+        const auto icon = [&](const std::string& objectName, float x, Vec2 size, const std::string& drawing) {
+            auto& object = scene.CreateObject(objectName, &bar);
+            object.AddBehaviour<engine::RectTransform>().SetAnchors({anchor, 0.5f}, {anchor, 0.5f},
+                                                                    {direction * (x + inset), 0}, size);
+            return &object.AddBehaviour<engine::ArtImage>(drawing, false);
+        };
+        auto* castle = icon(name + "CastleIcon", 30, {50, 38}, art::Castle(team, "Standing"));
+        icon(name + "SoldierIcon", 74, {40, 40}, art::SoldierWalk(team).front());
+        auto& count = ui::Text(scene, bar, name + "Alive",
+                               ui::At({anchor, 0.5f}, {44, 40}, {direction * (112 + inset), 0}), "0", 30,
+                               art::SideColour(team));
+        return BattleHud::Side{&count, castle};
+    };
+    const BattleHud::Side blue = side(ETeamSide::Down, 0.0f, 1.0f, 0.0f);
+    const BattleHud::Side red = side(ETeamSide::Up, 1.0f, -1.0f, 50.0f);
+    bar.AddBehaviour<BattleHud>(&report, blue, red);
+}
+
+Views BuildScreens(engine::Scene& scene, GameAssets& assets, LevelReport& report) {
     Views v;
     auto& canvas = scene.CreateObject("Canvas");
     canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
@@ -235,15 +318,19 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets) {
 
     // The game view is mostly see-through: the battlefield shows below its bars.
     v.game = &BuildView(scene, canvas, *v.manager, kGameViewName, Color::Clear(), false);
-    auto& bar =
-        ui::Panel(scene, v.game->Owner(), "TopBar", {{0, 0}, {1, 0}, {0, 40}, {0, 80}}, {0, 0, 0, 0.45f});
-    v.timerLabel = &ui::Text(scene, bar, "TimerLabel", ui::Fill(), "00:00", 40);
-    auto& exit = ui::TextButton(scene, bar, "ExitButton", ui::At({1, 0.5f}, {64, 56}, {-44, 0}), "X",
+    auto& bar = ui::Panel(scene, v.game->Owner(), "TopBar", {{0, 0}, {1, 0}, {0, 32}, {0, 64}},
+                          {0.06f, 0.08f, 0.14f, 0.72f});
+    v.timerLabel = &ui::Text(scene, bar, "TimerLabel", ui::At({0.5f, 0.5f}, {160, 40}, {0, 8}), "00:00", 34);
+    auto& exit = ui::TextButton(scene, bar, "ExitButton", ui::At({1, 0.5f}, {46, 46}, {-28, 0}), "X",
                                 {0.35f, 0.35f, 0.40f, 1});
     v.game->Owner().AddBehaviour<GameView>(&exit);
-    auto& levelLabel = ui::Text(scene, bar, "LevelLabel", ui::At({0, 0.5f}, {150, 56}, {85, 0}), "", 26);
-    auto& levelWidget = levelLabel.Owner().AddBehaviour<IntValueLabel>(&levelLabel, "Level ", &assets.level);
+    auto& levelLabel = ui::Text(scene, bar, "LevelLabel", ui::At({0.5f, 0.0f}, {160, 20}, {0, 12}), "", 17,
+                                {1.0f, 0.85f, 0.45f, 1});
+    // The level in play: it counts up when the next level starts, not under the victory popup.
+    auto& levelWidget =
+        levelLabel.Owner().AddBehaviour<IntValueLabel>(&levelLabel, "Level ", report.LevelShownVariable());
     v.game->Owner().AddBehaviour<WidgetsController>(std::vector<engine::Ref<Widget>>{&levelWidget});
+    BuildScores(scene, bar, report);
     BuildIconStrip(scene, v.game->Owner(), assets);
 
     v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
@@ -283,7 +370,7 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     auto& installer = scene.CreateObject("SceneContext").AddBehaviour<GameInstaller>();
     if (auto* physics = engine::PhysicsWorld2D::Current()) layers::DefineGameLayers(*physics);
 
-    BuildCamera(scene);
+    BuildEffects(scene, BuildCamera(scene));
     BuildBattlefield(scene);
     scene.CreateObject("Ships").AddBehaviour<ShipsController>();
     auto& weapons = scene.CreateObject("Weapons");
@@ -292,8 +379,8 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     scene.CreateObject("Soldiers").AddBehaviour<SoldiersController>();
     auto& castles = scene.CreateObject("Castles");
     castles.AddBehaviour<CastlesController>();
-    auto& blueCastle = BuildCastle(scene, castles, "CastleBlue", {0, -6.3f, 0}, assets.castleBlue, kBlue);
-    auto& redCastle = BuildCastle(scene, castles, "CastleRed", {0, 6.3f, 0}, assets.castleRed, kRed);
+    auto& blueCastle = BuildCastle(scene, castles, "CastleBlue", {0, -6.3f, 0}, assets.castleBlue);
+    auto& redCastle = BuildCastle(scene, castles, "CastleRed", {0, 6.3f, 0}, assets.castleRed);
     installer.SetCastleComponents(&blueCastle, &redCastle);
     installer.SetBotSettingsCollection(&assets.bots);
 
@@ -346,7 +433,10 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     BuildObstacleMarkers(scene, worldObject);
     worldObject.AddBehaviour<GameWorld>(std::move(world));
 
-    Views views = BuildScreens(scene, assets);
+    auto& report =
+        scene.CreateObject("LevelReport")
+            .AddBehaviour<LevelReport>(LevelReport::Authoring{&blueCastle, &redCastle, &assets.level});
+    Views views = BuildScreens(scene, assets, report);
     scene.CreateObject("LevelTimer").AddBehaviour<LevelTimer>(views.timerLabel);
     UIViewsController::Authoring controller;
     controller.viewManager = views.manager;

@@ -1,7 +1,10 @@
 #include "app/InterfaceKit.h"
 
+#include "app/GameArt.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ArtImage.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonLook.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -37,10 +40,14 @@ engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std
 
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                            const Placement& placement, const std::string& text, engine::Color colour) {
-    auto& object = Panel(scene, parent, name, placement, colour);
+    auto& object = Placed(scene, parent, name, placement);
+    auto& face = object.AddBehaviour<engine::ArtImage>(art::kButton);
+    face.SetColor(colour);
+    object.AddBehaviour<engine::ButtonLook>(&face);
     auto& button = object.AddBehaviour<engine::Button>();
     button.SetClickSound(std::string(SoundCues::Button));
-    Text(scene, object, "Caption", Fill(), text, 30);
+    // The caption sits a little above the middle, on the raised face.
+    Text(scene, object, "Caption", {{0, 0}, {1, 1}, {0, -2}, {0, 0}}, text, 30);
     return button;
 }
 

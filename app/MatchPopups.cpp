@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "app/BattleHud.h"
+#include "app/GameArt.h"
 #include "app/InterfaceKit.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ArtImage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -21,17 +24,20 @@ using engine::Color;
 
 void Frame(engine::SceneObject& root, const std::string& title, Color colour) {
     root.AddBehaviour<engine::RectTransform>().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {460, 360});
-    root.AddBehaviour<engine::Image>(colour);
+    root.AddBehaviour<engine::ArtImage>(art::kPanel).SetColor(colour);
     ui::Text(root.GetScene(), root, "Title", ui::At({0.5f, 0.2f}, {420, 60}), title, 40);
 }
 
+// The message is replaced by the level report's line naming what decided the level.
 template <typename Popup>
-engine::Template ExitTypePopup(const char* name, std::string title, std::string message, Color colour) {
+engine::Template ExitTypePopup(const char* name, std::string title, std::string message, Color colour,
+                               std::string button, bool reported) {
     return engine::Template(name, [=](engine::SceneObject& root) {
         Frame(root, title, colour);
         auto& scene = root.GetScene();
-        ui::Text(scene, root, "Message", ui::At({0.5f, 0.45f}, {420, 50}), message, 26);
-        auto& exit = ui::TextButton(scene, root, "ExitButton", ui::At({0.5f, 0.78f}, {220, 80}), "EXIT",
+        auto& text = ui::Text(scene, root, "Message", ui::At({0.5f, 0.45f}, {440, 50}), message, 24);
+        if (reported) text.Owner().AddBehaviour<EndPopupReport>(&text);
+        auto& exit = ui::TextButton(scene, root, "ExitButton", ui::At({0.5f, 0.78f}, {240, 80}), button,
                                     {0.95f, 0.62f, 0.12f, 1});
         root.AddBehaviour<Popup>(&exit);
     });
@@ -100,12 +106,14 @@ engine::Template CountDown() {
 }  // namespace
 
 void RegisterMatchPopups(engine::ViewManager& manager, const std::vector<std::string>& formationNames) {
-    manager.RegisterPopup(UIViewsController::VictoryPopupName,
-                          ExitTypePopup<VictoryPopup>(UIViewsController::VictoryPopupName, "Victory!",
-                                                      "The enemy is beaten.", {0.12f, 0.38f, 0.18f, 0.95f}));
-    manager.RegisterPopup(UIViewsController::DefeatPopupName,
-                          ExitTypePopup<DefeatPopup>(UIViewsController::DefeatPopupName, "Defeat",
-                                                     "Your army has fallen.", {0.40f, 0.10f, 0.10f, 0.95f}));
+    manager.RegisterPopup(
+        UIViewsController::VictoryPopupName,
+        ExitTypePopup<VictoryPopup>(UIViewsController::VictoryPopupName, "Victory!", "The enemy is beaten.",
+                                    {0.12f, 0.38f, 0.18f, 0.95f}, "Next level", true));
+    manager.RegisterPopup(
+        UIViewsController::DefeatPopupName,
+        ExitTypePopup<DefeatPopup>(UIViewsController::DefeatPopupName, "Defeat", "Your army has fallen.",
+                                   {0.40f, 0.10f, 0.10f, 0.95f}, "Retry", true));
     manager.RegisterPopup(UIViewsController::ExitPopupName, LeavePopup());
     manager.RegisterPopup(UIViewsController::TroopFormationPopupName, FormationPopup(formationNames));
     manager.RegisterPopup(UIViewsController::DrawPathPopupName, PathPopup());

@@ -8,6 +8,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/ConfigurationLoading.h"
+#include "app/GameArt.h"
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "battle/ProjectInstaller.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/ArtLibrary.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
@@ -228,6 +230,14 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     p.events->AttachTo(*p.loop);
     p.tweens->MakeCurrent();
     p.tweens->AttachTo(*p.loop);
+    // Every drawing is read once, up front: a missing or broken one stops the start with its name.
+    try {
+        for (const std::string& drawing : art::AllDrawings()) engine::ArtLibrary::Get(drawing);
+    } catch (const engine::ArtLoadError& failure) {
+        p.error = failure.what();
+        engine::Log::Error(p.error);
+        return false;
+    }
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
     // An autoplayed headless run draws only when a screenshot is asked for: nobody watches.
     if (!(headless && m_options.autoplay && !m_options.screenshotFile)) p.renderer->AttachTo(*p.loop);

@@ -6,11 +6,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"
+#include "units/FlagAnimator.h"
 #include "units/SoldierComponent.h"
+#include "units/weapons/WeaponAnimator.h"
 #include "vocabulary/ILevel.h"
 #include "vocabulary/SoundCues.h"
 
 namespace game {
+
+const std::int32_t CastleComponent::IsDestroyed = WeaponAnimator::StringToHash("IsDestroyed");
 
 void CastleComponent::Inject(engine::di::Container& container) { Construct(container.Resolve<ILevel>()); }
 
@@ -26,6 +30,7 @@ void CastleComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.otherLayerName.find(enemyColour) == std::string::npos) return;
 
     m_isDestroyed = true;
+    if (m_animator != nullptr) m_animator->SetBool(IsDestroyed, true);
     engine::Sound::Play(SoundCues::CastleFall);
     if (blue) {
         m_gameWorld->OnDefeat();

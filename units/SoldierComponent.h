@@ -29,7 +29,8 @@ class SignalBus;
 namespace game {
 
 class ILevel;
-class SoldierAnimator;
+class FlagAnimator;
+using SoldierAnimator = FlagAnimator;
 
 class SoldierComponent : public engine::Behaviour {
 public:

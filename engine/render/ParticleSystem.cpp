@@ -26,7 +26,31 @@ constexpr float kParticleRasterPixels = 48.0f;
 
 }  // namespace
 
+namespace {
+std::vector<ParticleSystem*>& EnabledSystems() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+}  // namespace
+
 ParticleSystem::ParticleSystem(std::uint32_t seed) : m_random(seed) {}
+
+ParticleSystem::~ParticleSystem() { std::erase(EnabledSystems(), this); }
+
+ParticleSystem* ParticleSystem::Named(std::string_view objectName) {
+    auto& systems = EnabledSystems();
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it) {
+        if ((*it)->Owner().Name() == objectName) return *it;
+    }
+    return nullptr;
+}
+
+void ParticleSystem::OnEnable() {
+    std::erase(EnabledSystems(), this);
+    EnabledSystems().push_back(this);
+}
+
+void ParticleSystem::OnDisable() { std::erase(EnabledSystems(), this); }
 
 void ParticleSystem::Emit(const ParticleBurst& burst, Vec3 at) {
     auto art = ArtLibrary::Get(burst.art);
@@ -93,6 +117,12 @@ void CameraShake::Shake(float pixels, float seconds) {
     m_strength = pixels;
     m_duration = seconds;
     m_left = seconds;
+}
+
+void CameraShake::ShakeMain(float pixels, float seconds) {
+    if (Camera* camera = Camera::Main()) {
+        if (auto* shake = camera->Owner().GetBehaviour<CameraShake>()) shake->Shake(pixels, seconds);
+    }
 }
 
 void CameraShake::LateUpdate() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -45,6 +46,11 @@ struct ParticleBurst {
 class ParticleSystem : public Renderer2D {
 public:
     explicit ParticleSystem(std::uint32_t seed = 1);
+    ~ParticleSystem() override;
+
+    // The enabled system on an object of that name (the one enabled last), or nullptr: units send
+    // their effects to the scene's system without holding it.
+    static ParticleSystem* Named(std::string_view objectName);
 
     // Loads the burst's drawing at once (ArtLoadError for a missing one).
     void Emit(const ParticleBurst& burst, Vec3 at);
@@ -54,6 +60,10 @@ public:
 
     void Update() override;
     void Draw(const RenderContext& context) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Particle {
@@ -86,6 +96,8 @@ public:
 
     // A stronger or longer shake replaces a weaker one already running.
     void Shake(float pixels, float seconds);
+    // Shakes the main camera's picture, when that camera has a shake.
+    static void ShakeMain(float pixels, float seconds);
     bool Shaking() const { return m_left > 0.0f; }
 
 protected:

@@ -295,8 +295,17 @@ int RenderDevice::RefreshRate() const {
 }
 
 void RenderDevice::Clear(Rgba8 colour) {
-    m_impl->DrawColour(colour);
+    if (m_impl->window == nullptr) {
+        m_impl->DrawColour(colour);
+        SDL_RenderClear(m_impl->renderer);
+        return;
+    }
+    // A clear covers the whole window: the bars around the letterboxed screen stay dark, and the
+    // screen itself takes the colour.
+    m_impl->DrawColour({12, 14, 20, 255});
     SDL_RenderClear(m_impl->renderer);
+    m_impl->DrawColour(colour);
+    SDL_RenderFillRect(m_impl->renderer, nullptr);
 }
 
 void RenderDevice::FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 colour) {

@@ -67,7 +67,18 @@ void WalkCycle::LateUpdate() {
     const float dy = now.y - m_last.y;
     m_last = now;
     m_travelled += std::sqrt(dx * dx + dy * dy);
-    m_sprite->SetFrame(static_cast<int>(m_travelled / m_stride));
+    const int step = static_cast<int>(m_travelled / m_stride);
+    m_sprite->SetFrame(step);
+    if (m_stepBurst && step / m_burstEvery != m_step / m_burstEvery) {
+        if (auto* system = ParticleSystem::Named(m_systemName)) system->Emit(*m_stepBurst, now);
+    }
+    m_step = step;
+}
+
+void WalkCycle::SetStepBurst(ParticleBurst burst, int everyFrames, std::string systemName) {
+    m_stepBurst = std::move(burst);
+    m_burstEvery = std::max(everyFrames, 1);
+    m_systemName = std::move(systemName);
 }
 
 }  // namespace engine

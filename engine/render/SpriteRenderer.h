@@ -3,10 +3,12 @@
 // object's scale and rotation. A sprite may hold several frames (a walk cycle) and show one at a
 // time; a flash paints the frame brighter for a moment (a hit).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ public:
     int Frame() const { return m_frame; }
     // Wraps around the frame count.
     void SetFrame(int frame);
+    const std::vector<std::string>& FrameNames() const { return m_names; }
     // The resource name of the frame shown now.
     const std::string& ArtName() const { return m_names[static_cast<std::size_t>(m_frame)]; }
 
@@ -58,11 +61,14 @@ private:
 };
 
 // Steps a sprite's frames by the distance its object moves (a walk: the feet keep pace with the
-// ground whatever the speed); a standing object keeps its frame.
+// ground whatever the speed); a standing object keeps its frame. It can kick up a burst (dust) into
+// the particle system on an object of a given name every few frames.
 class WalkCycle : public Behaviour {
 public:
     // One frame per `stride` world units moved; stride > 0.
     WalkCycle(SpriteRenderer* sprite, float stride);
+
+    void SetStepBurst(ParticleBurst burst, int everyFrames, std::string systemName);
 
 protected:
     void Start() override;
@@ -73,6 +79,10 @@ private:
     float m_stride;
     Vec3 m_last{};
     float m_travelled = 0.0f;
+    int m_step = 0;
+    std::optional<ParticleBurst> m_stepBurst;
+    int m_burstEvery = 1;
+    std::string m_systemName;
 };
 
 }  // namespace engine

@@ -60,11 +60,24 @@ void ScrollStrip::OnEndDrag(const PointerEventData& /*event*/) {
     if (Now() - m_lastDragTime > 0.1) m_velocity = 0.0f;
 }
 
+void ScrollStrip::GlideBy(float dx) {
+    m_velocity = 0.0f;
+    m_glideLeft = dx;
+}
+
 void ScrollStrip::Update() {
-    if (m_dragging || m_velocity == 0.0f) return;
+    if (m_dragging) m_glideLeft = 0.0f;
+    if (m_dragging || (m_velocity == 0.0f && m_glideLeft == 0.0f)) return;
     const Time* time = Time::TryCurrent();
     const float dt = time != nullptr ? static_cast<float>(time->DeltaTime()) : 0.0f;
     if (dt <= 0.0f) return;
+    if (m_glideLeft != 0.0f) {
+        const float step = std::clamp(m_glideLeft, -GlideSpeed * dt, GlideSpeed * dt);
+        const float moved = MoveBy(step);
+        // At an end of the row the rest of the glide has nowhere to go.
+        m_glideLeft = std::abs(moved) < std::abs(step) * 0.5f ? 0.0f : m_glideLeft - step;
+        return;
+    }
     const float moved = MoveBy(m_velocity * dt);
     m_velocity = std::abs(moved) < std::abs(m_velocity * dt) * 0.5f
                      ? 0.0f

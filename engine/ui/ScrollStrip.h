@@ -21,6 +21,10 @@ public:
     void SetDecelerationRate(float rate) { m_decelerationRate = rate; }
     float Velocity() const { return m_velocity; }
     bool IsDragging() const { return m_dragging; }
+    // Moves the row by dx pixels over a short glide (stopping at the ends); a drag cancels it.
+    void GlideBy(float dx);
+    bool IsGliding() const { return m_glideLeft != 0.0f; }
+    static constexpr float GlideSpeed = 900.0f;  // pixels per second
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
@@ -35,6 +39,7 @@ private:
     float m_decelerationRate = 0.135f;
     float m_velocity = 0.0f;  // pixels per second
     bool m_dragging = false;
+    float m_glideLeft = 0.0f;
     double m_lastDragTime = 0.0;
 };
 

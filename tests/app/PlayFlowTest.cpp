@@ -53,7 +53,7 @@ TEST(PlayFlowCastles, AnEnemySoldierThatReachesACastleDiesThereAndBringsItDown) 
         soldier->Owner().SetPosition({at.x, at.y + towardsField, 0.0f});
         m.RunFor(0.1);
 
-        EXPECT_TRUE(castle.IsDestroyed());
+        EXPECT_TRUE(castle.HasFallen());
         EXPECT_TRUE(soldier->WasDied()) << "the enemy soldier dies at the castle it reached";
         EXPECT_EQ(m.Status(), Status::LevelFinished);
         ASSERT_TRUE(m.RunUntil(

@@ -71,7 +71,7 @@ TEST(GameWorldOutcome, LastRedSoldierDyingWinsAtOnceAndLaterDeathsChangeNothing)
     scene.TouchCastle(scene.CastleRed(), "BluePetardMan");
     scene.TouchCastle(scene.CastleBlue(), "RedProjectile");
     EXPECT_EQ(scene.LevelVariable().Value(), 2);
-    EXPECT_FALSE(scene.CastleRed().IsDestroyed());
+    EXPECT_FALSE(scene.CastleRed().HasFallen());
 }
 
 TEST(GameWorldOutcome, LastBlueSoldierDyingLosesWithoutRaisingTheLevel) {

@@ -8,6 +8,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/input/InputState.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/ScrollStrip.h"
 
 namespace game {
 
@@ -27,6 +28,18 @@ void IconUnit::Construct(engine::di::SignalBus& signalBus) {
     s_lastSelectedType = EType::Locked;
 }
 
+void IconUnit::Tap() {
+    if (!m_weaponCenter) return;
+    // The strip is the icon's row's parent.
+    engine::SceneObject* row = Owner().Parent();
+    auto* strip = row != nullptr && row->Parent() != nullptr
+                      ? row->Parent()->GetBehaviour<engine::ScrollStrip>()
+                      : nullptr;
+    if (strip == nullptr) return;
+    strip->GlideBy(m_weaponCenter->Position().x - Owner().Position().x);
+    m_tapped = true;
+}
+
 void IconUnit::LateUpdate() {
     if (!m_weaponCenter) return;
     const engine::Vec3 icon = Owner().Position();
@@ -34,7 +47,9 @@ void IconUnit::LateUpdate() {
     m_distance = std::fabs(icon.x - centre.x);
 
     if (IsAtCentre()) {
-        if (m_type != s_lastSelectedType && engine::Input::PrimaryReleasedThisFrame()) {
+        const bool arrived = m_tapped;
+        m_tapped = false;
+        if (m_type != s_lastSelectedType && (engine::Input::PrimaryReleasedThisFrame() || arrived)) {
             s_lastSelectedType = m_type;
             IconUnitSelectedSignal selected;
             selected.Type = m_type;

@@ -36,6 +36,10 @@ public:
     float Distance() const { return m_distance; }
     bool IsAtCentre() const { return m_distance < CentreDistance; }
 
+    // A tap on the icon: the strip glides it to the centre marker, where it is selected as if the
+    // pointer had been released there.
+    void Tap();
+
     void LateUpdate() override;
 
 private:
@@ -44,6 +48,7 @@ private:
     EType m_type;
     engine::Ref<engine::SceneObject> m_weaponCenter;
     float m_distance = 0.0f;
+    bool m_tapped = false;
     engine::di::SignalBus* m_signalBus = nullptr;
 };
 

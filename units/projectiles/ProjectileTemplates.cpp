@@ -7,6 +7,8 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "units/projectiles/FlightShadow.h"
 #include "units/projectiles/ProjectileComponent.h"
 
 namespace game {
@@ -28,13 +30,30 @@ ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& sett
         const engine::Shape shape = settings.projectile->type == EWeaponType::Catapult
                                         ? engine::Shape::Circle
                                         : engine::Shape::Rectangle;
-        root.AddBehaviour<engine::ShapeRenderer>(shape, settings.size, settings.colour).SetOrderInLayer(10);
+        if (settings.art.empty()) {
+            root.AddBehaviour<engine::ShapeRenderer>(shape, settings.size, settings.colour)
+                .SetOrderInLayer(10);
+        } else {
+            root.AddBehaviour<engine::SpriteRenderer>(settings.art, settings.artSize).SetOrderInLayer(10);
+        }
+        if (!settings.shadowArt.empty()) {
+            auto& shadow = root.CreateChild("Shadow");
+            auto& sprite = shadow.AddBehaviour<engine::SpriteRenderer>(settings.shadowArt, settings.artSize);
+            sprite.SetOrderInLayer(3);
+            shadow.AddBehaviour<FlightShadow>(&sprite, settings.artSize);
+        }
 
         auto& colliderObj = root.CreateChild("DamageCollider");
         colliderObj.SetLayer(settings.layerName);
         colliderObj.AddBehaviour<engine::CircleCollider2D>(1.0f);
 
         auto& projectile = root.AddBehaviour<ProjectileComponent>(settings.projectile, &colliderObj);
+        if (settings.landingBurst) {
+            projectile.EventOnDestroy().AddListener([&root, burst = *settings.landingBurst] {
+                if (auto* effects = engine::ParticleSystem::Named("Effects"))
+                    effects->Emit(burst, root.Position());
+            });
+        }
         if (!settings.removeOnEnd) return;
         engine::Ref<engine::SceneObject> self(&root);
         const float linger = settings.landingLingerSeconds;

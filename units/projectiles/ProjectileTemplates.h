@@ -4,10 +4,12 @@
 // to its damage radius. The layer names the firing side ("...Blue..." / "...Red...") so the other
 // side's soldiers and castles react to it. The projectile removes itself when it lands, hits
 // something or falls into water.
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/render/ParticleSystem.h"
 #include "vocabulary/UnitAssets.h"
 
 namespace game {
@@ -30,6 +32,13 @@ struct ProjectileTemplateSettings {
     float mass = 0.1f;
     engine::Vec2 size{0.3f, 0.6f};
     engine::Color colour = engine::Color::Black();
+    // A drawing instead of the coloured shape (pointing along +y, as the weapon turns it), and a
+    // ground shadow that parts from it as the flight lifts it (see FlightShadow). Empty: none.
+    std::string art;
+    std::string shadowArt;
+    engine::Vec2 artSize{0.3f, 0.6f};
+    // Sent into the "Effects" particle system where the flight ends (not into water).
+    std::optional<engine::ParticleBurst> landingBurst;
     // After landing the projectile stays this long, so an armed catapult stone gets a physics step
     // to touch what lies under it.
     float landingLingerSeconds = 0.06f;

@@ -7,6 +7,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -38,14 +39,28 @@ engine::Template MakeShipTemplate(const ShipTemplateSettings& settings) {
         root.SetLocalPosition(settings.route.front());
         if (!settings.layerName.empty()) root.SetLayer(settings.layerName);
 
-        auto& hull = root.AddBehaviour<engine::ShapeRenderer>(engine::Shape::RoundedRectangle,
-                                                              settings.hullSize, settings.hullColour);
-        hull.SetOrderInLayer(5);
+        engine::Renderer2D* hull = nullptr;
+        if (settings.hullArt.empty()) {
+            hull = &root.AddBehaviour<engine::ShapeRenderer>(engine::Shape::RoundedRectangle,
+                                                             settings.hullSize, settings.hullColour);
+        } else {
+            auto& sprite = root.AddBehaviour<engine::SpriteRenderer>(settings.hullArt, settings.hullArtSize);
+            if (settings.route.size() > 1 && settings.route[1].x < settings.route[0].x)
+                sprite.SetAngleOffset(180.0f);
+            hull = &sprite;
+        }
+        hull->SetOrderInLayer(5);
 
         auto& damageArea = root.CreateChild("DamageArea");
-        auto& blastDisc = damageArea.AddBehaviour<engine::ShapeRenderer>(
-            engine::Shape::Circle, engine::Vec2{2.0f * kUnitRadius, 2.0f * kUnitRadius}, kBlastAreaIdle);
-        blastDisc.SetOrderInLayer(4);
+        const engine::Vec2 disc{2.0f * kUnitRadius, 2.0f * kUnitRadius};
+        engine::Renderer2D* blastDisc = nullptr;
+        if (settings.blastArt.empty()) {
+            blastDisc =
+                &damageArea.AddBehaviour<engine::ShapeRenderer>(engine::Shape::Circle, disc, kBlastAreaIdle);
+        } else {
+            blastDisc = &damageArea.AddBehaviour<engine::SpriteRenderer>(settings.blastArt, disc);
+        }
+        blastDisc->SetOrderInLayer(4);
 
         // The collider sits on its own object so that the layer matrix sees the ship's layer.
         auto& collider = root.CreateChild("Collider");
@@ -65,10 +80,12 @@ engine::Template MakeShipTemplate(const ShipTemplateSettings& settings) {
         auto& ship = root.AddBehaviour<ShipComponent>(authoring);
 
         // The explosion's look: the wreck darkens and the blast disc flares up.
-        ship.EventOnClick().AddListener([hullRef = engine::Ref<engine::ShapeRenderer>(hull),
-                                         discRef = engine::Ref<engine::ShapeRenderer>(blastDisc)] {
+        const bool drawn = !settings.blastArt.empty();
+        ship.EventOnClick().AddListener([hullRef = engine::Ref<engine::Renderer2D>(hull),
+                                         discRef = engine::Ref<engine::Renderer2D>(blastDisc), drawn] {
             if (hullRef) hullRef->SetColor(kWreckColour);
-            if (discRef) discRef->SetColor(kBlastAreaExploded);
+            if (discRef)
+                discRef->SetColor(drawn ? engine::Color{1.0f, 0.6f, 0.3f, 1.0f} : kBlastAreaExploded);
         });
     });
 }

@@ -28,6 +28,11 @@ struct ShipTemplateSettings {
     std::string layerName;
     engine::Vec2 hullSize{1.6f, 0.7f};
     engine::Color hullColour{0.55f, 0.4f, 0.25f, 1.0f};
+    // Drawings instead of the shapes: the hull (bow along +x; turned to face the way the route
+    // starts) and the blast area (a unit disc). Empty: shapes.
+    std::string hullArt;
+    std::string blastArt;
+    engine::Vec2 hullArtSize{2.0f, 1.0f};
 };
 
 // Throws std::invalid_argument without a ship asset or route, or with a layer name that names a side.

@@ -7,7 +7,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "units/SoldierComponent.h"
+#include "units/troops/FallenLook.h"
 #include "units/troops/PetardMan.h"
 #include "units/troops/SoldierAnimator.h"
 #include "units/troops/TroopComponent.h"
@@ -18,6 +20,8 @@ namespace {
 
 // Enough drag that a flung corpse slides a few units and stops, and a bumped soldier settles back.
 constexpr float kSoldierDrag = 3.0f;
+// World units walked per frame of a walk cycle.
+constexpr float kStride = 0.11f;
 
 const char* ColourOf(ETeamSide side) { return side == ETeamSide::Down ? "Blue" : "Red"; }
 const char* EnemyColourOf(ETeamSide side) { return side == ETeamSide::Down ? "Red" : "Blue"; }
@@ -38,9 +42,19 @@ struct SoldierParts {
 SoldierParts BuildSoldierBody(engine::SceneObject& unit, const Soldier* soldier, const std::string& layerName,
                               const SoldierLook& look) {
     if (!layerName.empty()) unit.SetLayer(layerName);
-    auto& disc = unit.AddBehaviour<engine::ShapeRenderer>(
-        engine::Shape::Circle, engine::Vec2{2 * look.radius, 2 * look.radius}, look.colour);
-    disc.SetOrderInLayer(2);
+    engine::Renderer2D* drawing = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+    if (look.walkFrames.empty()) {
+        drawing = &unit.AddBehaviour<engine::ShapeRenderer>(
+            engine::Shape::Circle, engine::Vec2{2 * look.radius, 2 * look.radius}, look.colour);
+    } else {
+        sprite = &unit.AddBehaviour<engine::SpriteRenderer>(look.walkFrames,
+                                                            engine::Vec2{look.artSize, look.artSize});
+        auto& walk = unit.AddBehaviour<engine::WalkCycle>(sprite, kStride);
+        if (look.stepBurst) walk.SetStepBurst(*look.stepBurst, 4, "Effects");
+        drawing = sprite;
+    }
+    drawing->SetOrderInLayer(2);
     // Dynamic, so that it also touches static castles and other walking units.
     auto& body = unit.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
     body.SetGravityScale(0.0f);
@@ -48,10 +62,18 @@ SoldierParts BuildSoldierBody(engine::SceneObject& unit, const Soldier* soldier,
     body.SetLinearDrag(kSoldierDrag);
     auto& collider = unit.AddBehaviour<engine::CircleCollider2D>(look.radius);
     auto& animator = unit.AddBehaviour<SoldierAnimator>();
-    animator.OnBoolChanged().AddListener([discRef = engine::Ref<engine::ShapeRenderer>(disc),
-                                          fallen = look.fallenColour](std::int32_t id, bool on) {
-        if (id == SoldierComponent::IsDead && on && discRef) discRef->SetColor(fallen);
-    });
+    if (sprite != nullptr) {
+        auto& fallen = unit.AddBehaviour<FallenLook>(sprite, look.fallenArt, look.deathBurst);
+        animator.OnBoolChanged().AddListener(
+            [fallenRef = engine::Ref<FallenLook>(fallen)](std::int32_t id, bool on) {
+                if (id == SoldierComponent::IsDead && on && fallenRef) fallenRef->Fall();
+            });
+    } else {
+        animator.OnBoolChanged().AddListener([discRef = engine::Ref<engine::Renderer2D>(drawing),
+                                              fallen = look.fallenColour](std::int32_t id, bool on) {
+            if (id == SoldierComponent::IsDead && on && discRef) discRef->SetColor(fallen);
+        });
+    }
     return SoldierParts{SoldierComponent::Authoring{soldier, &body, &animator}, &collider};
 }
 

@@ -12,20 +12,33 @@
 // The layer name decides who reacts to the unit: enemy soldiers and the enemy castle react to a name
 // holding the side's colour ("Blue" for the blue side, "Red" for the red one). A name holding the
 // other side's colour is refused, since the unit would then kill its own side.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/render/ParticleSystem.h"
 #include "vocabulary/UnitAssets.h"
 
 namespace game {
 
+// How a unit is drawn: a disc of its colour, or, with walk frames, a drawing stepping through them
+// as it walks (each frame an art resource name) that becomes the fallen drawing, flashes and fades
+// when the unit dies.
 struct SoldierLook {
     float radius = 0.22f;
     engine::Color colour{0.2f, 0.42f, 0.9f, 1.0f};
     engine::Color fallenColour{0.25f, 0.25f, 0.25f, 0.8f};
+    std::vector<std::string> walkFrames;
+    std::string fallenArt;
+    // Width and height of the drawing in world units.
+    float artSize = 0.8f;
+    // Sent into the "Effects" particle system where the unit falls, and every few steps it walks
+    // (drawn units only).
+    std::optional<engine::ParticleBurst> deathBurst;
+    std::optional<engine::ParticleBurst> stepBurst;
 };
 
 struct TroopFormationTemplateSettings {

@@ -3,9 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/ArrowRenderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "units/weapons/WeaponAnimator.h"
 #include "units/weapons/WeaponComponent.h"
+#include "units/weapons/WeaponLook.h"
 
 namespace game {
 
@@ -40,21 +43,50 @@ WeaponTemplate MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
     engine::Template recipe(settings.name, [settings](engine::SceneObject& root) {
         if (settings.teamSide == ETeamSide::Up) root.SetLocalRotation(180.0f);
         const bool catapult = settings.weapon->WeaponType() == EWeaponType::Catapult;
-        root.AddBehaviour<engine::ShapeRenderer>(
-                catapult ? engine::Shape::RoundedRectangle : engine::Shape::Rectangle, settings.size,
-                settings.colour)
-            .SetOrderInLayer(5);
-        root.CreateChild("Banner")
-            .AddBehaviour<engine::ShapeRenderer>(engine::Shape::Circle, settings.size * 0.4f,
-                                                 SideColour(settings.teamSide))
-            .SetOrderInLayer(6);
+        const bool drawn = !settings.art.frames.empty();
+        engine::SpriteRenderer* sprite = nullptr;
+        engine::SpriteRenderer* highlight = nullptr;
+        if (drawn) {
+            if (!settings.art.platformArt.empty()) {
+                root.CreateChild("Platform")
+                    .AddBehaviour<engine::SpriteRenderer>(settings.art.platformArt,
+                                                          engine::Vec2{settings.art.size, settings.art.size})
+                    .SetColor(SideColour(settings.teamSide));
+            }
+            if (!settings.art.highlightArt.empty()) {
+                auto& glow = root.CreateChild("Highlight");
+                highlight = &glow.AddBehaviour<engine::SpriteRenderer>(
+                    settings.art.highlightArt,
+                    engine::Vec2{settings.art.size * 1.25f, settings.art.size * 1.25f});
+                highlight->SetColor({1.0f, 0.85f, 0.3f, 0.9f});
+                highlight->SetOrderInLayer(4);
+                highlight->SetEnabled(false);
+            }
+            sprite = &root.AddBehaviour<engine::SpriteRenderer>(
+                settings.art.frames, engine::Vec2{settings.art.size, settings.art.size});
+            sprite->SetOrderInLayer(5);
+        } else {
+            root.AddBehaviour<engine::ShapeRenderer>(
+                    catapult ? engine::Shape::RoundedRectangle : engine::Shape::Rectangle, settings.size,
+                    settings.colour)
+                .SetOrderInLayer(5);
+            root.CreateChild("Banner")
+                .AddBehaviour<engine::ShapeRenderer>(engine::Shape::Circle, settings.size * 0.4f,
+                                                     SideColour(settings.teamSide))
+                .SetOrderInLayer(6);
+        }
 
-        // A bar of unit length, stretched to the aim length by the weapon.
+        // Unit length along x, stretched to the aim length by the weapon.
         auto& arrow = root.CreateChild("Arrow");
-        arrow
-            .AddBehaviour<engine::ShapeRenderer>(engine::Shape::Rectangle, engine::Vec2{1.0f, 0.3f},
-                                                 engine::Color{1.0f, 1.0f, 1.0f, 0.8f})
-            .SetOrderInLayer(7);
+        if (drawn) {
+            // Its width is taken before the weapon's y scale of 0.5.
+            arrow.AddBehaviour<engine::ArrowRenderer>(0.16f, 0.45f, 0.5f).SetOrderInLayer(7);
+        } else {
+            arrow
+                .AddBehaviour<engine::ShapeRenderer>(engine::Shape::Rectangle, engine::Vec2{1.0f, 0.3f},
+                                                     engine::Color{1.0f, 1.0f, 1.0f, 0.8f})
+                .SetOrderInLayer(7);
+        }
         // A unit-radius disc, scaled to the damage radius by the weapon.
         auto& damageArea = root.CreateChild("DamageArea");
         damageArea
@@ -71,23 +103,29 @@ WeaponTemplate MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
         authoring.animator = &root.AddBehaviour<WeaponAnimator>();
         authoring.damageArea = &damageArea;
         authoring.inScene = settings.inScene;
-        root.AddBehaviour<WeaponComponent>(std::move(authoring));
+        auto* animator = authoring.animator;
+        auto& weapon = root.AddBehaviour<WeaponComponent>(std::move(authoring));
+        if (drawn)
+            root.AddBehaviour<WeaponLook>(&weapon, animator, sprite, highlight,
+                                          arrow.GetBehaviour<engine::Renderer2D>());
     });
     return {std::move(recipe), settings.weapon};
 }
 
 WeaponTemplate MakeBallistaTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate bolt,
-                                    bool inScene) {
+                                    bool inScene, WeaponArt art) {
     WeaponTemplateSettings settings =
         SidedWeaponSettings("Ballista", teamSide, weapon, std::move(bolt), inScene);
+    settings.art = std::move(art);
     settings.size = {0.8f, 1.0f};
     return MakeWeaponTemplate(settings);
 }
 
 WeaponTemplate MakeCatapultTemplate(ETeamSide teamSide, const Weapon& weapon, ProjectileTemplate stone,
-                                    bool inScene) {
+                                    bool inScene, WeaponArt art) {
     WeaponTemplateSettings settings =
         SidedWeaponSettings("Catapult", teamSide, weapon, std::move(stone), inScene);
+    settings.art = std::move(art);
     settings.size = {1.1f, 1.1f};
     settings.grabRadius = 1.2f;
     return MakeWeaponTemplate(settings);

@@ -85,8 +85,8 @@ TEST(PetardMan, ReachingTheRedCastleWinsTheLevel) {
     scene.ShowPetardMen();
     scene.RunSeconds(2.5);
 
-    EXPECT_TRUE(scene.CastleRed().IsDestroyed());
-    EXPECT_FALSE(scene.CastleBlue().IsDestroyed());
+    EXPECT_TRUE(scene.CastleRed().HasFallen());
+    EXPECT_FALSE(scene.CastleBlue().HasFallen());
     EXPECT_EQ(scene.Status(), Status::LevelFinished);
     EXPECT_EQ(scene.LevelNumber(), 2) << "a victory";
     EXPECT_TRUE(scene.Log().HasFragment("PetardMan.OnContactBegin2D [CastleRed]"));
@@ -115,7 +115,7 @@ TEST(PetardMan, AnEnemyOnTheWayKillsItAndEndsItsRun) {
     EXPECT_FALSE(petard->IsRunning());
     scene.RunSeconds(2.0);
     EXPECT_LT(petard->Owner().Position().y, 4.0f) << "it stopped short of the castle";
-    EXPECT_FALSE(scene.CastleRed().IsDestroyed()) << "a dead petard man brings no castle down";
+    EXPECT_FALSE(scene.CastleRed().HasFallen()) << "a dead petard man brings no castle down";
     EXPECT_TRUE(scene.Log().HasFragment("PetardMan.OnContactBegin2D [Bolt]"));
 }
 

@@ -1,8 +1,8 @@
-#include "units/troops/SoldierAnimator.h"
+#include "units/FlagAnimator.h"
 
 namespace game {
 
-void SoldierAnimator::SetBool(std::int32_t id, bool value) {
+void FlagAnimator::SetBool(std::int32_t id, bool value) {
     auto [entry, added] = m_flags.try_emplace(id, value);
     if (!added) {
         if (entry->second == value) return;
@@ -13,7 +13,7 @@ void SoldierAnimator::SetBool(std::int32_t id, bool value) {
     m_onBoolChanged.Invoke(id, value);
 }
 
-bool SoldierAnimator::GetBool(std::int32_t id) const {
+bool FlagAnimator::GetBool(std::int32_t id) const {
     auto found = m_flags.find(id);
     return found != m_flags.end() && found->second;
 }

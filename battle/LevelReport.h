@@ -1,0 +1,73 @@
+#pragma once
+// What the player reads about the level at a glance: the level being played (it changes when the
+// next level starts, not when a victory counts it up), and, once the level ends, what decided it: a
+// castle that fell, an army beaten to the last soldier, or the time running out, with the soldiers
+// each side had left.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "vocabulary/Signals.h"
+#include "vocabulary/TeamEnums.h"
+#include "vocabulary/TypeVariable.h"
+
+namespace engine::di {
+class SignalBus;
+}
+
+namespace game {
+
+class CastleComponent;
+class GameWorld;
+class LevelTimer;
+
+class LevelReport final : public engine::Behaviour {
+public:
+    enum class ECause { None, CastleFell, ArmyBeaten, TimeRanOut };
+
+    struct Authoring {
+        CastleComponent* castleBlue = nullptr;
+        CastleComponent* castleRed = nullptr;
+        const IntVariable* levelVariable = nullptr;
+    };
+    explicit LevelReport(Authoring authoring);
+
+    void Inject(engine::di::Container& container) override;
+    void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld, LevelTimer& levelTimer);
+
+    // The level in play (the variable's value when the level loaded or last started), as a variable
+    // for the interface's value labels.
+    int LevelShown() const { return m_levelShown.Value(); }
+    IntVariable* LevelShownVariable() { return &m_levelShown; }
+    ECause Cause() const { return m_cause; }
+    bool Won() const { return m_won; }
+    // The side whose castle fell or whose army was beaten (the loser's side).
+    ETeamSide LosingSide() const { return m_won ? ETeamSide::Up : ETeamSide::Down; }
+    int AliveBlue() const { return m_aliveBlue; }
+    int AliveRed() const { return m_aliveRed; }
+    // One line for the end popup, e.g. "The red castle fell." or "Time ran out: 4 soldiers to 2."
+    std::string Describe() const;
+
+    int LiveSoldiers(ETeamSide side) const;
+    bool CastleFallen(ETeamSide side) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnLevelStarted(const LevelStartedSignal& signal);
+    void OnLevelFinished(const LevelFinishedSignal& signal);
+
+    Authoring m_authoring;
+    engine::di::SignalBus* m_signalBus = nullptr;
+    GameWorld* m_gameWorld = nullptr;
+    LevelTimer* m_levelTimer = nullptr;
+    IntVariable m_levelShown{0};
+    ECause m_cause = ECause::None;
+    bool m_won = false;
+    int m_aliveBlue = 0;
+    int m_aliveRed = 0;
+};
+
+}  // namespace game

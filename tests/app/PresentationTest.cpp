@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameArt.h"
+#include "app/SiegeApp.h"
+#include "battle/LevelReport.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/ArtLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Label.h"
+#include "tests/app/HeadlessOptions.h"
+#include "units/SoldierComponent.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> OutcomeLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The autoplayer's lines for a seed; drawn every frame or not, with the effects or with their
+// particle system and camera shake switched off every frame.
+std::vector<std::string> Autoplay(unsigned seed, bool drawn, bool effects) {
+    static int runs = 0;
+    AppOptions options = HeadlessOptions("presentation-" + std::to_string(runs++), seed);
+    options.autoplay = true;
+    options.levels = 1;
+    fs::remove_all(*options.dataDir);
+    const fs::path shot = fs::path(*options.dataDir) / "frame.png";
+    // A screenshot makes the run draw every frame; this one is taken late in the first battle.
+    if (drawn) {
+        fs::create_directories(*options.dataDir);
+        options.screenshotFile = shot.string();
+        options.screenshotAt = 12.0;
+    }
+    std::ostringstream out;
+    SiegeApp app(options);
+    app.SetOutput(out);
+    EXPECT_TRUE(app.Start());
+    engine::FrameLoop::ScopedHook effectsOff;
+    if (!effects) {
+        effectsOff = app.Loop().AddScopedHook(engine::FrameLoop::Phase::Input, [&app] {
+            if (auto* system = app.GetScene().FindObject(art::kEffectsName)) system->SetActive(false);
+            if (auto* camera = app.GetScene().FindObject("MainCamera")) {
+                if (auto* shake = camera->GetBehaviour<engine::CameraShake>()) shake->SetEnabled(false);
+            }
+        });
+    }
+    EXPECT_EQ(app.Run(), 0);
+    if (drawn) {
+        EXPECT_TRUE(fs::exists(shot));
+    }
+    return OutcomeLines(out.str());
+}
+
+TEST(Presentation, EffectsNeverChangeTheOutcome) {
+    for (unsigned seed : {3u, 8u}) {
+        for (bool drawn : {false, true}) {
+            SCOPED_TRACE(std::to_string(seed) + (drawn ? " drawn" : " not drawn"));
+            const auto withEffects = Autoplay(seed, drawn, true);
+            ASSERT_EQ(withEffects.size(), 1u);
+            EXPECT_EQ(Autoplay(seed, drawn, false), withEffects);
+        }
+    }
+}
+
+TEST(Presentation, EveryDrawingTheSceneNamesLoadsAndIsLoadedUpFront) {
+    engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
+    const auto all = art::AllDrawings();
+    const std::set<std::string> preloaded(all.begin(), all.end());
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        const auto drawing = engine::ArtLibrary::Get(name);
+        const engine::RasterImage image = drawing->Rasterize(24, 24);
+        bool painted = false;
+        for (std::size_t i = 3; i < image.rgba.size(); i += 4) painted = painted || image.rgba[i] > 0;
+        EXPECT_TRUE(painted) << "an empty drawing";
+    }
+
+    AppOptions options = HeadlessOptions("presentation-art", 5);
+    options.frames = 1;
+    fs::remove_all(*options.dataDir);
+    SiegeApp app(options);
+    ASSERT_TRUE(app.Start());
+    app.Run();
+    int sprites = 0;
+    for (const auto* sprite : app.GetScene().FindAll<engine::SpriteRenderer>(true)) {
+        for (const std::string& frame : sprite->FrameNames()) {
+            EXPECT_TRUE(preloaded.contains(frame)) << frame << " is drawn but not loaded at start-up";
+            ++sprites;
+        }
+    }
+    EXPECT_GT(sprites, 20) << "the battlefield, castles, weapons, ships and troops are drawn";
+}
+
+// Plays into the first battle and checks the top bar against the soldiers standing in the world.
+TEST(Presentation, TheHudCountsFollowTheWorld) {
+    AppOptions options = HeadlessOptions("presentation-hud", 3);
+    options.autoplay = true;
+    options.levels = 1;
+    options.frames = 60 * 12;
+    fs::remove_all(*options.dataDir);
+    std::ostringstream out;
+    SiegeApp app(options);
+    app.SetOutput(out);
+    ASSERT_TRUE(app.Start());
+    const auto standing = [&app](ETeamSide side) {
+        int count = 0;
+        for (const auto* soldier : app.GetScene().FindAll<SoldierComponent>())
+            count += !soldier->WasDied() && soldier->Soldier() != nullptr &&
+                     soldier->Soldier()->TeamSide() == side;
+        return count;
+    };
+    const auto shown = [&app](const char* name) {
+        const auto* object = app.GetScene().FindObject(name);
+        return object == nullptr ? std::string("(none)") : object->GetBehaviour<engine::Label>()->Text();
+    };
+    int checks = 0;
+    std::set<int> blueCounts;
+    bool shownBefore = false;
+    engine::FrameLoop::ScopedHook check = app.Loop().AddScopedHook(engine::FrameLoop::Phase::Render, [&] {
+        const bool visible = app.GetScene().FindObject("BlueAlive") != nullptr;
+        // The bar is first written in the first frame it is shown.
+        const bool written = visible && shownBefore;
+        shownBefore = visible;
+        if (!written) return;
+        const int blue = standing(ETeamSide::Down);
+        const int red = standing(ETeamSide::Up);
+        if (shown("BlueAlive") != std::to_string(blue) || shown("RedAlive") != std::to_string(red)) {
+            ADD_FAILURE() << "blue " << blue << " red " << red << " shown " << shown("BlueAlive") << " / "
+                          << shown("RedAlive");
+            check.Reset();
+            return;
+        }
+        blueCounts.insert(blue + 100 * red);
+        ++checks;
+    });
+    app.Run();
+    EXPECT_GT(checks, 100);
+    EXPECT_GT(blueCounts.size(), 1u) << "the counts changed during the battle";
+}
+
+}  // namespace
+}  // namespace game

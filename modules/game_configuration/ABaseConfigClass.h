@@ -45,6 +45,9 @@ protected:
     template <typename Item>
     void FillDict(const Item& item) {
         dict = ConfigDict();
+        std::size_t fields = 0;
+        Item::VisitFields(item, [&fields](const char*, const auto&, auto&&...) { ++fields; });
+        dict.reserve(fields);
         Item::VisitFields(item, [this](const char* key, const auto& value, auto&&...) {
             dict.emplace(key, ConfigValue(value));
         });

@@ -4,8 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 siege_install_packages
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(siege_jobs)"
+siege_build bench >/dev/null
 # The programs' own log (stderr) goes to a file beside each one, so writing it to a terminal is not
 # part of what is measured.
 for bench in build/bench/bench/*_bench; do

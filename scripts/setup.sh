@@ -46,3 +46,30 @@ siege_install_packages() {
 siege_jobs() {
   nproc 2>/dev/null || echo 2
 }
+
+# siege_quietly LOG COMMAND...: runs the command with its output appended to LOG. The output is
+# shown only when the command fails (without make's progress lines), with the log's path.
+siege_quietly() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >>"$log" 2>&1; then
+    grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built target)|^(Consolidate compiler generated dependencies|Scanning dependencies)' "$log" >&2 || true
+    echo "Failed: $* (full output: $log)" >&2
+    return 1
+  fi
+}
+
+# siege_build PRESET [cmake -D options...]: configures and builds a preset quietly, its output in
+# build/PRESET-build.log.
+siege_build() {
+  local preset=$1
+  shift
+  local log="build/$preset-build.log"
+  mkdir -p build
+  : >"$log"
+  echo "Building the $preset preset (log: $log)"
+  siege_quietly "$log" cmake --preset "$preset" "$@"
+  siege_quietly "$log" cmake --build --preset "$preset" -j "$(siege_jobs)"
+}
+

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -85,6 +86,12 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
     const fs::path dir = base / ("killed_writer_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // Removed however the test ends (an assertion returns early).
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removeDir(
+        &dir, [](const fs::path* gone) {
+            std::error_code ignored;
+            fs::remove_all(*gone, ignored);
+        });
     const std::string path = (dir / "prefs.db").string();
     const std::string sentLog = (dir / "sent.log").string();
 
@@ -172,7 +179,6 @@ TEST(KilledWriter, NothingCommittedIsLostAndTheStoreOpensUndamaged) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

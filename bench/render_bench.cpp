@@ -2,17 +2,18 @@
 // measured in the same run: as many plain filled rectangles, drawn by SDL directly, as the frame
 // has renderers. Also the time from start-up to the first frame with all art loaded.
 //
-//   BM_PlainRectangles/N     the floor: N filled 32 x 32 rectangles, SDL only
+//   BM_PlainRectangles/N     the floor alone: N filled 32 x 32 rectangles, SDL only
 //   BM_BattleFrame/0         the authored battle, 14 s into the first level of seed 3
 //   BM_BattleFrame/500       the same with 500 more soldiers a side standing on the field
 //   BM_StartToFirstFrame     a headless app from nothing to its first drawn frame, art included
-// Each frame benchmark reports its renderer count as "renderers"; compare BM_BattleFrame/K with
-// BM_PlainRectangles at that count.
+// Each frame benchmark reports its renderer count ("renderers"), the floor for that count measured
+// right after it ("floor_us") and its ratio to the floor ("vs_floor").
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -47,26 +48,51 @@ int DrawnRenderers(const engine::Scene& scene) {
     return count;
 }
 
-void BM_PlainRectangles(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 40, 90, 40, 255);
-        SDL_RenderClear(renderer);
+// The floor: a cleared 540 x 960 software frame with `count` filled 32 x 32 rectangles.
+class PlainFrame {
+public:
+    PlainFrame()
+        : m_surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32)),
+          m_renderer(SDL_CreateSoftwareRenderer(m_surface)) {}
+    ~PlainFrame() {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+    PlainFrame(const PlainFrame&) = delete;
+    PlainFrame& operator=(const PlainFrame&) = delete;
+
+    void Draw(int count) {
+        SDL_SetRenderDrawColor(m_renderer, 40, 90, 40, 255);
+        SDL_RenderClear(m_renderer);
         for (int i = 0; i < count; ++i) {
-            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(i * 7), 120, static_cast<Uint8>(255 - i),
+            SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(i * 7), 120, static_cast<Uint8>(255 - i),
                                    255);
             const SDL_FRect rect{static_cast<float>((i * 37) % 508), static_cast<float>((i * 53) % 928), 32,
                                  32};
-            SDL_RenderFillRectF(renderer, &rect);
+            SDL_RenderFillRectF(m_renderer, &rect);
         }
-        benchmark::DoNotOptimize(surface->pixels);
+        benchmark::DoNotOptimize(m_surface->pixels);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    // Microseconds per frame, over enough frames to be steady.
+    double Micros(int count) {
+        constexpr int kFrames = 200;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) Draw(count);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+               kFrames;
+    }
+
+private:
+    SDL_Surface* m_surface;
+    SDL_Renderer* m_renderer;
+};
+
+void BM_PlainRectangles(benchmark::State& state) {
+    PlainFrame frame;
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) frame.Draw(count);
 }
-BENCHMARK(BM_PlainRectangles)->Arg(60)->Arg(120)->Arg(1100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRectangles)->Arg(30)->Arg(1030)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
@@ -87,13 +113,15 @@ void BM_BattleFrame(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     if (extra > 0) {
         game::GameAssets& assets = app.Assets();
-        for (const auto& [templates, y0] :
-             {std::pair{&assets.formationsBlue, -4.0f}, {&assets.formationsRed, 4.0f}}) {
+        const std::pair<const std::vector<engine::Template>*, float> sides[] = {
+            {&assets.FormationsBlue(), -4.0f}, {&assets.FormationsRed(1), 4.0f}};
+        for (const auto& [templates, y0] : sides) {
             int soldiers = 0;
             for (int i = 0; soldiers < extra; ++i) {
-                auto& formation = scene.Instantiate((*templates)[static_cast<std::size_t>(i % 3)]);
-                formation.SetPosition({-3.5f + static_cast<float>(i % 8),
-                                       y0 - (y0 > 0 ? -1.0f : 1.0f) * static_cast<float>(i / 8) * 0.4f, 0});
+                const auto& recipe = (*templates)[static_cast<std::size_t>(i) % templates->size()];
+                auto& formation = scene.Instantiate(recipe);
+                const float row = static_cast<float>(i / 8) * 0.4f;
+                formation.SetPosition({-3.5f + static_cast<float>(i % 8), y0 + (y0 > 0 ? row : -row), 0});
                 soldiers += static_cast<int>(formation.Children().size());
             }
         }
@@ -101,8 +129,17 @@ void BM_BattleFrame(benchmark::State& state) {
     auto device = engine::RenderDevice::CreateOffscreen(540, 960);
     engine::RenderSystem renderer(*device);
     renderer.RenderFrame(scene);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) renderer.RenderFrame(scene);
-    state.counters["renderers"] = DrawnRenderers(scene);
+    const double frameMicros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    // The floor is drawn in the same run, right after, with as many rectangles as renderers.
+    const int renderers = DrawnRenderers(scene);
+    PlainFrame floor;
+    state.counters["renderers"] = renderers;
+    state.counters["floor_us"] = floor.Micros(renderers);
+    state.counters["vs_floor"] = frameMicros / state.counters["floor_us"];
 }
 BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -99,6 +99,8 @@ struct RenderDevice::Impl {
     std::set<std::string> failedImages;
     using ArtKey = std::tuple<std::uint64_t, int, int, bool>;
     std::map<ArtKey, SDL_Texture*> art;
+    // Rasterized drawings without a single see-through pixel: copied without blending.
+    std::set<SDL_Texture*> opaqueArt;
 
     ~Impl() {
         for (auto& [key, texture] : texts) SDL_DestroyTexture(texture);
@@ -176,12 +178,17 @@ struct RenderDevice::Impl {
                                                  image.width, image.height);
         if (texture == nullptr) ThrowSdl("Cannot create a texture for " + drawing.File().string());
         SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        bool opaque = true;
+        for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         if (art.size() >= kArtCacheLimit) {
             for (auto& [oldKey, oldTexture] : art) SDL_DestroyTexture(oldTexture);
             art.clear();
+            opaqueArt.clear();
         }
         art[key] = texture;
+        if (opaque) opaqueArt.insert(texture);
         return texture;
     }
 

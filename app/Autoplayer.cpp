@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/GameScene.h"
+#include "app/MatchState.h"
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
@@ -46,15 +47,6 @@ constexpr int kScrollHoldFrames = 9;
 
 engine::ViewManager* FindViewManager(engine::Scene& scene) {
     return scene.FindFirst<engine::ViewManager>(true);
-}
-
-int CountAlive(engine::Scene& scene, ETeamSide side) {
-    int alive = 0;
-    for (const SoldierComponent* soldier : scene.FindAll<SoldierComponent>()) {
-        if (!soldier->WasDied() && soldier->Soldier() != nullptr && soldier->Soldier()->TeamSide() == side)
-            ++alive;
-    }
-    return alive;
 }
 
 const CastleComponent* FindCastle(engine::Scene& scene, ETeamSide side) {
@@ -117,7 +109,7 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
         m_screen = Screen::None;
         m_lastActionAt.reset();
     }
-    if (m_now - m_level.loadedAt > m_level.giveUpAfter) {
+    if (!m_watchOnly && m_now - m_level.loadedAt > m_level.giveUpAfter) {
         Finish(loop, "level " + std::to_string(m_level.number) + " did not end within " +
                          std::to_string(static_cast<int>(m_level.giveUpAfter)) + " s of game time");
         return;
@@ -141,13 +133,13 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
     }
     if ((screen == Screen::Victory || screen == Screen::Defeat) && !m_level.reported) {
         Report(screen);
-        if (static_cast<int>(m_lines.size()) >= m_levels) {
+        if (!m_watchOnly && static_cast<int>(m_lines.size()) >= m_levels) {
             Finish(loop);
             return;
         }
     }
 
-    if (screen == Screen::None || m_input.Frame() < m_busyUntilFrame) return;
+    if (m_watchOnly || screen == Screen::None || m_input.Frame() < m_busyUntilFrame) return;
     if (m_now - m_screenSince < kSettleSeconds) return;
     const double pause = screen == Screen::Battle ? kBattleActionSeconds : kRetrySeconds;
     if (m_lastActionAt && m_now - *m_lastActionAt < pause) return;

@@ -48,6 +48,10 @@ public:
     // Called by the hook; public for tests that drive the player by hand.
     void Step(engine::FrameLoop& loop);
 
+    // From now on it only watches and reports each level's line: it never acts, never gives up on a
+    // level and never ends the run (a window run that is recorded, a replay).
+    void WatchOnly() { m_watchOnly = true; }
+
     bool Done() const { return m_done; }
     // The player gave up on a stuck level (the reason was written to the error stream).
     bool Failed() const { return m_failed; }
@@ -103,6 +107,7 @@ private:
     std::vector<std::string> m_lines;
     bool m_done = false;
     bool m_failed = false;
+    bool m_watchOnly = false;
 };
 
 }  // namespace game

@@ -116,8 +116,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     atOption->needs(screenshotOption);
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
                                          "Where the preferences store, the log and analytics.jsonl live");
-    cli.add_option("--seed", numbers["--seed"],
-                   "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
+    auto* seedOption = cli.add_option("--seed", numbers["--seed"],
+                                      "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
     auto* autoplayOption = cli.add_flag(
         "--autoplay", o.autoplay,
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
@@ -142,6 +142,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log message on the terminal, not only warnings and errors");
+    std::string recordFile;
+    auto* recordOption = cli.add_option(
+        "--record", recordFile, "Write a replay of the run to FILE as it goes (seed, frame times, input)");
+    std::string replayFile;
+    auto* replayOption =
+        cli.add_option("--replay", replayFile,
+                       "Play the replay FILE to its end (headless unless --window); prints its level lines");
+    auto* windowOption = cli.add_flag("--window", o.window, "With --replay: play it in a window");
+    windowOption->needs(replayOption);
+    replayOption->excludes(recordOption)
+        ->excludes(headlessOption)
+        ->excludes(autoplayOption)
+        ->excludes(seedOption)
+        ->excludes(showConsentOption);
+    recordOption->excludes(showConsentOption);
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
 
@@ -164,7 +179,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (*screenshotOption) o.screenshotFile = screenshot;
     if (*dataDirOption) o.dataDir = dataDir;
     if (*configServerOption) o.configServer = configServer;
-    if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay) {
+    if (*recordOption) o.recordFile = recordFile;
+    if (*replayOption) {
+        o.replayFile = replayFile;
+        o.headless = !o.window;
+    }
+    if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay && !o.replayFile) {
         return UsageError(
             "--headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know when "
             "to stop");

@@ -29,6 +29,11 @@ struct AppOptions {
     bool mute = false;
     // The terminal shows every log message, not only warnings and errors.
     bool verbose = false;
+    // Write a replay of this run to this file as it goes.
+    std::optional<std::string> recordFile;
+    // Play this replay (headless unless `window`).
+    std::optional<std::string> replayFile;
+    bool window = false;
 };
 
 struct ParsedCommandLine {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "app/Autoplayer.h"
@@ -11,6 +12,7 @@
 #include "app/GameArt.h"
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
+#include "app/MatchState.h"
 #include "battle/ProjectInstaller.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Task.h"
@@ -22,6 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ReplayFile.h"
+#include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -32,6 +36,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/TextForm.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -96,6 +101,42 @@ void LoadSounds() {
     }
 }
 
+// A replay store: the preferences the recorded run started from, in memory (the player's own
+// data dir is never touched by a replay).
+std::unique_ptr<engine::IPreferencesStore> ReplayPreferences(const engine::ReplayHeader& header) {
+    auto store = engine::MakeMemoryPreferencesStore();
+    for (const engine::PreferenceEntry& entry : header.preferences) {
+        if (const auto* number = std::get_if<int>(&entry.value)) {
+            store->SetInt(entry.key, *number);
+        } else {
+            store->SetString(entry.key, std::get<std::string>(entry.value));
+        }
+    }
+    return store;
+}
+
+std::string ShortDigest(const std::string& digest) { return digest.substr(0, 12); }
+
+// Why this run cannot play the replay; empty when it can.
+std::string ReplayMismatch(const engine::ReplayHeader& recorded, const std::string& variant,
+                           const std::string& digest) {
+    if (recorded.version != SIEGE_VERSION)
+        return "it was recorded by version " + recorded.version + ", this is version " SIEGE_VERSION;
+    if (recorded.variant != variant)
+        return "it was recorded with configuration variant '" + recorded.variant +
+               "', this run loaded variant '" + variant + "'";
+    if (recorded.configDigest != digest)
+        return "it was recorded against another configuration text of variant '" + variant + "' (digest " +
+               ShortDigest(recorded.configDigest) + ", this run loaded " + ShortDigest(digest) + ")";
+    return {};
+}
+
+// Wall-clock frame times are kept to the microsecond in a recording, so each takes a few bytes;
+// the recorded run itself plays those rounded times, so its replay matches it exactly.
+double RecordedDelta(double delta, engine::Time::Mode mode) {
+    return mode == engine::Time::Mode::Wall ? std::round(delta * 1e6) / 1e6 : delta;
+}
+
 // An input source that never reports anything (headless runs without a scripted player).
 class NoInput final : public engine::IInputBackend {
 public:
@@ -136,6 +177,12 @@ struct SiegeApp::Parts {
     std::unique_ptr<engine::TweenManager> tweens;
     NoInput noInput;
     engine::ScriptedInput autoplayInput;
+    // A replay being played, and the input it plays through.
+    std::optional<engine::Replay> replay;
+    engine::ScriptedInput replayInput;
+    // A recording: its header waits for the configuration; the frames follow.
+    std::vector<engine::PreferenceEntry> startPreferences;
+    std::unique_ptr<engine::ReplayRecorder> recorder;
     std::unique_ptr<engine::SdlInput> sdlInput;
     std::unique_ptr<engine::InputSystem> input;
     std::unique_ptr<engine::EventSystem> events;
@@ -171,11 +218,30 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     const bool headless = m_options.headless;
     engine::MainThread::BindToCurrentThread();
     engine::Resources::SetRoot(engine::ResourceRootBesideExecutable(SIEGE_RESOURCE_DIR));
+    std::optional<engine::Replay> replay;
+    std::string replayError;
+    if (m_options.replayFile) {
+        try {
+            replay = engine::ReadReplay(*m_options.replayFile);
+            m_options.seed = replay->header.seed;
+        } catch (const std::runtime_error& failure) {
+            replayError = failure.what();
+        }
+    }
+    // A recorded run always has a seed, so that its replay draws the same numbers.
+    if (m_options.recordFile && !m_options.seed) m_options.seed = std::random_device{}();
     if (m_options.seed) engine::Random::Seed(*m_options.seed);
 
     m_parts = std::make_unique<Parts>(headless ? engine::Time::Mode::Virtual : engine::Time::Mode::Wall);
     Parts& p = *m_parts;
-    p.preferences = OpenPreferences(m_options);
+    if (!replayError.empty()) {
+        p.error = replayError;
+        engine::Log::Error(p.error);
+        return false;
+    }
+    p.replay = std::move(replay);
+    p.preferences = p.replay ? ReplayPreferences(p.replay->header) : OpenPreferences(m_options);
+    if (m_options.recordFile) p.startPreferences = p.preferences->Entries();
     engine::SetPreferences(p.preferences.get());
     // The analytics settings name their trackers; each module registers the ones it ships.
     MirelModules::Analytics::AnalyticsModuleTracker::Register();
@@ -183,7 +249,9 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     MirelModules::GameConfiguration::GameConfigurationTracker::Register();
     // The consent module draws its popups with the game's interface.
     MirelModules::UserConsent::UseBuiltInConsentPopups();
-    const std::string dataDir = ResolveDataDir(m_options).value_or(std::string());
+    // A replay writes no analytics log unless a data dir is named for it.
+    const std::string dataDir =
+        p.replay && !m_options.dataDir ? std::string() : ResolveDataDir(m_options).value_or(std::string());
     // The desktop analytics clients write what the game reports next to the preferences.
     MirelModules::Analytics::SetDataDirectory(dataDir);
     // The session record is only valid with a device id, so it must be known before analytics starts.
@@ -214,6 +282,12 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     }
     // The scripted player acts through its own scripted input.
     if (m_options.autoplay) input = &p.autoplayInput;
+    if (p.replay) {
+        input = &p.replayInput;
+        engine::ScheduleReplay(*p.replay, p.replayInput);
+        // A window replay still needs the window's events, for its close.
+        if (!headless) p.sdlInput = std::make_unique<engine::SdlInput>();
+    }
     if (input == nullptr) {
         if (headless) {
             input = &p.noInput;
@@ -239,8 +313,9 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         return false;
     }
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
-    // An autoplayed headless run draws only when a screenshot is asked for: nobody watches.
-    if (!(headless && m_options.autoplay && !m_options.screenshotFile)) p.renderer->AttachTo(*p.loop);
+    // An autoplayed or replayed headless run draws only when a screenshot is asked for: nobody watches.
+    if (!(headless && (m_options.autoplay || p.replay) && !m_options.screenshotFile))
+        p.renderer->AttachTo(*p.loop);
     // Without vsync nothing holds a window's loop back: it waits out each frame at the display's rate.
     if (!headless) {
         const int rate = p.device->RefreshRate() > 0 ? p.device->RefreshRate() : kDefaultFrameRate;
@@ -253,6 +328,28 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     using MirelModules::GameConfiguration::Config;
     // Before the app-wide object: the holder must have its configuration before anything reads it.
     LoadedConfiguration loaded = LoadGameConfiguration(*p.scene, m_options.configServer);
+    const std::string variant = loaded.config ? loaded.config->variant : std::string();
+    const std::string digest = loaded.config ? loaded.config->textDigest : std::string();
+    if (p.replay) {
+        if (const std::string mismatch = ReplayMismatch(p.replay->header, variant, digest);
+            !mismatch.empty()) {
+            p.error = "cannot play the replay " + *m_options.replayFile + ": " + mismatch;
+            engine::Log::Error(p.error);
+            return false;
+        }
+    }
+    if (m_options.recordFile) {
+        engine::ReplayHeader header{SIEGE_VERSION, *m_options.seed, variant, digest,
+                                    std::move(p.startPreferences)};
+        try {
+            p.recorder = std::make_unique<engine::ReplayRecorder>(
+                std::make_unique<engine::ReplayWriter>(*m_options.recordFile, header), *input);
+        } catch (const std::runtime_error& failure) {
+            p.error = failure.what();
+            engine::Log::Error(p.error);
+            return false;
+        }
+    }
     Config* config = nullptr;
     p.scene->Build([&] {
         auto& project = p.scene->CreateObject("ProjectContext");
@@ -325,7 +422,12 @@ int SiegeApp::Run() {
     const bool watchSignals = quitSignals.has_value();
     const engine::FrameLoop::HookId quitCheck =
         p.loop->AddHook(engine::FrameLoop::Phase::Input, [&p, watchSignals] {
-            if (p.sdlInput && p.sdlInput->QuitRequested()) p.loop->RequestQuit();
+            if (p.sdlInput && p.replay) {
+                p.sdlInput->PollCloseOnly();
+                if (p.sdlInput->ClosedWhileIgnoring()) p.loop->RequestQuit();
+            } else if (p.sdlInput && p.sdlInput->QuitRequested()) {
+                p.loop->RequestQuit();
+            }
             if (watchSignals && engine::ScopedQuitSignals::Received() != 0 && !p.loop->QuitRequested()) {
                 engine::Log::Info(std::string("Quitting on ") +
                                   (engine::ScopedQuitSignals::Received() == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -343,27 +445,42 @@ int SiegeApp::Run() {
         const std::uint32_t seed = m_options.seed ? *m_options.seed : engine::Random::Shared().NextRaw();
         autoplayer.emplace(p.autoplayInput, p.assets.level, *m_output, m_options.levels, seed);
         autoplayHook = autoplayer->AttachTo(*p.loop);
+    } else if (p.recorder || p.replay) {
+        // Recorded and replayed runs print the level lines too, so the two can be compared.
+        autoplayer.emplace(p.autoplayInput, p.assets.level, *m_output, 1, 0);
+        autoplayer->WatchOnly();
+        autoplayHook = autoplayer->AttachTo(*p.loop);
     }
 
-    if (m_options.frames) {
-        p.loop->RunFrames(*m_options.frames);
-    } else {
-        p.loop->Run();
-    }
+    const bool replayPlayedOut = RunFrames(autoplayer ? &*autoplayer : nullptr);
     p.loop->RemoveHook(quitCheck);
 
     autoplayHook.Reset();
+    if (p.recorder) p.recorder->End(DescribeMatchState(*p.scene, p.assets.level));
+    int replayResult = 0;
+    if (p.replay && replayPlayedOut) replayResult = CheckReplayOutcome(autoplayer->Lines());
 
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
     // Ended by a signal: the quit path has run; the exit status says which signal ended it.
     if (const int signal = quitSignals ? engine::ScopedQuitSignals::Received() : 0; signal != 0)
         return 128 + signal;
-    if (autoplayer && !autoplayer->Done()) {
+    if (p.replay) {
+        if (m_options.screenshotFile && !p.screenshotWritten) {
+            std::cerr << "siegepath: the replay ends at "
+                      << engine::TextForm::Of(p.loop->GetTime().GameTime())
+                      << " s of game time, before the screenshot's time; " << *m_options.screenshotFile
+                      << " was not written\n";
+            return 1;
+        }
+        if (m_options.screenshotFile && !*p.screenshotWritten) return 1;
+        return replayResult;
+    }
+    if (m_options.autoplay && !autoplayer->Done()) {
         std::cerr << "siegepath: the run ended after " << autoplayer->Lines().size() << " of "
                   << m_options.levels << " autoplayed levels\n";
         return 1;
     }
-    if (autoplayer && autoplayer->Failed()) return 1;
+    if (m_options.autoplay && autoplayer->Failed()) return 1;
     // A refused write has been logged with its path and reason.
     if (m_options.screenshotFile && !p.screenshotWritten) {
         std::cerr << "siegepath: the run ended before the screenshot's time; " << *m_options.screenshotFile
@@ -374,6 +491,70 @@ int SiegeApp::Run() {
     return 0;
 }
 
+bool SiegeApp::RunFrames(const Autoplayer* reporter) {
+    Parts& p = *m_parts;
+    engine::FrameLoop& loop = *p.loop;
+    const long long limit = m_options.frames ? *m_options.frames : -1;
+    if (p.replay) {
+        const auto& frames = p.replay->frames;
+        std::size_t played = 0;
+        while (played < frames.size() && !loop.QuitRequested() &&
+               (limit < 0 || static_cast<long long>(played) < limit))
+            loop.RunFrame(frames[played++].delta);
+        return played == frames.size();
+    }
+    std::size_t noted = 0;
+    for (long long frame = 0; !loop.QuitRequested() && (limit < 0 || frame < limit); ++frame) {
+        const double delta = p.loop->GetTime().NextFrameDelta();
+        if (!p.recorder) {
+            loop.RunFrame(delta);
+            continue;
+        }
+        p.recorder->RunFrame(loop, RecordedDelta(delta, p.time.GetMode()));
+        if (reporter == nullptr) continue;
+        for (; noted < reporter->Lines().size(); ++noted) p.recorder->Note(reporter->Lines()[noted]);
+    }
+    return true;
+}
+
+int SiegeApp::CheckReplayOutcome(const std::vector<std::string>& lines) {
+    const engine::Replay& replay = *m_parts->replay;
+    const std::size_t frames = replay.frames.size();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", m_parts->loop->GetTime().GameTime());
+    if (replay.truncated || !replay.end) {
+        std::cerr << "siegepath: the replay " << *m_options.replayFile
+                  << (replay.truncated ? " was cut off inside a frame" : " has no end line")
+                  << " (the recorded run did not end cleanly): played its " << frames << " whole frames, "
+                  << seconds << " s of game time\n";
+    }
+    std::vector<std::string> recorded;
+    for (const engine::ReplayNote& note : replay.notes) recorded.push_back(note.text);
+    if (lines != recorded) {
+        std::cerr << "siegepath: the replay went another way: it printed " << lines.size()
+                  << " level lines, the recorded run " << recorded.size() << "\n";
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            if (i >= lines.size() || lines[i] != recorded[i]) {
+                std::cerr << "  recorded: " << recorded[i]
+                          << "\n  replayed: " << (i < lines.size() ? lines[i] : "-") << "\n";
+                break;
+            }
+        }
+        return 1;
+    }
+    const std::string state = DescribeMatchState(*m_parts->scene, m_parts->assets.level);
+    if (replay.end && *replay.end != state) {
+        std::cerr << "siegepath: the replay ended in another state\n  recorded: " << *replay.end
+                  << "\n  replayed: " << state << "\n";
+        return 1;
+    }
+    *m_output << "replay: " << frames << " frames, " << seconds << " s of game time, "
+              << (replay.end ? "the same level lines and final state as recorded"
+                             : "the same level lines as recorded")
+              << "\n";
+    return 0;
+}
+
 namespace {
 
 // The full log goes to siegepath.log in the data dir; the terminal shows warnings and errors (all
@@ -381,7 +562,9 @@ namespace {
 void RouteLogFor(const AppOptions& options) {
     engine::LogRouting routing;
     routing.terminalLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
-    std::optional<std::string> dataDir = ResolveDataDir(options);
+    // A replay keeps out of the player's data dir unless one is named for it.
+    std::optional<std::string> dataDir =
+        options.replayFile && !options.dataDir ? std::nullopt : ResolveDataDir(options);
     if (dataDir) {
         std::error_code ignored;  // a data dir that cannot be made is reported by the preferences
         fs::create_directories(*dataDir, ignored);

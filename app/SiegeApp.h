@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -16,6 +17,7 @@ class Scene;
 
 namespace game {
 
+class Autoplayer;
 struct GameAssets;
 
 class SiegeApp {
@@ -45,6 +47,11 @@ public:
 
 private:
     struct Parts;
+    // Runs the frames: the replay's, or the clock's (recorded when asked) until a quit or --frames.
+    // Returns false when a replay was stopped before its last frame.
+    bool RunFrames(const Autoplayer* reporter);
+    // Compares a replay's lines and end with this run's; prints the verdict; the exit code.
+    int CheckReplayOutcome(const std::vector<std::string>& lines);
     AppOptions m_options;
     std::unique_ptr<Parts> m_parts;
     std::ostream* m_output;

@@ -5,29 +5,29 @@
 
 namespace engine {
 
-ScriptedInput& ScriptedInput::Add(Action action) {
-    if (action.frame < m_frame) {
-        throw std::invalid_argument("Scripted input added for frame " + std::to_string(action.frame) +
+ScriptedInput& ScriptedInput::Add(int frame, const InputEvent& event) {
+    if (frame < m_frame) {
+        throw std::invalid_argument("Scripted input added for frame " + std::to_string(frame) +
                                     ", which has already been played");
     }
     auto at = std::upper_bound(m_actions.begin() + static_cast<std::ptrdiff_t>(m_next), m_actions.end(),
-                               action.frame, [](int frame, const Action& a) { return frame < a.frame; });
-    m_actions.insert(at, action);
+                               frame, [](int f, const Action& a) { return f < a.frame; });
+    m_actions.insert(at, Action{frame, event});
     return *this;
 }
 
 ScriptedInput& ScriptedInput::Press(int frame, Vec2 position, int fingerId) {
-    return Add({frame, Kind::Press, position, fingerId, Key::Other});
+    return Add(frame, InputEvent::Pointer(InputEvent::Kind::PointerDown, fingerId, position));
 }
 ScriptedInput& ScriptedInput::Move(int frame, Vec2 position, int fingerId) {
-    return Add({frame, Kind::Move, position, fingerId, Key::Other});
+    return Add(frame, InputEvent::Pointer(InputEvent::Kind::PointerMove, fingerId, position));
 }
 ScriptedInput& ScriptedInput::Release(int frame, Vec2 position, int fingerId) {
-    return Add({frame, Kind::Release, position, fingerId, Key::Other});
+    return Add(frame, InputEvent::Pointer(InputEvent::Kind::PointerUp, fingerId, position));
 }
 ScriptedInput& ScriptedInput::ReleaseKey(int frame, Key key) {
-    Add({frame, Kind::KeyDown, {}, 0, key});
-    return Add({frame, Kind::KeyUp, {}, 0, key});
+    Add(frame, InputEvent::OfKey(InputEvent::Kind::KeyDown, key));
+    return Add(frame, InputEvent::OfKey(InputEvent::Kind::KeyUp, key));
 }
 
 ScriptedInput& ScriptedInput::Drag(int frame, Vec2 from, Vec2 to, int frames, int fingerId) {
@@ -46,25 +46,10 @@ ScriptedInput& ScriptedInput::Tap(int frame, Vec2 position, int fingerId) {
 }
 
 void ScriptedInput::Poll(InputState& state) {
+    // By index: an observer or a quit handler may add actions while this feeds.
     while (m_next < m_actions.size() && m_actions[m_next].frame <= m_frame) {
-        const Action& a = m_actions[m_next++];
-        switch (a.kind) {
-            case Kind::Press:
-                state.PointerDown(a.fingerId, a.position);
-                break;
-            case Kind::Move:
-                state.PointerMove(a.fingerId, a.position);
-                break;
-            case Kind::Release:
-                state.PointerUp(a.fingerId, a.position);
-                break;
-            case Kind::KeyDown:
-                state.KeyDown(a.key);
-                break;
-            case Kind::KeyUp:
-                state.KeyUp(a.key);
-                break;
-        }
+        const InputEvent event = m_actions[m_next++].event;
+        Feed(event, state);
     }
     ++m_frame;
 }

@@ -14,6 +14,8 @@ public:
     ScriptedInput& Move(int frame, Vec2 position, int fingerId = InputState::kPrimaryFinger);
     ScriptedInput& Release(int frame, Vec2 position, int fingerId = InputState::kPrimaryFinger);
     ScriptedInput& ReleaseKey(int frame, Key key);
+    // Any event, focus and close included (a replay plays its recorded events this way).
+    ScriptedInput& Add(int frame, const InputEvent& event);
     // Press at `from` on `frame`, move in equal steps over `frames` frames, release at `to`.
     ScriptedInput& Drag(int frame, Vec2 from, Vec2 to, int frames, int fingerId = InputState::kPrimaryFinger);
     // Press and release on consecutive frames.
@@ -28,15 +30,10 @@ public:
     void Clear();
 
 private:
-    enum class Kind { Press, Move, Release, KeyDown, KeyUp };
     struct Action {
         int frame;
-        Kind kind;
-        Vec2 position;
-        int fingerId;
-        Key key;
+        InputEvent event;
     };
-    ScriptedInput& Add(Action action);
 
     std::vector<Action> m_actions;  // kept sorted by frame, stable in insertion order
     std::size_t m_next = 0;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/platform/AppLifecycle.h"
-
 namespace engine {
 
 namespace {
@@ -39,6 +37,7 @@ int FingerSlot(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xfff
 }  // namespace
 
 void SdlInput::Poll(InputState& state) {
+    using Kind = InputEvent::Kind;
     int width = 0;
     int height = 0;
     SDL_Window* window = SDL_GetMouseFocus();
@@ -49,34 +48,32 @@ void SdlInput::Poll(InputState& state) {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT:
-                if (!m_quit) {
-                    m_quit = true;
-                    AppLifecycle::NotifyQuitting();
-                }
+                Feed(InputEvent::Of(Kind::Close), state);
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    state.Reset();
-                    AppLifecycle::NotifyPaused(true);
+                    Feed(InputEvent::Of(Kind::FocusLost), state);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    AppLifecycle::NotifyPaused(false);
+                    Feed(InputEvent::Of(Kind::FocusGained), state);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                if (event.type == SDL_MOUSEBUTTONDOWN) {
-                    state.PointerDown(0, {static_cast<float>(event.button.x) * m_scaleX,
-                                          static_cast<float>(event.button.y) * m_scaleY});
-                } else {
-                    state.PointerUp(0, {static_cast<float>(event.button.x) * m_scaleX,
-                                        static_cast<float>(event.button.y) * m_scaleY});
-                }
+                const Vec2 at{static_cast<float>(event.button.x) * m_scaleX,
+                              static_cast<float>(event.button.y) * m_scaleY};
+                Feed(InputEvent::Pointer(
+                         event.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
+                         InputState::kPrimaryFinger, at),
+                     state);
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                state.PointerMove(0, {static_cast<float>(event.motion.x) * m_scaleX,
-                                      static_cast<float>(event.motion.y) * m_scaleY});
+                Feed(InputEvent::Pointer(Kind::PointerMove, InputState::kPrimaryFinger,
+                                         {static_cast<float>(event.motion.x) * m_scaleX,
+                                          static_cast<float>(event.motion.y) * m_scaleY}),
+                     state);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -84,21 +81,29 @@ void SdlInput::Poll(InputState& state) {
                 // Finger positions are normalised to the window.
                 const Vec2 at{event.tfinger.x * static_cast<float>(width) * m_scaleX,
                               event.tfinger.y * static_cast<float>(height) * m_scaleY};
-                const int id = FingerSlot(event.tfinger.fingerId);
-                if (event.type == SDL_FINGERDOWN) state.PointerDown(id, at);
-                if (event.type == SDL_FINGERMOTION) state.PointerMove(id, at);
-                if (event.type == SDL_FINGERUP) state.PointerUp(id, at);
+                const Kind kind = event.type == SDL_FINGERDOWN     ? Kind::PointerDown
+                                  : event.type == SDL_FINGERMOTION ? Kind::PointerMove
+                                                                   : Kind::PointerUp;
+                Feed(InputEvent::Pointer(kind, FingerSlot(event.tfinger.fingerId), at), state);
                 break;
             }
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) state.KeyDown(FromSdl(event.key.keysym.sym));
+                if (event.key.repeat == 0)
+                    Feed(InputEvent::OfKey(Kind::KeyDown, FromSdl(event.key.keysym.sym)), state);
                 break;
             case SDL_KEYUP:
-                state.KeyUp(FromSdl(event.key.keysym.sym));
+                Feed(InputEvent::OfKey(Kind::KeyUp, FromSdl(event.key.keysym.sym)), state);
                 break;
             default:
                 break;
         }
+    }
+}
+
+void SdlInput::PollCloseOnly() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) m_closed = true;
     }
 }
 

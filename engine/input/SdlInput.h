@@ -1,6 +1,6 @@
 #pragma once
 // Input from SDL events: the mouse is finger 0, touch-screen fingers follow with their own ids.
-// Window focus and close are passed on as the app's pause and quit notifications.
+// Window focus and close are fed as events too (see IInputBackend::Feed).
 #include "engine/input/InputBackend.h"
 
 namespace engine {
@@ -10,13 +10,15 @@ public:
     // Scale from window coordinates to the logical screen (for a window smaller than the screen).
     explicit SdlInput(float scaleX = 1.0f, float scaleY = 1.0f) : m_scaleX(scaleX), m_scaleY(scaleY) {}
     void Poll(InputState& state) override;
-    // True once the window was closed.
-    bool QuitRequested() const { return m_quit; }
+    // Drains the window's events and keeps only whether it was closed (ClosedWhileIgnoring), for a
+    // window whose input comes from elsewhere (a replay): nothing is fed or announced.
+    void PollCloseOnly();
+    bool ClosedWhileIgnoring() const { return m_closed; }
 
 private:
     float m_scaleX;
     float m_scaleY;
-    bool m_quit = false;
+    bool m_closed = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,12 @@ public:
     void DeleteAll() override { m_values.clear(); }
     void Save() override {}
 
+    std::vector<PreferenceEntry> Entries() const override {
+        std::vector<PreferenceEntry> entries;
+        for (const auto& [key, value] : m_values) entries.push_back({key, value});
+        return entries;
+    }
+
 private:
     void Put(std::string_view key, std::variant<std::string, int> value) {
         if (const auto found = m_values.find(key); found != m_values.end()) {

@@ -5,8 +5,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
+
+struct PreferenceEntry {
+    std::string key;
+    std::variant<std::string, int> value;
+    bool operator==(const PreferenceEntry&) const = default;
+};
 
 class IPreferencesStore {
 public:
@@ -19,6 +27,8 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() = 0;
+    // Every key with its value, in key order (a replay starts from a copy of the store).
+    virtual std::vector<PreferenceEntry> Entries() const = 0;
     // Whether something meant for the store's file did not reach it: the file could not be used
     // (the store fell back to memory) or a write or Save failed. A store in memory never fails.
     virtual bool HasFailedToWrite() const { return false; }

@@ -182,6 +182,40 @@ public:
         Write("delete all preferences", std::nullopt, m_deleteAll, [](Use&) {});
     }
 
+    std::vector<PreferenceEntry> Entries() const override {
+        std::vector<PreferenceEntry> entries;
+        if (!m_db) return entries;
+        sqlite3_stmt* all = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT key, kind, text_value, int_value FROM preferences ORDER BY key",
+                               -1, &all, nullptr) != SQLITE_OK) {
+            Log::Error("Could not list the preferences of " + m_path + ": " + sqlite3_errmsg(m_db));
+            sqlite3_finalize(all);
+            return entries;
+        }
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(all, column));
+                return std::string(bytes ? bytes : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(all, column)));
+            };
+            PreferenceEntry entry{text(0), {}};
+            if (sqlite3_column_int(all, 1) == kKindInteger) {
+                const sqlite3_int64 stored = sqlite3_column_int64(all, 3);
+                if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+                    continue;
+                entry.value = static_cast<int>(stored);
+            } else {
+                entry.value = text(2);
+            }
+            entries.push_back(std::move(entry));
+        }
+        if (code != SQLITE_DONE)
+            Log::Error("Could not list the preferences of " + m_path + ": " + sqlite3_errmsg(m_db));
+        sqlite3_finalize(all);
+        return entries;
+    }
+
     bool HasFailedToWrite() const override { return m_inMemory || m_failedToWrite; }
 
     void Save() override {

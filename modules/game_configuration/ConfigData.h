@@ -25,6 +25,9 @@ public:
     std::vector<GameConfiguration::Settings> settings;
     std::vector<GameConfiguration::Weapons> weapons;
     std::vector<GameConfiguration::Armies> armies;
+    // The SHA-256 (hex) of the text this configuration was read from: two runs with the same
+    // digest played on the same configuration.
+    std::string textDigest;
 
     // Reads a configuration text (see the JSON form in ConfigJson.cpp), runs the after-read steps of
     // every item and makes the result the current configuration. Throws ConfigFormatError.

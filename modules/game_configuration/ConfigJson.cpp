@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/Sha256.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
 
@@ -38,6 +39,8 @@ public:
         for (auto& item : config->settings) AfterRead(item);
         for (auto& item : config->weapons) AfterRead(item);
         for (auto& item : config->armies) AfterRead(item);
+        const auto digest = engine::crypto::Sha256(text);
+        config->textDigest = engine::crypto::ToHex(digest.data(), digest.size());
         AConfigData::SetCurrent(config);
         return config;
     }

@@ -67,6 +67,9 @@ TEST_F(SdlInputTest, ClosingTheWindowIsTheAppsQuitAndFocusItsPause) {
     std::vector<bool> pauses;
     auto quitting = AppLifecycle::Quitting().Add([&] { ++quits; });
     auto paused = AppLifecycle::Paused().Add([&](bool p) { pauses.push_back(p); });
+    // A recorder sees the same events, in the order they came.
+    std::vector<InputEvent::Kind> seen;
+    backend.SetObserver([&](const InputEvent& event) { seen.push_back(event.kind); });
 
     PushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);
     SDL_Event focus{};
@@ -85,6 +88,9 @@ TEST_F(SdlInputTest, ClosingTheWindowIsTheAppsQuitAndFocusItsPause) {
     EXPECT_TRUE(backend.QuitRequested());
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    using Kind = InputEvent::Kind;
+    EXPECT_EQ(seen, (std::vector<Kind>{Kind::PointerDown, Kind::FocusLost, Kind::FocusGained, Kind::Close,
+                                       Kind::Close}));
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ public:
         m_contents[std::string(key)] = value;
         Note();
     }
+    std::vector<engine::PreferenceEntry> Entries() const override {
+        std::vector<engine::PreferenceEntry> entries;
+        for (const auto& [key, value] : m_contents) entries.push_back({key, value});
+        return entries;
+    }
     void DeleteKey(std::string_view key) override {
         if (auto it = m_contents.find(key); it != m_contents.end()) m_contents.erase(it);
         Note();

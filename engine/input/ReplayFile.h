@@ -1,0 +1,102 @@
+#pragma once
+// A replay: what a run needs to be played again frame by frame. A text file, one line a frame,
+// written as the run goes:
+//
+//   siegepath-replay 1
+//   version 1.0.0              the program that recorded it
+//   seed 42                    the random generator's seed
+//   variant A                  the configuration variant, and the SHA-256 of its text
+//   config 3f2a...
+//   pref i level 3             the preferences store at the start, a key a line, %XX-escaped
+//   pref s legal%20terms yes
+//   play
+//   t0.016667 d0,120,300       a frame: its time step (left out: the one before), then its events
+//   m0,121,302                 d/m/u finger,x,y = pointer down/move/up; k/K n = key n down/up;
+//                              b/f = focus lost/gained; q = the window closed
+//   > level 1: victory ...     a note the app wrote after the frame before (a level line)
+//   = blue 4 red 0 ...         the end: the final state, written when the run ended cleanly
+//
+// Every line reaches the file with one write, so a run that crashes leaves every whole frame
+// behind; a last line cut off in the middle is dropped on reading (Replay::truncated).
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+#include "engine/platform/Preferences.h"
+
+namespace engine {
+
+struct ReplayHeader {
+    std::string version;
+    std::uint32_t seed = 0;
+    std::string variant;
+    std::string configDigest;
+    std::vector<PreferenceEntry> preferences;
+};
+
+struct ReplayFrame {
+    double delta = 0.0;
+    std::vector<InputEvent> events;
+};
+
+struct ReplayNote {
+    // The note was written after this many frames.
+    std::size_t afterFrames = 0;
+    std::string text;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::vector<ReplayFrame> frames;
+    std::vector<ReplayNote> notes;
+    // The final state the recorded run ended in; nullopt when it did not end cleanly.
+    std::optional<std::string> end;
+    // The file's last line was cut off while it was written (dropped).
+    bool truncated = false;
+};
+
+// A file that is not a replay, is damaged, or is larger than a replay can be. The message names
+// the line.
+class ReplayFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ReplayWriter {
+public:
+    // Creates (or empties) the file and writes the header; throws std::runtime_error.
+    ReplayWriter(const std::string& path, const ReplayHeader& header);
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    void WriteFrame(const ReplayFrame& frame);
+    // A line of text without line breaks (they become blanks).
+    void WriteNote(std::string_view text);
+    void WriteEnd(std::string_view finalState);
+    // False once a write failed (logged once); the run goes on unrecorded.
+    bool Healthy() const { return m_fd >= 0 && !m_failed; }
+    std::uint64_t BytesWritten() const { return m_bytes; }
+
+private:
+    void WriteLine(std::string line);
+
+    int m_fd = -1;
+    bool m_failed = false;
+    std::optional<double> m_lastDelta;
+    std::uint64_t m_bytes = 0;
+};
+
+// Largest replay file read (about days of play).
+inline constexpr std::uintmax_t kMaxReplayBytes = 256u * 1024u * 1024u;
+
+// Throws ReplayFormatError (std::runtime_error when the file cannot be read).
+Replay ReadReplay(const std::string& path);
+// The same for a text in memory (tests, fuzzing).
+Replay ParseReplay(std::string_view text);
+
+}  // namespace engine

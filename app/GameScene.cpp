@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/BattleHud.h"
+#include "app/FirstLevelHints.h"
 #include "app/GameArt.h"
 #include "app/GameAssets.h"
 #include "app/GameLayers.h"
@@ -352,6 +353,15 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets, LevelReport& report
     name.Owner().AddBehaviour<BotOpponentName>(&name);
 
     RegisterMatchPopups(*v.manager, assets.FormationNames());
+
+    // The first level's hints, under the top bar, over the field; they never catch the pointer.
+    auto& hint = ui::Panel(scene, canvas, kHintName, ui::At({0.5f, 0.0f}, {530, 50}, {0, 112}),
+                           {0.0f, 0.0f, 0.0f, 0.55f});
+    hint.GetBehaviour<engine::Image>()->SetRaycastTarget(false);
+    auto& hintText = ui::Text(scene, hint, "Text", ui::Fill(), "", 21, {1.0f, 0.92f, 0.6f, 1});
+    hint.SetActive(false);
+    scene.CreateObject("FirstLevelHints", &canvas)
+        .AddBehaviour<FirstLevelHints>(&hint, &hintText, assets.level.Value());
 
     // Last on the canvas, so it lies over the views and the popups already up.
     auto& paused = ui::Panel(scene, canvas, kPausedOverlayName, ui::Fill(), {0.0f, 0.0f, 0.0f, 0.6f});

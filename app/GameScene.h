@@ -19,6 +19,8 @@ inline constexpr const char* kSearchingOpponentViewName = "SearchingOpponentView
 inline constexpr const char* kGameViewName = "GameView";
 inline constexpr const char* kPlayButtonName = "PlayButton";
 inline constexpr const char* kConfigErrorViewName = "ConfigurationErrorView";
+// The first level's hints for a newcomer.
+inline constexpr const char* kHintName = "FirstLevelHint";
 // Over everything while the app is paused.
 inline constexpr const char* kPausedOverlayName = "PausedOverlay";
 // The unit icon strip of the game view and its centre marker.

@@ -2,6 +2,9 @@
 // firing, what the popups do when they go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/FirstLevelHints.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
@@ -270,6 +273,47 @@ TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
     EXPECT_LT(timer.RemainingSeconds(), remaining - 5.0f);
     EXPECT_NE(marching->Owner().Position(), at);
     EXPECT_GE(shots, 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+std::string HintShown(Match& m) { return m.Scene().FindFirst<FirstLevelHints>(true)->ShownText(); }
+
+// A newcomer's first level shows where to draw, then how to use the weapons, ships and strip, once:
+// the next run on the same data dir shows none.
+TEST(PlayFlowHints, TheFirstLevelShowsTheHintsOnceAndNeverAgain) {
+    std::filesystem::remove_all(TestDataDir("first-level-hints"));
+    {
+        Match m(testing::MatchConfig(), "first-level-hints");
+        m.ToFormationPopup();
+        EXPECT_EQ(HintShown(m), "") << "nothing over the formation choice";
+        m.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
+        m.RunFor(0.2);
+        EXPECT_NE(HintShown(m).find("Draw"), std::string::npos) << HintShown(m);
+        ASSERT_TRUE(m.RunUntil([&] { return m.Status() == GameWorld::ELevelStatus::LevelStarted; }, 20.0));
+        m.RunFor(0.1);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 4 && m.Status() == GameWorld::ELevelStatus::LevelStarted; ++i) {
+            seen.push_back(HintShown(m));
+            m.RunFor(FirstLevelHints::kBattleHintSeconds);
+        }
+        ASSERT_GE(seen.size(), 3u) << "the battle lasted long enough";
+        EXPECT_NE(seen[0].find("slingshot"), std::string::npos) << seen[0];
+        EXPECT_NE(seen[1].find("ship"), std::string::npos) << seen[1];
+        EXPECT_NE(seen[2].find("strip"), std::string::npos) << seen[2];
+        if (seen.size() > 3) {
+            EXPECT_EQ(seen[3], "") << "and then they are gone";
+        }
+    }
+    Match again(testing::MatchConfig(), "first-level-hints");
+    again.ToFormationPopup();
+    again.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
+    again.RunFor(0.2);
+    EXPECT_EQ(HintShown(again), "") << "a player who has seen them is not shown them again";
 }
 
 }  // namespace

@@ -418,8 +418,11 @@ void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement)
                                               ArtPixels(rasterHeight * scale), p.silhouette);
     SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
     SDL_SetTextureAlphaMod(texture, p.tint.a);
-    SDL_SetTextureBlendMode(texture,
-                            p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const bool opaque =
+        p.blend == BlendMode::Normal && p.tint.a == 255 && m_impl->opaqueArt.contains(texture);
+    SDL_SetTextureBlendMode(texture, p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                     : opaque                       ? SDL_BLENDMODE_NONE
+                                                                    : SDL_BLENDMODE_BLEND);
     const SDL_FRect target{p.centre.x - p.width * 0.5f, p.centre.y - p.height * 0.5f, p.width, p.height};
     if (std::abs(p.angleDegrees) < 0.01f) {
         SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);

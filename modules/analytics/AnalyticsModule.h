@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/async/Task.h"
@@ -139,6 +140,13 @@ private:
     std::unique_ptr<TrackEventCacheDataQueue> m_eventsToTrack;
     ParameterMap m_eventDataDict;
     ParameterMap m_userDataDict;
+    // The properties of the first tracker's record when it sets the same keys every time, refilled
+    // in place at every event (m_firstRecordType: the type of the record that filled it).
+    ParameterMap m_firstRecordData;
+    const std::type_info* m_firstRecordType = nullptr;
+    // The user properties an Amplitude event is sent with: m_userDataDict (or a queued entry's) and
+    // the install parameters.
+    ParameterMap m_amplitudeUserData;
     // The dispatch log lines are built here; every event logs two.
     std::string m_logLine;
     // Shared with the attribution wait, which may outlive this object by a frame.

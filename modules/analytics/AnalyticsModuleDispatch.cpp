@@ -1,4 +1,6 @@
 // Event dispatch: the hold before a session, the persisted queue, the endpoint switch and the pump.
+#include <typeinfo>
+
 #include "engine/platform/TextForm.h"
 #include "modules/analytics/AdjustAdapter.h"
 #include "modules/analytics/AmplitudeAdapter.h"
@@ -47,11 +49,27 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMa
         m_eventDataDict = *eventData;
     else
         m_eventDataDict.clear();
-    m_userDataDict.clear();
+    if (m_trackers.empty()) m_userDataDict.clear();
+    bool first = true;
     for (const auto& tracker : m_trackers) {
         tracker->OnBeforeTrackEvent(eventName);
         tracker->PopulateExtraEventData(eventName, m_eventDataDict);
-        tracker->GetUserData().Populate(m_userDataDict);
+        const AUserData& record = tracker->GetUserData();
+        if (first && record.PopulatesFixedKeys()) {
+            // The first record fills an empty map; one that always sets the same keys (the same for
+            // every record of its type) fills the map it filled last time instead, which then holds
+            // exactly its properties, as a new one would.
+            if (m_firstRecordType != &typeid(record)) {
+                m_firstRecordData.clear();
+                m_firstRecordType = &typeid(record);
+            }
+            record.Populate(m_firstRecordData);
+            AssignUnion(m_userDataDict, m_firstRecordData, {});
+        } else {
+            if (first) m_userDataDict.clear();
+            record.Populate(m_userDataDict);
+        }
+        first = false;
     }
     if (!m_installParameters->CanBeSent() || m_eventsToTrack->Count() > 0) {
         // The user properties are frozen as they are now; the install parameters join when it is sent.
@@ -74,8 +92,10 @@ void AnalyticsModule::InternalTrackEvent(const std::string& eventName, Parameter
     AnalyticsDebug::Log(m_logLine);
     switch (endPoint) {
         case ETrackingEndpoint::AMPLITUDE:
-            m_installParameters->Populate(userDataDict);
-            m_amplitude->TrackEvent(eventName, &eventData, userDataDict, insertId);
+            // The user properties with the install parameters added; the map that takes them is kept
+            // from event to event, as most of its entries stay the same.
+            AssignUnion(m_amplitudeUserData, userDataDict, m_installParameters->UserProperties());
+            m_amplitude->TrackEvent(eventName, &eventData, m_amplitudeUserData, insertId);
             break;
         case ETrackingEndpoint::FIREBASE:
             m_firebase->TrackEvent(eventName, &eventData, insertId);

@@ -69,22 +69,33 @@ bool AnalyticsUserData::IsValid() const {
 }
 
 void AnalyticsUserData::Populate(ParameterMap& dictionary) const {
-    dictionary["app"] = appName;
-    dictionary["uuid"] = deviceId;
-    dictionary["idfa_gaid"] = idfa_gaid;
-    dictionary["cohort_day"] = cohortDay;
-    dictionary["cohort_day_number"] = cohortDayNumber;
-    dictionary["cohort_year_number"] = cohortYearNumber;
-    dictionary["cohort_weekday"] = cohortWeekday;
-    dictionary["cohort_week_number"] = cohortWeekNumber;
-    dictionary["start_version"] = startVersion;
-    dictionary["device_type"] = deviceType;
-    dictionary["app_version"] = appVersion;
-    dictionary["session"] = sessionCount;
-    dictionary["days_after_install"] = daysAfterInstall;
-    dictionary["active_days_after_install"] = activeDaysAfterInstall;
-    dictionary["time_spent_in_game"] = timeSpentInGame;
-    dictionary["analytics_module_version"] = std::string(ANALYTICS_MODULE_VERSION);
+    // The keys are made once, and listed in ascending order so each entry is placed without a search.
+    static const std::string kActiveDays = "active_days_after_install",
+                             kModuleVersion = "analytics_module_version", kApp = "app",
+                             kAppVersion = "app_version", kCohortDay = "cohort_day",
+                             kCohortDayNumber = "cohort_day_number", kCohortWeekNumber = "cohort_week_number",
+                             kCohortWeekday = "cohort_weekday", kCohortYearNumber = "cohort_year_number",
+                             kDaysAfterInstall = "days_after_install", kDeviceType = "device_type",
+                             kIdfaGaid = "idfa_gaid", kSession = "session", kStartVersion = "start_version",
+                             kTimeSpent = "time_spent_in_game", kUuid = "uuid";
+    static const std::string kVersionText = ANALYTICS_MODULE_VERSION;
+    OrderedPut put(dictionary);
+    put(kActiveDays, activeDaysAfterInstall);
+    put(kModuleVersion, kVersionText);
+    put(kApp, appName);
+    put(kAppVersion, appVersion);
+    put(kCohortDay, cohortDay);
+    put(kCohortDayNumber, cohortDayNumber);
+    put(kCohortWeekNumber, cohortWeekNumber);
+    put(kCohortWeekday, cohortWeekday);
+    put(kCohortYearNumber, cohortYearNumber);
+    put(kDaysAfterInstall, daysAfterInstall);
+    put(kDeviceType, deviceType);
+    put(kIdfaGaid, idfa_gaid);
+    put(kSession, sessionCount);
+    put(kStartVersion, startVersion);
+    put(kTimeSpent, timeSpentInGame);
+    put(kUuid, deviceId);
 }
 
 void AnalyticsUserData::VisitFields(FieldVisitor& fields) {

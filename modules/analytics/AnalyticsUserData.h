@@ -43,6 +43,7 @@ public:
     // Logs the first failing check.
     bool IsValid() const override;
     void Populate(ParameterMap& dictionary) const override;
+    bool PopulatesFixedKeys() const override { return true; }
     void VisitFields(FieldVisitor& fields) override;
     std::string DebugText() const override;
 

@@ -126,19 +126,34 @@ void InstallParameters::InitializeUserData() {
     m_adjustInit = FromAdjust("init");
     m_adjustAct = FromAdjust("act");
     m_appsFlyerConversionData = AppsFlyerConversionData::Load();
+    FieldsChanged();
+}
+
+const ParameterMap& InstallParameters::UserProperties() const {
+    if (m_propertiesStale) {
+        // Later entries replace earlier ones under the same key, as when they are added one by one.
+        m_properties.clear();
+        if (m_haveBeenReceived) {
+            m_adjustInit.Populate(m_properties);
+            m_adjustAct.Populate(m_properties);
+            if (m_appsFlyerConversionData.exists)
+                m_appsFlyerConversionData.Populate(m_properties);
+            else
+                m_adjustInit.PopulateSimulatedAppsFlyerConversionData(m_properties);
+        }
+        m_propertiesStale = false;
+    }
+    return m_properties;
 }
 
 void InstallParameters::Populate(ParameterMap& dictionary) const {
-    if (!m_haveBeenReceived) return;
-    m_adjustInit.Populate(dictionary);
-    m_adjustAct.Populate(dictionary);
-    if (m_appsFlyerConversionData.exists)
-        m_appsFlyerConversionData.Populate(dictionary);
-    else
-        m_adjustInit.PopulateSimulatedAppsFlyerConversionData(dictionary);
+    OrderedPut put(dictionary);
+    for (const auto& [key, value] : UserProperties()) put(key, value);
 }
 
 void InstallParameters::VisitFields(FieldVisitor& fields) {
+    // Visitors may write the fields (reading the stored form does).
+    FieldsChanged();
     AUserData::VisitFields(fields);
     fields.Field("m_adjustInit", m_adjustInit);
     fields.Field("m_adjustAct", m_adjustAct);
@@ -153,6 +168,7 @@ void InstallParameters::UpdateWithAdjustAttribution(const AdjustAttribution& att
         m_haveBeenReceived = true;
     }
     m_adjustAct.UpdateWithAdjustAttribution(attribution);
+    FieldsChanged();
     Save();
 }
 

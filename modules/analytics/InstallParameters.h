@@ -76,6 +76,9 @@ public:
     void InitializeUserData() override;
     bool IsValid() const override { return true; }
     void Populate(ParameterMap& dictionary) const override;
+    // The properties Populate adds (none before an attribution has arrived), kept until a field
+    // may have changed.
+    const ParameterMap& UserProperties() const;
     void VisitFields(FieldVisitor& fields) override;
 
     bool HaveBeenReceived() const { return m_haveBeenReceived; }
@@ -93,11 +96,17 @@ public:
     const AppsFlyerConversionData& ConversionData() const { return m_appsFlyerConversionData; }
 
 private:
+    // The properties are made again only after a field may have changed (a new attribution, a new
+    // record, a read of the stored form): they go with every Amplitude event.
+    void FieldsChanged() { m_propertiesStale = true; }
+
     FromAdjust m_adjustInit{"init"};
     FromAdjust m_adjustAct{"act"};
     AppsFlyerConversionData m_appsFlyerConversionData;
     bool m_haveBeenReceived = false;
     bool m_hasTimedOut = false;
+    mutable ParameterMap m_properties;
+    mutable bool m_propertiesStale = true;
 };
 
 }  // namespace MirelModules::Analytics

@@ -20,6 +20,10 @@ public:
     virtual bool IsValid() const = 0;
     // Adds the record's user properties to the map.
     virtual void Populate(ParameterMap& dictionary) const = 0;
+    // True for a record whose Populate always sets the same keys, whatever the record holds, and
+    // only sets them (it reads nothing from the map): a map filled by an earlier call can then be
+    // filled again in place instead of being built anew.
+    virtual bool PopulatesFixedKeys() const { return false; }
 
     // Derived records call this first, then list their own fields.
     void VisitFields(FieldVisitor& fields) override { fields.Field("prefsKey", prefsKey); }

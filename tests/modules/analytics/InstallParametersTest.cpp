@@ -4,6 +4,7 @@
 #include "engine/async/Scheduler.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/NetworkNameSimplifier.h"
+#include "modules/analytics/framework/RecordJson.h"
 #include "modules/analytics/framework/UserDataLoader.h"
 
 namespace MirelModules::Analytics {
@@ -90,6 +91,37 @@ TEST_F(InstallParametersTest, LaterAttributionsChangeOnlyTheLatestCopy) {
     EXPECT_FALSE(properties.contains("adjust_costAmount_init"));
     EXPECT_EQ(properties.at("media_source"), Text("Facebook Ads"));
     EXPECT_EQ(properties.at("campaign"), Text("spring"));
+}
+
+// The properties are kept between events: every change of the record must show in the next ones.
+TEST_F(InstallParametersTest, ThePropertiesFollowEveryChangeOfTheRecord) {
+    InstallParameters parameters = Load();
+    EXPECT_TRUE(parameters.UserProperties().empty());
+    parameters.UpdateWithAdjustAttribution(Instagram());
+    EXPECT_EQ(parameters.UserProperties().at("adjust_network_act"), Text("Instagram Installs"));
+
+    AdjustAttribution later;
+    later.network = "Twitter Installs";
+    later.costAmount = 1.5;
+    parameters.UpdateWithAdjustAttribution(later);
+    ParameterMap properties{{"other", 1}, {"adjust_network_act", Text("stale")}};
+    parameters.Populate(properties);
+    EXPECT_EQ(properties.at("adjust_network_act"), Text("Twitter Installs"));
+    EXPECT_EQ(properties.at("adjust_costAmount_act"), ParameterValue(1.5));
+    EXPECT_EQ(properties.at("adjust_network_init"), Text("Instagram Installs"));
+    EXPECT_EQ(properties.at("other"), ParameterValue(1));
+    EXPECT_EQ(properties.size(), parameters.UserProperties().size() + 1);
+
+    // Reading a stored form over the record (another device's, say) replaces what it had.
+    InstallParameters other = UserDataLoader::CreateNew<InstallParameters>(InstallParameters::PREFS_KEY);
+    AdjustAttribution organic;
+    organic.network = "Organic";
+    other.UpdateWithAdjustAttribution(organic);
+    ASSERT_TRUE(RecordJson::Read(other.ToJson(), parameters));
+    EXPECT_EQ(parameters.UserProperties().at("adjust_network_init"), Text("Organic"));
+    EXPECT_EQ(parameters.UserProperties().at("adjust_network_act"), Text("Organic"));
+    EXPECT_EQ(parameters.UserProperties().at("media_source"), Text("Organic"));
+    EXPECT_FALSE(parameters.UserProperties().contains("adjust_costAmount_act"));
 }
 
 TEST_F(InstallParametersTest, StoredConversionDataReplacesTheDerivedSet) {

@@ -170,6 +170,44 @@ TEST_F(ModuleDispatch, EachEndpointReachesItsServiceAndOnlyAmplitudeGetsUserProp
         "TrackEvent [1]: TO_NOWHERE :: Install Parameters: Have been received? True :: Can be sent? True"));
 }
 
+// The user properties are kept from event to event where they stay the same: each event must still
+// carry them as they are at its moment, with a new attribution, a changed record and a property a
+// tracker no longer adds.
+TEST_F(ModuleDispatch, EveryEventCarriesTheUserPropertiesOfItsMoment) {
+    StoreReceivedAttribution();
+    ModuleRun run;
+    run.Start();
+    run.Frames(2);
+    ASSERT_EQ(run.Module().PendingEventCount(), 0u);
+
+    run.Probe().Raise("ONE");
+    ReportAttribution("Network B");
+    run.Frames(2);
+    run.Probe().UserData().stage = "second";
+    run.LongFrame(3.0);
+    run.Probe().Raise("TWO");
+    run.Probe().UserData().stage.clear();
+    run.Probe().Raise("THREE");
+
+    std::vector<const testing::SentEvent*> sent;
+    for (const auto& event : amplitude.events) {
+        if (event.name == "ONE" || event.name == "TWO" || event.name == "THREE") sent.push_back(&event);
+    }
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(PropertyText(*sent[0], "adjust_network_act"), "Stored");
+    EXPECT_EQ(PropertyText(*sent[0], "media_source"), "Stored");
+    EXPECT_EQ(PropertyText(*sent[0], "probe_stage"), "first");
+    EXPECT_EQ(PropertyText(*sent[1], "adjust_network_init"), "Stored");
+    EXPECT_EQ(PropertyText(*sent[1], "adjust_network_act"), "Network B");
+    EXPECT_EQ(PropertyText(*sent[1], "adjust_trackerName_act"), "Network B::tracker");
+    EXPECT_EQ(PropertyText(*sent[1], "probe_stage"), "second");
+    EXPECT_EQ(sent[1]->userProperties.at("time_spent_in_game"), ParameterValue(std::int32_t{3}));
+    EXPECT_FALSE(sent[2]->userProperties.contains("probe_stage"));
+    EXPECT_EQ(sent[2]->userProperties.size(), sent[1]->userProperties.size() - 1);
+    // Exactly what the trackers and the install parameters add now, nothing left from before.
+    EXPECT_EQ(sent[2]->userProperties, AnalyticsModule::GetAllUserData());
+}
+
 TEST_F(ModuleDispatch, RevenueGoesToAmplitudeAtOnceEvenWhileEventsAreQueued) {
     ModuleRun run;
     run.Start();

@@ -33,13 +33,15 @@
 
 namespace MirelModules::Analytics::testing {
 
-// A record with one property the test changes between events.
+// A record with one property the test changes between events; an empty stage adds none.
 class ProbeUserData final : public AUserData {
 public:
     std::string stage = "first";
     void InitializeUserData() override {}
     bool IsValid() const override { return true; }
-    void Populate(ParameterMap& dictionary) const override { dictionary["probe_stage"] = stage; }
+    void Populate(ParameterMap& dictionary) const override {
+        if (!stage.empty()) dictionary["probe_stage"] = stage;
+    }
     void VisitFields(FieldVisitor& fields) override {
         AUserData::VisitFields(fields);
         fields.Field("stage", stage);

@@ -16,6 +16,7 @@
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
+#include "modules/analytics/framework/JsonPlainText.h"
 #include "modules/analytics/framework/LogChannels.h"
 
 namespace MirelModules::Analytics {
@@ -32,6 +33,61 @@ std::mutex& FileMutex() {
 std::filesystem::path& DirectorySetting() {
     static std::filesystem::path directory;
     return directory;
+}
+
+template <typename T>
+void AppendNumber(std::string& out, T value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// The shortest text that reads back as the same number, always with a fraction or an exponent so
+// that it reads back as a floating-point number; JSON has no infinities or NaN: those are null.
+template <typename T>
+void AppendFloat(std::string& out, T value) {
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    const std::size_t before = out.size();
+    AppendNumber(out, value);
+    if (out.find_first_of(".e", before) == std::string::npos) out.append(".0");
+}
+
+void AppendValue(std::string& out, const ParameterValue& value) {
+    std::visit(
+        [&out](const auto& content) {
+            using T = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                out.append("null");
+            else if constexpr (std::is_same_v<T, std::string>)
+                JsonText::AppendString(out, content);
+            else if constexpr (std::is_same_v<T, bool>)
+                out.append(content ? "true" : "false");
+            else if constexpr (std::is_floating_point_v<T>)
+                AppendFloat(out, content);
+            else
+                AppendNumber(out, content);
+        },
+        value);
+}
+
+// The map as a JSON object, in the map's order.
+void AppendMap(std::string& out, const ParameterMap& map) {
+    out.push_back('{');
+    bool first = true;
+    for (const auto& [name, value] : map) {
+        const char separator = first ? '\0' : ',';
+        first = false;
+        if (!JsonPlainText::TryAppendKey(out, separator, name)) {
+            if (separator != '\0') out.push_back(separator);
+            JsonText::AppendString(out, name);
+            out.push_back(':');
+        }
+        AppendValue(out, value);
+    }
+    out.push_back('}');
 }
 
 // One JSON object per line, written straight into a reused buffer: an event makes three lines, and
@@ -57,12 +113,12 @@ public:
     Line& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
     Line& Integer(std::string_view key, std::int64_t value) {
         Key(key);
-        AppendNumber(value);
+        AppendNumber(m_text, value);
         return *this;
     }
     Line& Number(std::string_view key, double value) {
         Key(key);
-        AppendFloat(value);
+        AppendFloat(m_text, value);
         return *this;
     }
     Line& OptionalNumber(std::string_view key, const std::optional<double>& value) {
@@ -72,16 +128,7 @@ public:
     Line& Map(std::string_view key, const ParameterMap* map) {
         if (!map) return Raw(key, "null");
         Key(key);
-        m_text.push_back('{');
-        bool first = true;
-        for (const auto& [name, value] : *map) {
-            if (!first) m_text.push_back(',');
-            first = false;
-            JsonText::AppendString(m_text, name);
-            m_text.push_back(':');
-            AppendValue(value);
-        }
-        m_text.push_back('}');
+        AppendMap(m_text, *map);
         return *this;
     }
     // A value already in JSON form.
@@ -101,42 +148,6 @@ private:
         JsonText::AppendString(m_text, key);
         m_text.push_back(':');
     }
-    template <typename T>
-    void AppendNumber(T value) {
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_text.append(digits, result.ptr);
-    }
-    // The shortest text that reads back as the same number, always with a fraction or an exponent so
-    // that it reads back as a floating-point number; JSON has no infinities or NaN: those are null.
-    template <typename T>
-    void AppendFloat(T value) {
-        if (!std::isfinite(value)) {
-            m_text.append("null");
-            return;
-        }
-        const std::size_t before = m_text.size();
-        AppendNumber(value);
-        if (m_text.find_first_of(".e", before) == std::string::npos) m_text.append(".0");
-    }
-    void AppendValue(const ParameterValue& value) {
-        std::visit(
-            [this](const auto& content) {
-                using T = std::decay_t<decltype(content)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    m_text.append("null");
-                else if constexpr (std::is_same_v<T, std::string>)
-                    JsonText::AppendString(m_text, content);
-                else if constexpr (std::is_same_v<T, bool>)
-                    m_text.append(content ? "true" : "false");
-                else if constexpr (std::is_floating_point_v<T>)
-                    AppendFloat(content);
-                else
-                    AppendNumber(content);
-            },
-            value);
-    }
-
     // One buffer per thread: lines are built outside the file's lock.
     static thread_local std::string m_text;
 };
@@ -255,8 +266,9 @@ public:
         Record(line, Flush::WithTheNextLine);
     }
     void SetUserProperties(const ParameterMap& properties) override {
+        std::lock_guard lock(m_propertiesMutex);
         Line line("Amplitude", "SetUserProperties");
-        Record(line.Map("properties", &properties), Flush::WithTheNextLine);
+        Record(line.Raw("properties", PropertiesJson(properties)), Flush::WithTheNextLine);
     }
     void LogEvent(const std::string& eventName, const ParameterMap* eventData,
                   const std::string& insertId) override {
@@ -268,6 +280,24 @@ public:
         Record("Amplitude", "LogRevenue",
                {{"productId", productId}, {"quantity", quantity}, {"price", price}});
     }
+
+private:
+    // Every event sets the user properties again, mostly the same as for the event before: their
+    // JSON text is kept and made again only when they differ from the ones it was made from.
+    const std::string& PropertiesJson(const ParameterMap& properties) {
+        if (!m_propertiesJsonValid || properties != m_propertiesWritten) {
+            m_propertiesWritten = properties;
+            m_propertiesJson.clear();
+            AppendMap(m_propertiesJson, properties);
+            m_propertiesJsonValid = true;
+        }
+        return m_propertiesJson;
+    }
+
+    std::mutex m_propertiesMutex;  // the client is shared; calls may come from any thread
+    ParameterMap m_propertiesWritten;
+    std::string m_propertiesJson;
+    bool m_propertiesJsonValid = false;
 };
 
 class DesktopFirebaseClient final : public IFirebaseClient {

@@ -3,7 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -134,26 +135,50 @@ private:
     }
 
     void Key(const FieldKey& key) {
-        // Names are compared by hash: a collision only sends the record to the tree writer, which
-        // writes the same text. So does an object with more keys than a scope holds.
+        // A name already written in this object sends the record to the tree writer. Names are
+        // compared only when a cheap mark of them was seen before in the object. An object with
+        // more keys than a scope holds goes to the tree writer as well.
         Scope& scope = *m_scope;
-        const std::size_t hash = std::hash<std::string_view>{}(key.name);
-        for (std::size_t i = 0; i < scope.count; ++i) {
-            if (scope.hashes[i] == hash) m_needsTree = true;
+        const std::string_view name = key.name;
+        const auto slot = static_cast<std::uint8_t>(Mix(name));
+        const std::uint64_t mark = std::uint64_t{1} << slot;
+        if ((scope.marks & mark) != 0) {
+            for (std::size_t i = 0; i < scope.count; ++i) {
+                if (scope.slots[i] == slot && scope.names[i] == name) m_needsTree = true;
+            }
         }
-        if (scope.count < scope.hashes.size())
-            scope.hashes[scope.count++] = hash;
-        else
+        scope.marks |= mark;
+        if (scope.count < scope.names.size()) {
+            scope.slots[scope.count] = slot;
+            scope.names[scope.count++] = name;
+        } else {
             m_needsTree = true;
-        if (scope.hasKeys) m_out.push_back(',');
+        }
+        const char separator = scope.hasKeys ? ',' : '\0';
         scope.hasKeys = true;
-        Text(key.name);
+        if (JsonPlainText::TryAppendKey(m_out, separator, name)) return;
+        if (separator != '\0') m_out.push_back(separator);
+        Text(name);
         m_out.push_back(':');
+    }
+
+    // A cheap hash of the name: its length and its first and last eight bytes.
+    static std::uint64_t Mix(std::string_view name) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        const std::size_t n = name.size() < 8 ? name.size() : 8;
+        if (n > 0) {
+            std::memcpy(&head, name.data(), n);
+            std::memcpy(&tail, name.data() + name.size() - n, n);
+        }
+        return ((head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ name.size()) * 0x9E3779B97F4A7C15ull) >> 58;
     }
 
     // The keys written so far in one open object.
     struct Scope {
-        std::array<std::size_t, 64> hashes;
+        std::array<std::string_view, 64> names;
+        std::array<std::uint8_t, 64> slots;
+        std::uint64_t marks = 0;
         std::size_t count = 0;
         bool hasKeys = false;
     };

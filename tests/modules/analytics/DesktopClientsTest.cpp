@@ -80,6 +80,34 @@ TEST_F(DesktopClientsTest, EveryCallIsOneJsonLineAndSecretsAreOnlyMarkedAsSet) {
     EXPECT_EQ(FileText().find("secret"), std::string::npos);
 }
 
+// Each event sets the user properties again; every line shows them as they were at that call, also
+// when they change back and forth, and texts that need escaping are written as JSON.
+TEST_F(DesktopClientsTest, UserPropertiesAreWrittenAsTheyAreAtEachCall) {
+    ParameterMap properties{{"session", 1}, {"app", std::string("Siegepath")}};
+    IAmplitudeClient& amplitude = ServiceClients::Amplitude();
+    amplitude.SetUserProperties(properties);
+    amplitude.SetUserProperties(properties);
+    properties["session"] = 2;
+    amplitude.SetUserProperties(properties);
+    properties["name"] = std::string("say \"hi\"\n");
+    amplitude.SetUserProperties(properties);
+    properties.erase("name");
+    properties["session"] = 1;
+    amplitude.SetUserProperties(properties);
+    amplitude.SetUserProperties({});
+    amplitude.UploadEvents();  // the properties go out with the next line
+
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0]["properties"], Json::parse(R"({"app":"Siegepath","session":1})"));
+    EXPECT_EQ(lines[1]["properties"], lines[0]["properties"]);
+    EXPECT_EQ(lines[2]["properties"], Json::parse(R"({"app":"Siegepath","session":2})"));
+    EXPECT_EQ(lines[3]["properties"],
+              Json::parse(R"({"app":"Siegepath","name":"say \"hi\"\n","session":2})"));
+    EXPECT_EQ(lines[4]["properties"], lines[0]["properties"]);
+    EXPECT_EQ(lines[5]["properties"], Json::object());
+}
+
 // A log that cannot be written (a full disk, a data dir that cannot be made) is reported once per
 // run of failures, not at every call; a write that works again ends the run.
 TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceUntilItWorksAgain) {

@@ -212,6 +212,24 @@ TEST(RecordJson, WritesTheLibrarysCompactFormForAwkwardTextsAndNumbers) {
     }
 }
 
+// Plain texts are copied eight bytes at a time: a byte that needs escaping (or is not ASCII) must be
+// found wherever it stands in such a run, and at the ends of the text.
+TEST(RecordJson, EscapesAnAwkwardByteWhereverItStandsInALongText) {
+    for (const std::string awkward : {"\"", "\\", "\n", "\x01", "\x1F", "\xC3\xA9", "\x7F"}) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            std::string text(20, 'a');
+            text.replace(at, 0, awkward);
+            SCOPED_TRACE(::testing::Message()
+                         << "byte " << static_cast<int>(static_cast<unsigned char>(awkward[0])) << " at "
+                         << at);
+            SampleRecord record;
+            record.zName = text;
+            const auto written = nlohmann::json::parse(RecordJson::Write(record));
+            EXPECT_EQ(written.at("zName"), text);
+        }
+    }
+}
+
 // A record that lists a key twice keeps it once, at its first place, with the last value.
 TEST(RecordJson, AKeyListedTwiceIsWrittenOnceWithTheLastValue) {
     struct Twice final : ISerializableRecord {

@@ -58,6 +58,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The resources beside the binary (a build), else where the package installs them (share/siegepath
+// beside bin/), else the source tree's.
+fs::path GameResourceRoot() {
+    const fs::path beside = engine::ResourceRootBesideExecutable({});
+    if (!beside.empty()) return beside;
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed =
+            executable.parent_path().parent_path() / "share" / "siegepath" / "resources";
+        if (fs::is_directory(installed, error)) return installed;
+    }
+    return SIEGE_RESOURCE_DIR;
+}
+
 // The frame rate of a window whose display does not tell its own.
 constexpr int kDefaultFrameRate = 60;
 
@@ -217,7 +232,7 @@ const std::string& SiegeApp::Error() const {
 bool SiegeApp::Start(engine::IInputBackend* input) {
     const bool headless = m_options.headless;
     engine::MainThread::BindToCurrentThread();
-    engine::Resources::SetRoot(engine::ResourceRootBesideExecutable(SIEGE_RESOURCE_DIR));
+    engine::Resources::SetRoot(GameResourceRoot());
     std::optional<engine::Replay> replay;
     std::string replayError;
     if (m_options.replayFile) {

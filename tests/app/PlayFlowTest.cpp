@@ -10,6 +10,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/ui/RectTransform.h"
+#include "input/DrawPath.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
@@ -314,6 +315,38 @@ TEST(PlayFlowHints, TheFirstLevelShowsTheHintsOnceAndNeverAgain) {
     again.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
     again.RunFor(0.2);
     EXPECT_EQ(HintShown(again), "") << "a player who has seen them is not shown them again";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A tap on the field while the draw-path prompt is up is no path: the prompt counts on, and at its
+// time-out the default path from castle to castle sets the army walking.
+TEST(PlayFlowPath, ATapIsNoPathAndTheDefaultPathStillComesAtTheTimeOut) {
+    using Popups = UIViewsController;
+    Match m(testing::MatchConfig(), "tap-no-path");
+    m.ToFormationPopup();
+    m.TapPopupButton(Popups::TroopFormationPopupName, "Formation0");
+    ASSERT_TRUE(m.PopupShown(Popups::DrawPathPopupName));
+    m.RunFor(0.5);
+    m.TapScreen(Match::ToScreen({0.0f, 0.0f}));
+    m.RunFor(1.5);
+    EXPECT_TRUE(m.PopupShown(Popups::DrawPathPopupName)) << "no count-down after a tap";
+    auto& path = m.Scene().Container().Resolve<DrawPath>();
+    EXPECT_TRUE(path.PathPointsBlue().empty());
+    EXPECT_TRUE(path.IsDrawingArmed());
+
+    ASSERT_TRUE(m.RunUntil([&] { return m.PopupShown(Popups::CountDownPopupName); }, 10.0));
+    EXPECT_EQ(path.PathPointsBlue().size(), 2u) << "the default path, castle to castle";
+    ASSERT_TRUE(m.RunUntil([&] { return m.Status() == GameWorld::ELevelStatus::LevelStarted; }, 5.0));
+    SoldierComponent* soldier = FirstLiving(m.Scene(), ETeamSide::Down);
+    ASSERT_NE(soldier, nullptr);
+    const engine::Vec3 at = soldier->Owner().Position();
+    m.RunFor(1.0);
+    EXPECT_GT(soldier->Owner().Position().y, at.y + 0.05f) << "the blue army walks up the field";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/LevelTimer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/di/SignalBus.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@
 #include "units/icons/IconUnit.h"
 #include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
+#include "vocabulary/Signals.h"
 #include "vocabulary/TypeVariable.h"
 
 namespace game {
@@ -45,16 +47,15 @@ constexpr int kScrollFrames = 24;
 // Held still this long before letting go, so the strip does not glide on.
 constexpr int kScrollHoldFrames = 9;
 
-engine::ViewManager* FindViewManager(engine::Scene& scene) {
-    return scene.FindFirst<engine::ViewManager>(true);
-}
-
 const CastleComponent* FindCastle(engine::Scene& scene, ETeamSide side) {
-    for (const CastleComponent* castle : scene.FindAll<CastleComponent>()) {
+    for (const CastleComponent* castle : scene.FindAll<CastleComponent>(true)) {
         if (castle->Castle() != nullptr && castle->Castle()->TeamSide() == side) return castle;
     }
     return nullptr;
 }
+
+int SideIndex(ETeamSide side) { return side == ETeamSide::Down ? 0 : 1; }
+int WeaponIndex(EWeaponType type) { return type == EWeaponType::Ballista ? 0 : 1; }
 
 std::optional<engine::Vec2> ToScreen(engine::Vec2 world) {
     const engine::Camera* camera = engine::Camera::Main();
@@ -63,20 +64,6 @@ std::optional<engine::Vec2> ToScreen(engine::Vec2 world) {
 }
 
 const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
-
-// What ended the level: a fallen castle, the level time, or a side without living soldiers.
-std::string DecidedBy(engine::Scene& scene, int blueAlive, int redAlive) {
-    for (const CastleComponent* castle : scene.FindAll<CastleComponent>(true)) {
-        if (castle->HasFallen() && castle->Castle() != nullptr)
-            return castle->Castle()->TeamSide() == ETeamSide::Up ? "red castle fell" : "blue castle fell";
-    }
-    if (const LevelTimer* timer = scene.FindFirst<LevelTimer>(true);
-        timer != nullptr && timer->RemainingSeconds() <= 0.0f)
-        return "time up";
-    if (redAlive == 0) return "red army beaten";
-    if (blueAlive == 0) return "blue army beaten";
-    return "decided";
-}
 
 }  // namespace
 
@@ -87,6 +74,44 @@ Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNum
       m_out(out),
       m_levels(levels < 1 ? 1 : levels),
       m_random(seed) {}
+
+void Autoplayer::FindSceneParts(engine::Scene& scene) {
+    m_parts = SceneParts{};
+    m_parts.views = scene.FindFirst<engine::ViewManager>(true);
+    m_parts.world = scene.FindFirst<GameWorld>(true);
+    m_parts.timer = scene.FindFirst<LevelTimer>(true);
+    m_parts.config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
+    m_parts.path = scene.FindFirst<DrawPath>(true);
+    m_parts.castleBlue = const_cast<CastleComponent*>(FindCastle(scene, ETeamSide::Down));
+    m_parts.castleRed = const_cast<CastleComponent*>(FindCastle(scene, ETeamSide::Up));
+    // The level's own signal bus: each load of the game scene has a new one.
+    auto* bus = scene.Container().TryResolve<engine::di::SignalBus>();
+    if (bus == nullptr || !bus->IsDeclared<WeaponShootSignal>() || !bus->IsDeclared<SoldierDeathSignal>())
+        return;
+    m_parts.shots = bus->Connect<WeaponShootSignal>([this](const WeaponShootSignal& shot) {
+        const auto* weapon = dynamic_cast<const Weapon*>(shot.Weapon);
+        if (weapon != nullptr) ++m_level.shots[SideIndex(shot.TeamSide)][WeaponIndex(weapon->WeaponType())];
+    });
+    m_parts.deaths = bus->Connect<SoldierDeathSignal>([this](const SoldierDeathSignal& death) {
+        const auto* projectile = dynamic_cast<const Projectile*>(death.Projectile);
+        if (projectile == nullptr || death.Soldier == nullptr) return;
+        // A shot kills only the other side's soldiers.
+        const int shooter = 1 - SideIndex(death.Soldier->TeamSide());
+        ++m_level.kills[shooter][WeaponIndex(projectile->type)];
+    });
+}
+
+// What ended the level: a fallen castle, the level time, or a side without living soldiers.
+std::string Autoplayer::DecidedBy(int blueAlive, int redAlive) const {
+    for (const auto* castle : {m_parts.castleBlue.Get(), m_parts.castleRed.Get()}) {
+        if (castle != nullptr && castle->HasFallen() && castle->Castle() != nullptr)
+            return castle->Castle()->TeamSide() == ETeamSide::Up ? "red castle fell" : "blue castle fell";
+    }
+    if (m_parts.timer && m_parts.timer->RemainingSeconds() <= 0.0f) return "time up";
+    if (redAlive == 0) return "red army beaten";
+    if (blueAlive == 0) return "blue army beaten";
+    return "decided";
+}
 
 engine::FrameLoop::ScopedHook Autoplayer::AttachTo(engine::FrameLoop& loop) {
     return loop.AddScopedHook(engine::FrameLoop::Phase::Render, [this, &loop] { Step(loop); });
@@ -102,7 +127,8 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
         m_level.loadCount = scene.LoadCount();
         m_level.number = m_levelNumber.Value();
         m_level.loadedAt = m_now;
-        const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
+        FindSceneParts(scene);
+        const auto* config = m_parts.config.Get();
         const double levelTime =
             config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
         m_level.giveUpAfter = levelTime + kGiveUpMarginSeconds;
@@ -115,17 +141,17 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
         return;
     }
 
-    if (const GameWorld* world = scene.FindFirst<GameWorld>(true)) {
+    if (const GameWorld* world = m_parts.world.Get()) {
         if (world->LevelStatus() != Status::Initial && !m_level.startedAt) m_level.startedAt = m_now;
         if (world->LevelStatus() == Status::LevelFinished && !m_level.finishedAt) {
             m_level.finishedAt = m_now;
             m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
             m_level.redAlive = CountAlive(scene, ETeamSide::Up);
-            m_level.decidedBy = DecidedBy(scene, m_level.blueAlive, m_level.redAlive);
+            m_level.decidedBy = DecidedBy(m_level.blueAlive, m_level.redAlive);
         }
     }
 
-    const Screen screen = Classify(scene);
+    const Screen screen = Classify();
     if (screen != m_screen) {
         m_screen = screen;
         m_screenSince = m_now;
@@ -147,8 +173,8 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
     Act(scene, screen);
 }
 
-Autoplayer::Screen Autoplayer::Classify(engine::Scene& scene) const {
-    engine::ViewManager* manager = FindViewManager(scene);
+Autoplayer::Screen Autoplayer::Classify() const {
+    engine::ViewManager* manager = m_parts.views.Get();
     if (manager == nullptr) return Screen::None;
     // The end popups first: they stand over the game view like the others.
     if (manager->IsPopupShown(Popups::VictoryPopupName)) return Screen::Victory;
@@ -158,19 +184,21 @@ Autoplayer::Screen Autoplayer::Classify(engine::Scene& scene) const {
     if (manager->IsPopupShown(Popups::DrawPathPopupName)) return Screen::Path;
     if (manager->IsPopupShown(Popups::CountDownPopupName)) return Screen::CountDown;
     if (manager->IsViewVisible(kStartViewName)) return Screen::Start;
-    const GameWorld* world = scene.FindFirst<GameWorld>();
-    if (world != nullptr && world->LevelStatus() == Status::LevelStarted) return Screen::Battle;
+    const GameWorld* world = m_parts.world.Get();
+    if (world != nullptr && world->IsActiveAndEnabled() && world->LevelStatus() == Status::LevelStarted)
+        return Screen::Battle;
     return Screen::None;
 }
 
 void Autoplayer::Act(engine::Scene& scene, Screen screen) {
-    engine::ViewManager* manager = FindViewManager(scene);
+    engine::ViewManager* manager = m_parts.views.Get();
+    if (manager == nullptr) return;
     switch (screen) {
         case Screen::Start:
             TapObject(scene.FindObject(kPlayButtonName));
             break;
         case Screen::Formation: {
-            const GameWorld* world = scene.FindFirst<GameWorld>();
+            const GameWorld* world = m_parts.world.Get();
             engine::SceneObject* popup = manager->GetPopup(Popups::TroopFormationPopupName);
             if (world == nullptr || popup == nullptr || world->CountTroopFormationsBlue() < 1) break;
             const int index = m_random.Range(0, world->CountTroopFormationsBlue());
@@ -178,7 +206,7 @@ void Autoplayer::Act(engine::Scene& scene, Screen screen) {
             break;
         }
         case Screen::Path:
-            DrawPathStroke(scene);
+            DrawPathStroke();
             break;
         case Screen::Battle:
             BattleAction(scene);
@@ -211,12 +239,12 @@ void Autoplayer::Tap(engine::Vec2 screen) {
     m_busyUntilFrame = m_input.Frame() + 2;
 }
 
-void Autoplayer::DrawPathStroke(engine::Scene& scene) {
-    const DrawPath* path = scene.FindFirst<DrawPath>();
-    const CastleComponent* blue = FindCastle(scene, ETeamSide::Down);
-    const CastleComponent* red = FindCastle(scene, ETeamSide::Up);
-    if (path == nullptr || !path->IsDrawingArmed() || path->IsStrokeInProgress() || blue == nullptr ||
-        red == nullptr) {
+void Autoplayer::DrawPathStroke() {
+    const DrawPath* path = m_parts.path.Get();
+    const CastleComponent* blue = m_parts.castleBlue.Get();
+    const CastleComponent* red = m_parts.castleRed.Get();
+    if (path == nullptr || !path->IsActiveAndEnabled() || !path->IsDrawingArmed() ||
+        path->IsStrokeInProgress() || blue == nullptr || red == nullptr) {
         return;
     }
     // From just in front of the blue castle to just in front of the red one, bending to one side.
@@ -319,7 +347,7 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
         if (p.y > at.y) targets.push_back(p);
     }
     if (targets.empty()) {
-        const CastleComponent* red = FindCastle(scene, ETeamSide::Up);
+        const CastleComponent* red = m_parts.castleRed.Get();
         if (red == nullptr) return false;
         targets.push_back(red->Owner().Position().XY());
     }
@@ -351,7 +379,7 @@ bool Autoplayer::AimWeapon(engine::Scene& scene) {
 
 bool Autoplayer::TapShip(engine::Scene& scene) {
     // A blast kills both sides: only a ship with more red than blue soldiers around it is worth it.
-    const auto* config = scene.FindFirst<MirelModules::GameConfiguration::Config>(true);
+    const auto* config = m_parts.config.Get();
     const float blast =
         config != nullptr && config->HasSettings() ? config->Settings().shipDamageRadius : 1.5f;
     std::vector<const ShipComponent*> ships;
@@ -384,6 +412,25 @@ void Autoplayer::Report(Screen outcome) {
                   m_level.redAlive, seconds);
     m_lines.emplace_back(line);
     m_out << line << std::endl;
+    if (m_levelLog != nullptr) WriteLevelLog(outcome, seconds);
+}
+
+void Autoplayer::WriteLevelLog(Screen outcome, double seconds) {
+    const auto counts = [](const WeaponCounts& by) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      R"({"blue":{"ballista":%d,"catapult":%d},"red":{"ballista":%d,"catapult":%d}})",
+                      by[0][0], by[0][1], by[1][0], by[1][1]);
+        return std::string(text);
+    };
+    char head[256];
+    std::snprintf(head, sizeof head,
+                  R"({"level":%d,"outcome":"%s","decidedBy":"%s","blueAlive":%d,"redAlive":%d,)"
+                  R"("battleSeconds":%.2f,)",
+                  m_level.number, OutcomeName(outcome == Screen::Victory), m_level.decidedBy.c_str(),
+                  m_level.blueAlive, m_level.redAlive, seconds);
+    *m_levelLog << head << R"("shots":)" << counts(m_level.shots) << R"(,"kills":)" << counts(m_level.kills)
+                << "}" << std::endl;
 }
 
 void Autoplayer::Finish(engine::FrameLoop& loop, const std::string& error) {

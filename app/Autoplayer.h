@@ -11,7 +11,14 @@
 // army beaten):
 //   level 1: victory (red army beaten), alive blue 4 red 0, battle 23.40 s
 //   level 3: defeat (time up), alive blue 2 red 3, battle 90.00 s
-// and after the last level it asks the loop to quit.
+// and after the last level it asks the loop to quit. With a level log set, it also writes one JSON
+// object a line per level for tools, with the shots and the kills of each side's weapons:
+//   {"level":1,"outcome":"victory","decidedBy":"red army beaten","blueAlive":4,"redAlive":0,
+//    "battleSeconds":23.4,"shots":{"blue":{"ballista":3,"catapult":1},"red":{...}},"kills":{...}}
+//
+// The scene's lasting objects (views, game world, timer, castles, path tool) are found once per
+// level load; only what comes and goes during a battle (soldiers, weapons, ships, icons) is looked
+// up, and only when the player acts.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -21,6 +28,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Connection.h"
 
 namespace engine {
 class Scene;
@@ -28,9 +37,20 @@ class SceneObject;
 class ScriptedInput;
 }  // namespace engine
 
+namespace engine {
+class ViewManager;
+}
+namespace MirelModules::GameConfiguration {
+class Config;
+}
+
 namespace game {
 
+class CastleComponent;
+class DrawPath;
+class GameWorld;
 class IntVariable;
+class LevelTimer;
 
 class Autoplayer {
 public:
@@ -56,9 +76,14 @@ public:
     // The player gave up on a stuck level (the reason was written to the error stream).
     bool Failed() const { return m_failed; }
     const std::vector<std::string>& Lines() const { return m_lines; }
+    // Where the per-level JSON lines go (none unless set).
+    void SetLevelLog(std::ostream* log) { m_levelLog = log; }
 
 private:
     enum class Screen { None, Start, Formation, Path, CountDown, Battle, Victory, Defeat, Exit };
+
+    // Per side (blue, red) and weapon (ballista, catapult).
+    using WeaponCounts = int[2][2];
 
     struct Level {
         int loadCount = -1;
@@ -72,15 +97,35 @@ private:
         std::string decidedBy;
         int weaponsPlaced = 0;
         bool reported = false;
+        WeaponCounts shots{};
+        // By the side whose weapon fired the killing shot.
+        WeaponCounts kills{};
     };
 
-    Screen Classify(engine::Scene& scene) const;
+    // Found once per level load.
+    struct SceneParts {
+        engine::Ref<engine::ViewManager> views;
+        engine::Ref<GameWorld> world;
+        engine::Ref<LevelTimer> timer;
+        engine::Ref<MirelModules::GameConfiguration::Config> config;
+        engine::Ref<DrawPath> path;
+        engine::Ref<CastleComponent> castleBlue;
+        engine::Ref<CastleComponent> castleRed;
+        engine::Connection shots;
+        engine::Connection deaths;
+    };
+
+    void FindSceneParts(engine::Scene& scene);
+    std::string DecidedBy(int blueAlive, int redAlive) const;
+    void WriteLevelLog(Screen outcome, double seconds);
+
+    Screen Classify() const;
     void Act(engine::Scene& scene, Screen screen);
     void Finish(engine::FrameLoop& loop, const std::string& error = {});
 
     void TapObject(engine::SceneObject* object);
     void Tap(engine::Vec2 screen);
-    void DrawPathStroke(engine::Scene& scene);
+    void DrawPathStroke();
     // One battle action: a weapon shot or a ship tap, whichever is there (chosen at random).
     void BattleAction(engine::Scene& scene);
     bool AimWeapon(engine::Scene& scene);
@@ -97,7 +142,9 @@ private:
     int m_levels;
     engine::RandomGenerator m_random;
 
+    std::ostream* m_levelLog = nullptr;
     Level m_level;
+    SceneParts m_parts;
     Screen m_screen = Screen::None;
     double m_now = 0.0;
     double m_screenSince = 0.0;

@@ -83,6 +83,11 @@ std::optional<std::string> ReadNumbers(const CLI::App& cli, const std::map<std::
     if (given("--levels")) {
         if (auto error = ReadWhole("--levels", texts.at("--levels"), 1, kMaxLevels, o.levels)) return error;
     }
+    if (given("--army")) {
+        int army = 0;
+        if (auto error = ReadWhole("--army", texts.at("--army"), 1, kMaxArmy, army)) return error;
+        o.army = army;
+    }
     return std::nullopt;
 }
 
@@ -123,6 +128,27 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
     auto* levelsOption = cli.add_option("--levels", numbers["--levels"],
                                         "With --autoplay: play N levels in a row (1 to 1000, default 1)");
+    auto* armyOption = cli.add_option("--army", numbers["--army"],
+                                      "With --autoplay: N soldiers in every army of both sides, 1 to 5000 "
+                                      "(a stress scene)");
+    std::string levelLog;
+    auto* levelLogOption = cli.add_option("--level-log", levelLog,
+                                          "With --autoplay: append one JSON line per level (outcome, battle "
+                                          "seconds, shots and kills per weapon)");
+    std::string variant;
+    auto* variantOption =
+        cli.add_option("--variant", variant,
+                       "Play this configuration variant (a name in Configs/VariantConfig) for this run")
+            ->check(
+                [](const std::string& name) -> std::string {
+                    // The name becomes part of a resource path: letters, digits, '-' and '_' only.
+                    const bool plain =
+                        !name.empty() && name.find_first_not_of(
+                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                             "0123456789-_") == std::string::npos;
+                    return plain ? std::string() : "a variant name of letters, digits, '-' and '_'";
+                },
+                "NAME");
     auto* showConsentOption = cli.add_option("--show-consent", showConsent,
                                              "Show a consent popup over the start view: legal or ads");
     std::string configServer;
@@ -159,6 +185,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     recordOption->excludes(showConsentOption);
     autoplayOption->needs(headlessOption);
     levelsOption->needs(autoplayOption);
+    armyOption->needs(autoplayOption);
+    levelLogOption->needs(autoplayOption);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -184,6 +212,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.replayFile = replayFile;
         o.headless = !o.window;
     }
+    if (*levelLogOption) o.levelLog = levelLog;
+    if (*variantOption) o.variant = variant;
     if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay && !o.replayFile) {
         return UsageError(
             "--headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know when "

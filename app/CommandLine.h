@@ -10,6 +10,8 @@ namespace game {
 inline constexpr int kMaxFrames = 2147483647;
 inline constexpr int kMaxLevels = 1000;
 inline constexpr double kMaxScreenshotSeconds = 600.0;
+// The largest --army: beyond it a stress scene no longer fits the battlefield.
+inline constexpr int kMaxArmy = 5000;
 
 struct AppOptions {
     bool headless = false;
@@ -21,6 +23,13 @@ struct AppOptions {
     // A scripted player plays `levels` levels in a row and the run ends (headless only).
     bool autoplay = false;
     int levels = 1;
+    // With --autoplay: every army, blue and red at every level, has this many soldiers (a stress
+    // scene), whatever the configuration's armies tab says.
+    std::optional<int> army;
+    // With --autoplay: one JSON object per finished level is appended to this file (for tools).
+    std::optional<std::string> levelLog;
+    // Plays this variant of "Configs/VariantConfig" for this run, leaving the stored choice alone.
+    std::optional<std::string> variant;
     // "legal" or "ads": that consent popup is shown over the start view (for the screens' designers).
     std::optional<std::string> showConsent;
     // The base address of a configuration service for this run (ending in /configuration-feeder).

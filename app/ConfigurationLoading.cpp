@@ -95,22 +95,29 @@ LoadedConfiguration LoadFromService(engine::Scene& scene, const GC::MirelConfigS
 
 }  // namespace
 
-LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl) {
+LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl,
+                                          const std::optional<std::string>& variant) {
     GC::OfflineConfigDataLoader offline;
     LoadedConfiguration result;
     result.source = "variant";
     try {
-        result.config = offline.Load<ConfigData>();
+        if (variant) {
+            result.config = offline.LoadVariant<ConfigData>(*variant);
+            if (!result.config)
+                engine::Log::Error("The variant '" + *variant + "' has no configuration file");
+        } else {
+            result.config = offline.Load<ConfigData>();
+        }
     } catch (const GC::ConfigFormatError& failure) {
         MirelModules::Analytics::MirelDebug::LogError(std::string("Update config exception ") +
                                                       failure.what());
     }
-    if (!offline.LoadedVariant().empty())
-        result.resourcePath = offline.ResourcePathFor(offline.LoadedVariant());
+    const std::string chosen = variant ? *variant : offline.LoadedVariant();
+    if (!chosen.empty()) result.resourcePath = offline.ResourcePathFor(chosen);
 
     const ServerChoice server = ReadServerChoice(serverUrl);
     if (server.use) {
-        LoadedConfiguration remote = LoadFromService(scene, server.settings, offline.LoadedVariant());
+        LoadedConfiguration remote = LoadFromService(scene, server.settings, chosen);
         if (remote.config || !result.config) result = std::move(remote);
     }
     if (result.config) {

@@ -30,7 +30,10 @@ inline constexpr const char* kConfigServerSettingsResource = "Game Configuration
 
 // Loads the configuration. With a service named, web requests run on `scene` and this waits for
 // the client's answer (each request has a deadline of its own). `serverUrl` (from --config-server)
-// names the service for this run, with the app id of the built-in settings.
-LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl);
+// names the service for this run, with the app id of the built-in settings. `variant` (from
+// --variant) plays that variant instead of the stored or drawn choice, and leaves the choice alone;
+// a variant without a configuration file leaves the game without one (logged).
+LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl,
+                                          const std::optional<std::string>& variant = std::nullopt);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -150,6 +151,19 @@ std::string ReplayMismatch(const engine::ReplayHeader& recorded, const std::stri
 // the recorded run itself plays those rounded times, so its replay matches it exactly.
 double RecordedDelta(double delta, engine::Time::Mode mode) {
     return mode == engine::Time::Mode::Wall ? std::round(delta * 1e6) / 1e6 : delta;
+}
+
+// The configuration's armies, or with --army the stress scene's: that many soldiers in every army of
+// both sides at every level, in close blocks (a line of a thousand would leave the field).
+MirelModules::GameConfiguration::Armies ArmiesForRun(MirelModules::GameConfiguration::Armies armies,
+                                                     const AppOptions& options) {
+    if (!options.army) return armies;
+    armies.soldiers = *options.army;
+    armies.maxRedSoldiers = *options.army;
+    armies.redSoldiersPerLevel = 0.0f;
+    armies.formations = "Block";
+    armies.spacing = 1.0f;
+    return armies;
 }
 
 // An input source that never reports anything (headless runs without a scripted player).
@@ -342,7 +356,7 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
 
     using MirelModules::GameConfiguration::Config;
     // Before the app-wide object: the holder must have its configuration before anything reads it.
-    LoadedConfiguration loaded = LoadGameConfiguration(*p.scene, m_options.configServer);
+    LoadedConfiguration loaded = LoadGameConfiguration(*p.scene, m_options.configServer, m_options.variant);
     const std::string variant = loaded.config ? loaded.config->variant : std::string();
     const std::string digest = loaded.config ? loaded.config->textDigest : std::string();
     if (p.replay) {
@@ -382,7 +396,7 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
                            errorScreen);
     } else {
         try {
-            p.assets.ConfigureArmies(config->Armies());
+            p.assets.ConfigureArmies(ArmiesForRun(config->Armies(), m_options));
         } catch (const std::invalid_argument& error) {
             engine::Log::Error("The game configuration \"" + config->ConfigPath() + "\": " + error.what() +
                                errorScreen);
@@ -456,9 +470,18 @@ int SiegeApp::Run() {
     }
     std::optional<Autoplayer> autoplayer;
     engine::FrameLoop::ScopedHook autoplayHook;
+    std::ofstream levelLog;
+    if (m_options.levelLog) {
+        levelLog.open(*m_options.levelLog, std::ios::app);
+        if (!levelLog) {
+            std::cerr << "siegepath: cannot open the level log " << *m_options.levelLog << "\n";
+            return 1;
+        }
+    }
     if (m_options.autoplay) {
         const std::uint32_t seed = m_options.seed ? *m_options.seed : engine::Random::Shared().NextRaw();
         autoplayer.emplace(p.autoplayInput, p.assets.level, *m_output, m_options.levels, seed);
+        if (levelLog.is_open()) autoplayer->SetLevelLog(&levelLog);
         autoplayHook = autoplayer->AttachTo(*p.loop);
     } else if (p.recorder || p.replay) {
         // Recorded and replayed runs print the level lines too, so the two can be compared.

@@ -82,7 +82,8 @@ void SoldierComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (contact.isTrigger) return;
     if (m_gameWorld == nullptr || m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
     if (BehaviourOn<CastleComponent>(contact.other) != nullptr) return;
-    if (!IsDeadly(contact) || !Die()) return;
+    const auto* projectile = BehaviourOn<ProjectileComponent>(contact.other);
+    if (!IsDeadly(contact) || !Die(projectile != nullptr ? projectile->Projectile() : nullptr)) return;
     FlingByBallista(contact);
     m_eventOnContact.Invoke();
 }
@@ -91,7 +92,7 @@ void SoldierComponent::DieAtEnemyCastle() {
     if (Die()) m_eventOnContact.Invoke();
 }
 
-bool SoldierComponent::Die() {
+bool SoldierComponent::Die(const IProjectile* shot) {
     if (m_wasDied) return false;
     m_wasDied = true;
     // Out of the count before the death is reported: the level may be decided by it.
@@ -100,6 +101,7 @@ bool SoldierComponent::Die() {
     engine::Sound::Play(SoundCues::Death);
     SoldierDeathSignal death;
     death.Soldier = m_soldier;
+    death.Projectile = shot;
     // GameWorld may decide the level inside this call.
     if (m_signalBus != nullptr) m_signalBus->Fire(death);
     return true;

@@ -76,8 +76,9 @@ private:
     bool IsDeadly(const engine::Contact2D& contact) const;
     void FlingByBallista(const engine::Contact2D& contact);
     void LeaveLiveCount();
-    // Marks the death and reports it; false when the soldier had died already.
-    bool Die();
+    // Marks the death and reports it (with the shot that caused it, if any); false when the soldier
+    // had died already.
+    bool Die(const IProjectile* shot = nullptr);
 
     bool m_wasDied = false;
     engine::Ref<engine::Rigidbody2D> m_rigidbody;

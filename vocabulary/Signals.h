@@ -28,12 +28,18 @@ struct IconUnitSelectedSignal {
 struct ABaseSoldierSignal {
     const ISoldier* Soldier = nullptr;
 };
-struct SoldierDeathSignal : ABaseSoldierSignal {};
+struct SoldierDeathSignal : ABaseSoldierSignal {
+    // The shot that killed the soldier, when one did.
+    const IProjectile* Projectile = nullptr;
+};
 
 struct ABaseWeaponSignal {
     const IWeapon* Weapon = nullptr;
 };
-struct WeaponShootSignal : ABaseWeaponSignal {};
+struct WeaponShootSignal : ABaseWeaponSignal {
+    // The side of the weapon that shot (the weapon assets are shared by both sides).
+    ETeamSide TeamSide = ETeamSide::Down;
+};
 
 struct ABaseShipSignal {
     const IShip* Ship = nullptr;

@@ -131,6 +131,12 @@ TEST(Autoplay, CommandLine) {
         {{"--autoplay"}, true, false, 1},                   // a scripted player needs the headless run
         {{"--headless", "--levels", "2"}, true, false, 1},  // levels only mean something to the player
         {{"--headless", "--autoplay", "--levels", "0"}, true, true, 1},
+        {{"--headless", "--autoplay", "--army", "40"}, false, true, 1},
+        {{"--headless", "--autoplay", "--army", "0"}, true, true, 1},
+        {{"--headless", "--army", "40"}, true, false, 1},  // a stress scene is an autoplayed one
+        {{"--headless", "--level-log", "x.jsonl"}, true, false, 1},
+        {{"--headless", "--frames", "1", "--variant", "B"}, false, false, 1},
+        {{"--headless", "--frames", "1", "--variant", "../B"}, true, false, 1},  // part of a resource path
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -189,6 +189,7 @@ void WeaponComponent::Shoot(engine::Vec2 direction) {
 
     WeaponShootSignal shot;
     shot.Weapon = m_weapon;
+    shot.TeamSide = m_teamSide;
     m_signalBus->Fire(shot);
     MirelDebug::Log("ShootProjectile Distance = " + engine::TextForm::Of(m_size));
 }

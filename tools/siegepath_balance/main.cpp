@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "tools/siegepath_balance/BalanceTool.h"
+
+int main(int argc, char** argv) {
+    return balance::RunBalanceTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -342,9 +342,11 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         return false;
     }
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
-    // An autoplayed or replayed headless run draws only when a screenshot is asked for: nobody watches.
-    if (!(headless && (m_options.autoplay || p.replay) && !m_options.screenshotFile))
-        p.renderer->AttachTo(*p.loop);
+    // An autoplayed headless run draws only a screenshot's frame: nobody watches. A replay draws
+    // as its recording did, since drawing lays the interface out where the recorded touches landed.
+    const bool drawsEveryFrame = p.replay ? p.replay->header.drawn : !(headless && m_options.autoplay);
+    p.renderer->SetDrawOnlyForScreenshots(!drawsEveryFrame);
+    p.renderer->AttachTo(*p.loop);
     // Without vsync nothing holds a window's loop back: it waits out each frame at the display's rate.
     if (!headless) {
         const int rate = p.device->RefreshRate() > 0 ? p.device->RefreshRate() : kDefaultFrameRate;
@@ -368,8 +370,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         }
     }
     if (m_options.recordFile) {
-        engine::ReplayHeader header{SIEGE_VERSION, *m_options.seed, variant, digest,
-                                    std::move(p.startPreferences)};
+        engine::ReplayHeader header{SIEGE_VERSION, *m_options.seed, variant,
+                                    digest,        drawsEveryFrame, std::move(p.startPreferences)};
         try {
             p.recorder = std::make_unique<engine::ReplayRecorder>(
                 std::make_unique<engine::ReplayWriter>(*m_options.recordFile, header), *input);

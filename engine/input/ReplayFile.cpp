@@ -182,6 +182,9 @@ private:
         if (!ParseWhole(seed, header.seed)) Fail("the seed is not a number from 0 to 4294967295");
         header.variant = std::string(HeaderLine("variant"));
         header.configDigest = std::string(HeaderLine("config"));
+        const std::string_view drawn = HeaderLine("drawn");
+        if (drawn != "0" && drawn != "1") Fail("\"drawn\" is 0 or 1");
+        header.drawn = drawn == "1";
         while (true) {
             const auto line = NextLine(cut);
             if (!line) Fail("the file ends inside its header, before \"play\"");
@@ -306,7 +309,8 @@ ReplayWriter::ReplayWriter(const std::string& path, const ReplayHeader& header) 
     if (m_fd < 0) throw std::runtime_error("Cannot write the replay " + path + ": " + std::strerror(errno));
     std::string text(kMagic);
     text += "\nversion " + OneLine(header.version) + "\nseed " + std::to_string(header.seed) + "\nvariant " +
-            OneLine(header.variant) + "\nconfig " + OneLine(header.configDigest) + "\n";
+            OneLine(header.variant) + "\nconfig " + OneLine(header.configDigest) + "\ndrawn " +
+            (header.drawn ? "1" : "0") + "\n";
     for (const PreferenceEntry& entry : header.preferences) {
         if (const auto* number = std::get_if<int>(&entry.value)) {
             text += "pref i " + Escape(entry.key) + " " + std::to_string(*number) + "\n";

@@ -7,6 +7,8 @@
 //   seed 42                    the random generator's seed
 //   variant A                  the configuration variant, and the SHA-256 of its text
 //   config 3f2a...
+//   drawn 1                    whether the run drew every frame (drawing lays the interface out,
+//                              so a replay draws exactly when its recording did)
 //   pref i level 3             the preferences store at the start, a key a line, %XX-escaped
 //   pref s legal%20terms yes
 //   play
@@ -35,6 +37,7 @@ struct ReplayHeader {
     std::uint32_t seed = 0;
     std::string variant;
     std::string configDigest;
+    bool drawn = true;
     std::vector<PreferenceEntry> preferences;
 };
 

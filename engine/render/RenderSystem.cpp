@@ -38,6 +38,9 @@ void RenderSystem::RenderFrame(const Scene& scene) {
 
 void RenderSystem::AttachTo(FrameLoop& loop) {
     m_hook = loop.AddScopedHook(FrameLoop::Phase::Render, [this, &loop] {
+        if (m_drawOnlyForScreenshots &&
+            !(m_screenshot && loop.GetTime().GameTime() + 1e-9 >= m_screenshot->at))
+            return;
         RenderFrame(loop.GetScene());
         m_device.Present();
         AfterFrame(loop.GetTime().GameTime());

@@ -32,6 +32,9 @@ public:
     // whether it was written (a failure is logged).
     void ScheduleScreenshot(std::string path, double atGameTime, std::function<void(bool)> done = {});
     bool ScreenshotPending() const { return m_screenshot.has_value(); }
+    // Attached, draws only a frame a screenshot is due at (a headless run nobody watches: drawing
+    // every frame would cost far more than the run itself).
+    void SetDrawOnlyForScreenshots(bool only) { m_drawOnlyForScreenshots = only; }
 
 private:
     struct Screenshot {
@@ -45,6 +48,7 @@ private:
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;
     std::optional<Screenshot> m_screenshot;
+    bool m_drawOnlyForScreenshots = false;
 };
 
 }  // namespace engine

@@ -165,6 +165,41 @@ TEST_F(ReplayTest, AWindowStyleRunReplaysHeadlessToTheSameLinesAndState) {
         << replayed.lines.back();
 }
 
+// The autoplayer records its runs too; its replay prints the same lines, and a screenshot of the
+// run (drawn only at its moment) changes nothing in it.
+TEST_F(ReplayTest, AnAutoplayedRunRecordsAndReplaysToTheSameLines) {
+    ScopedShippedConfiguration config{std::string(kShortLevel)};
+    const fs::path path = Path().string() + ".autoplay";
+    std::vector<std::string> recordedLines;
+    for (const bool screenshot : {false, true}) {
+        engine::AppLifecycle::ResetForTesting();
+        AppOptions options = HeadlessOptions("autoplay-record", 31);
+        fs::remove_all(*options.dataDir);
+        options.autoplay = true;
+        options.levels = 2;
+        options.recordFile = path.string();
+        if (screenshot) {
+            options.screenshotFile = (fs::path(*options.dataDir) / "moment.png").string();
+            options.screenshotAt = 5.0;
+        }
+        SiegeApp app(options);
+        std::ostringstream out;
+        app.SetOutput(out);
+        ASSERT_TRUE(app.Start()) << app.Error();
+        ASSERT_EQ(app.Run(), 0);
+        const auto lines = LevelLines(Lines(out.str()));
+        ASSERT_EQ(lines.size(), 2u);
+        if (!screenshot) recordedLines = lines;
+        EXPECT_EQ(lines, recordedLines) << "with a screenshot";
+    }
+    EXPECT_FALSE(engine::ReadReplay(path.string()).header.drawn);
+    const RunResult replayed = Replay(path);
+    ASSERT_EQ(replayed.startError, "");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.errors;
+    EXPECT_EQ(LevelLines(replayed.lines), recordedLines);
+    fs::remove(path);
+}
+
 TEST_F(ReplayTest, ACutOffReplayPlaysUpToItsLastWholeFrameAndSaysSo) {
     const std::string text = Text();
     // Cut in the middle of a frame line a little before the level ends.

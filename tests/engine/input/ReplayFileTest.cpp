@@ -39,6 +39,7 @@ ReplayHeader SampleHeader() {
             4000000000u,
             "B",
             "abc123",
+            false,
             {{"level", 7}, {"legal terms", std::string("accepted\n100% sure")}, {"empty", std::string()}}};
 }
 
@@ -68,6 +69,7 @@ TEST(ReplayFile, FramesEventsNotesAndTheEndComeBackExactly) {
     EXPECT_EQ(replay.header.seed, 4000000000u);
     EXPECT_EQ(replay.header.variant, "B");
     EXPECT_EQ(replay.header.configDigest, "abc123");
+    EXPECT_FALSE(replay.header.drawn);
     EXPECT_EQ(replay.header.preferences, SampleHeader().preferences);
     ASSERT_EQ(replay.frames.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -86,7 +88,8 @@ TEST(ReplayFile, FramesEventsNotesAndTheEndComeBackExactly) {
 
 TEST(ReplayFile, ALastLineCutOffIsDroppedAndSaidSo) {
     const std::string whole =
-        "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\nplay\nt0.5\nd0,1,2\n> level 1\nm0,3,";
+        "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\nplay\nt0.5\nd0,1,2\n> level "
+        "1\nm0,3,";
     const Replay replay = ParseReplay(whole);
     EXPECT_TRUE(replay.truncated);
     ASSERT_EQ(replay.frames.size(), 2u);
@@ -95,11 +98,13 @@ TEST(ReplayFile, ALastLineCutOffIsDroppedAndSaidSo) {
     EXPECT_FALSE(replay.end);
     // A cut inside the end line leaves no end.
     EXPECT_FALSE(
-        ParseReplay("siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\nplay\nt0.5\n= level").end);
+        ParseReplay(
+            "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\nplay\nt0.5\n= level")
+            .end);
 }
 
 TEST(ReplayFile, DamagedFilesAreClearErrors) {
-    const std::string head = "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\nplay\n";
+    const std::string head = "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\nplay\n";
     const struct {
         std::string text;
         std::string says;
@@ -108,9 +113,11 @@ TEST(ReplayFile, DamagedFilesAreClearErrors) {
         {"PNG\n", "not a replay file"},
         {"siegepath-replay 1\nversion 1\nseed -1\n", "seed"},
         {"siegepath-replay 1\nversion 1\nseed 99999999999\n", "seed"},
-        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\n", "ends inside its header"},
-        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\npref s a%4\nplay\n", "preference"},
-        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\npref i a 1e9\nplay\n", "int"},
+        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\n", "ends inside its header"},
+        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 2\n", "drawn"},
+        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\npref s a%4\nplay\n",
+         "preference"},
+        {"siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\npref i a 1e9\nplay\n", "int"},
         {head + "d0,1,2\n", "no time step"},
         {head + "tnan\n", "time step"},
         {head + "t-0.1\n", "time step"},
@@ -183,7 +190,7 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
     std::vector<Seen> recorded;
     {
         ReplayRecorder recorder(
-            std::make_unique<ReplayWriter>(path.string(), ReplayHeader{"1", 1, "A", "x", {}}), script);
+            std::make_unique<ReplayWriter>(path.string(), ReplayHeader{"1", 1, "A", "x", true, {}}), script);
         recorded = run(
             script, [&](FrameLoop& loop, double delta) { recorder.RunFrame(loop, delta); }, deltas);
     }

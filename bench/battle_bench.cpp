@@ -47,7 +47,7 @@ std::unique_ptr<game::SiegeApp> BattleWithSoldiers(int extra, std::ostringstream
     engine::Scene& scene = app->GetScene();
     game::GameAssets& assets = app->Assets();
     for (const auto& [templates, y0] :
-         {std::pair{&assets.formationsBlue, -4.0f}, {&assets.formationsRed, 4.0f}}) {
+         {std::pair{&assets.FormationsBlue(), -4.0f}, {&assets.FormationsRed(1), 4.0f}}) {
         int soldiers = 0;
         for (int i = 0; soldiers < extra; ++i) {
             auto& formation = scene.Instantiate((*templates)[static_cast<std::size_t>(i % 3)]);

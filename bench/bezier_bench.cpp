@@ -22,7 +22,7 @@ BENCHMARK(BM_BezierGetPoint);
 void BM_BezierPathSample(benchmark::State& state) {
     engine::Scene scene;
     std::array<engine::SceneObject*, 4> points{};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
         points[i] = &scene.CreateObject("P");
         points[i]->SetPosition({static_cast<float>(i), static_cast<float>(i % 2), 0.0f});
     }

@@ -1,5 +1,6 @@
 #include "app/SiegeApp.h"
 
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,33 @@ std::string ReplayMismatch(const engine::ReplayHeader& recorded, const std::stri
     return {};
 }
 
+// The run options that shape the game, as a replay keeps them.
+std::vector<std::pair<std::string, std::string>> GameShapingOptions(const AppOptions& options) {
+    std::vector<std::pair<std::string, std::string>> shaping;
+    if (options.army) shaping.emplace_back("army", std::to_string(*options.army));
+    if (options.variant) shaping.emplace_back("variant", *options.variant);
+    return shaping;
+}
+
+// Takes a replay's options over; the reason when one cannot be.
+std::string ApplyRecordedOptions(const engine::ReplayHeader& header, AppOptions& options) {
+    for (const auto& [name, value] : header.options) {
+        if (name == "variant") {
+            options.variant = value;
+        } else if (name == "army") {
+            int army = 0;
+            const auto read = std::from_chars(value.data(), value.data() + value.size(), army);
+            if (read.ec != std::errc() || read.ptr != value.data() + value.size() || army < 1 ||
+                army > kMaxArmy)
+                return "its army size \"" + value + "\" is not one this version plays";
+            options.army = army;
+        } else {
+            return "it was recorded with the option \"" + name + "\", which this version does not know";
+        }
+    }
+    return {};
+}
+
 // Wall-clock frame times are kept to the microsecond in a recording, so each takes a few bytes;
 // the recorded run itself plays those rounded times, so its replay matches it exactly.
 double RecordedDelta(double delta, engine::Time::Mode mode) {
@@ -253,6 +281,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         try {
             replay = engine::ReadReplay(*m_options.replayFile);
             m_options.seed = replay->header.seed;
+            if (const std::string refused = ApplyRecordedOptions(replay->header, m_options); !refused.empty())
+                replayError = "cannot play the replay " + *m_options.replayFile + ": " + refused;
         } catch (const std::runtime_error& failure) {
             replayError = failure.what();
         }
@@ -370,8 +400,13 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         }
     }
     if (m_options.recordFile) {
-        engine::ReplayHeader header{SIEGE_VERSION, *m_options.seed, variant,
-                                    digest,        drawsEveryFrame, std::move(p.startPreferences)};
+        engine::ReplayHeader header{SIEGE_VERSION,
+                                    *m_options.seed,
+                                    variant,
+                                    digest,
+                                    drawsEveryFrame,
+                                    GameShapingOptions(m_options),
+                                    std::move(p.startPreferences)};
         try {
             p.recorder = std::make_unique<engine::ReplayRecorder>(
                 std::make_unique<engine::ReplayWriter>(*m_options.recordFile, header), *input);

@@ -189,9 +189,22 @@ private:
             const auto line = NextLine(cut);
             if (!line) Fail("the file ends inside its header, before \"play\"");
             if (*line == "play") break;
-            if (!line->starts_with("pref ")) Fail("expected \"pref ...\" or \"play\"");
+            if (line->starts_with("option ")) {
+                header.options.push_back(ReadOption(line->substr(7)));
+                continue;
+            }
+            if (!line->starts_with("pref ")) Fail("expected \"option ...\", \"pref ...\" or \"play\"");
             header.preferences.push_back(ReadPreference(line->substr(5)));
         }
+    }
+
+    std::pair<std::string, std::string> ReadOption(std::string_view rest) {
+        const auto nameEnd = rest.find(' ');
+        if (nameEnd == std::string_view::npos) Fail("an option needs a name and a value");
+        const auto name = Unescape(rest.substr(0, nameEnd));
+        const auto value = Unescape(rest.substr(nameEnd + 1));
+        if (!name || !value) Fail("an option with a broken %-escape");
+        return {*name, *value};
     }
 
     PreferenceEntry ReadPreference(std::string_view rest) {
@@ -311,6 +324,8 @@ ReplayWriter::ReplayWriter(const std::string& path, const ReplayHeader& header) 
     text += "\nversion " + OneLine(header.version) + "\nseed " + std::to_string(header.seed) + "\nvariant " +
             OneLine(header.variant) + "\nconfig " + OneLine(header.configDigest) + "\ndrawn " +
             (header.drawn ? "1" : "0") + "\n";
+    for (const auto& [name, value] : header.options)
+        text += "option " + Escape(name) + " " + Escape(value) + "\n";
     for (const PreferenceEntry& entry : header.preferences) {
         if (const auto* number = std::get_if<int>(&entry.value)) {
             text += "pref i " + Escape(entry.key) + " " + std::to_string(*number) + "\n";

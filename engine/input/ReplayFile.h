@@ -9,6 +9,7 @@
 //   config 3f2a...
 //   drawn 1                    whether the run drew every frame (drawing lays the interface out,
 //                              so a replay draws exactly when its recording did)
+//   option army 50             a run option that shapes the game, %XX-escaped (the app's to apply)
 //   pref i level 3             the preferences store at the start, a key a line, %XX-escaped
 //   pref s legal%20terms yes
 //   play
@@ -25,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -38,6 +40,7 @@ struct ReplayHeader {
     std::string variant;
     std::string configDigest;
     bool drawn = true;
+    std::vector<std::pair<std::string, std::string>> options;
     std::vector<PreferenceEntry> preferences;
 };
 

@@ -178,6 +178,8 @@ TEST_F(ReplayTest, AnAutoplayedRunRecordsAndReplaysToTheSameLines) {
         options.autoplay = true;
         options.levels = 2;
         options.recordFile = path.string();
+        // A stress scene: the replay plays with the recorded army size, not the configuration's.
+        options.army = 9;
         if (screenshot) {
             options.screenshotFile = (fs::path(*options.dataDir) / "moment.png").string();
             options.screenshotAt = 5.0;
@@ -192,7 +194,9 @@ TEST_F(ReplayTest, AnAutoplayedRunRecordsAndReplaysToTheSameLines) {
         if (!screenshot) recordedLines = lines;
         EXPECT_EQ(lines, recordedLines) << "with a screenshot";
     }
-    EXPECT_FALSE(engine::ReadReplay(path.string()).header.drawn);
+    const engine::ReplayHeader header = engine::ReadReplay(path.string()).header;
+    EXPECT_FALSE(header.drawn);
+    EXPECT_EQ(header.options, (std::vector<std::pair<std::string, std::string>>{{"army", "9"}}));
     const RunResult replayed = Replay(path);
     ASSERT_EQ(replayed.startError, "");
     EXPECT_EQ(replayed.exitCode, 0) << replayed.errors;

@@ -40,6 +40,7 @@ ReplayHeader SampleHeader() {
             "B",
             "abc123",
             false,
+            {{"army", "50"}, {"odd name", "100%\nsure"}},
             {{"level", 7}, {"legal terms", std::string("accepted\n100% sure")}, {"empty", std::string()}}};
 }
 
@@ -70,6 +71,7 @@ TEST(ReplayFile, FramesEventsNotesAndTheEndComeBackExactly) {
     EXPECT_EQ(replay.header.variant, "B");
     EXPECT_EQ(replay.header.configDigest, "abc123");
     EXPECT_FALSE(replay.header.drawn);
+    EXPECT_EQ(replay.header.options, SampleHeader().options);
     EXPECT_EQ(replay.header.preferences, SampleHeader().preferences);
     ASSERT_EQ(replay.frames.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -190,7 +192,8 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
     std::vector<Seen> recorded;
     {
         ReplayRecorder recorder(
-            std::make_unique<ReplayWriter>(path.string(), ReplayHeader{"1", 1, "A", "x", true, {}}), script);
+            std::make_unique<ReplayWriter>(path.string(), ReplayHeader{"1", 1, "A", "x", true, {}, {}}),
+            script);
         recorded = run(
             script, [&](FrameLoop& loop, double delta) { recorder.RunFrame(loop, delta); }, deltas);
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Image.h"
@@ -19,9 +21,18 @@ void Image::Draw(RenderDevice& device, const ScreenRect& rect) {
 void Label::Draw(RenderDevice& device, const ScreenRect& rect) {
     if (m_text.empty()) return;
     const Vec3 scale = Owner().LossyScale();
-    const int size = static_cast<int>(static_cast<float>(m_fontSize) * std::abs(scale.y) + 0.5f);
+    int size = static_cast<int>(static_cast<float>(m_fontSize) * std::abs(scale.y) + 0.5f);
     if (size <= 0) return;
-    const ScreenPoint extent = device.MeasureText(m_text, size);
+    ScreenPoint extent = device.MeasureText(m_text, size);
+    // A line wider than its rectangle is drawn smaller until it fits, rather than spilling over its
+    // panel: a message's length depends on the numbers in it.
+    if (extent.x > rect.width && rect.width > 0.0f) {
+        size =
+            std::max(kMinimumFittedSize, static_cast<int>(static_cast<float>(size) * rect.width / extent.x));
+        extent = device.MeasureText(m_text, size);
+        while (extent.x > rect.width && size > kMinimumFittedSize)
+            extent = device.MeasureText(m_text, --size);
+    }
     float x = rect.x;
     if (m_align == TextAlign::Center) x = rect.x + rect.width * 0.5f;
     if (m_align == TextAlign::Right) x = rect.x + rect.width;

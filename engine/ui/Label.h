@@ -20,7 +20,9 @@ public:
     TextAlign Alignment() const { return m_align; }
     void SetAlignment(TextAlign align) { m_align = align; }
 
+    // Drawn at its font size, or smaller (down to this size) when the line is wider than its rectangle.
     void Draw(RenderDevice& device, const ScreenRect& rect) override;
+    static constexpr int kMinimumFittedSize = 10;
 
 private:
     std::string m_text;

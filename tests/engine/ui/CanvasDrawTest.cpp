@@ -57,5 +57,30 @@ TEST_F(CanvasDrawTest, AFlungRowGlidesOnAndComesToRest) {
     EXPECT_FLOAT_EQ(row.Position().x, rest);
 }
 
+TEST_F(CanvasDrawTest, ALineTooWideForItsRectangleIsDrawnSmallerInsideIt) {
+    auto& camera = scene.CreateObject("Camera").AddBehaviour<Camera>();
+    camera.SetBackgroundColor(Color::Black());
+    SceneObject& caption = Panel("Caption", {270, 480}, {300, 60});
+    caption.GetBehaviour<Image>()->SetColor(Color::Clear());
+    caption.AddBehaviour<Label>("The red army was beaten, 5 soldiers left standing.", 24)
+        .SetColor(Color::White());
+
+    auto device = RenderDevice::CreateOffscreen(540, 960);
+    RenderSystem renderer(*device);
+    renderer.RenderFrame(scene);
+
+    int inside = 0;
+    int outside = 0;
+    for (int y = 450; y < 510; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const bool lit = device->ReadPixel(x, y).r > 128;
+            if (!lit) continue;
+            ++(x >= 120 && x < 420 ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 50) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "no text spills out of its rectangle";
+}
+
 }  // namespace
 }  // namespace engine::test

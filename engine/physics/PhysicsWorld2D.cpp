@@ -134,7 +134,7 @@ void PhysicsWorld2D::SetIterations(int velocity, int position) {
 
 void PhysicsWorld2D::Step(float dt) {
     m_impl->touching.StepStarted();
-    for (Rigidbody2D* body : m_impl->bodies) body->SyncFromObject();
+    for (Rigidbody2D* body : m_impl->bodies) body->SyncFromObject(m_driveMovedBodies ? dt : 0.0f);
     for (Collider2D* collider : m_impl->colliders) collider->Refresh();
     m_impl->world.Step(dt, m_velocityIterations, m_positionIterations);
     m_impl->touching.StepEnded();

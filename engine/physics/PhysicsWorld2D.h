@@ -58,6 +58,11 @@ public:
     int VelocityIterations() const { return m_velocityIterations; }
     int PositionIterations() const { return m_positionIterations; }
     void SetIterations(int velocity, int position);
+    // Whether bodies whose objects game code moved a little since the last step (a marching
+    // formation carries its soldiers) reach their place by velocity during the step, so that the
+    // solver meets what they walk into, instead of being placed there before it (on by default).
+    bool DrivesMovedBodies() const { return m_driveMovedBodies; }
+    void SetDriveMovedBodies(bool drive) { m_driveMovedBodies = drive; }
 
     std::size_t BodyCount() const;
     std::size_t PendingContactCount() const;
@@ -75,6 +80,7 @@ private:
     CollisionMatrix m_matrix;
     int m_velocityIterations = 8;
     int m_positionIterations = 3;
+    bool m_driveMovedBodies = true;
     // Leave the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_stepHook;
     FrameLoop::ScopedHook m_contactHook;

@@ -172,12 +172,27 @@ void Rigidbody2D::RefreshMass() {
     m_body->SetMassData(&data);
 }
 
-void Rigidbody2D::SyncFromObject() {
+void Rigidbody2D::SyncFromObject(float dt) {
     if (m_body == nullptr) return;
     const Vec3 position = Owner().Position();
     const float angle = Owner().Rotation() * kDegToRad;
     if (position.x != m_syncedPosition.x || position.y != m_syncedPosition.y || angle != m_syncedAngle) {
-        m_body->SetTransform(b2Vec2(position.x, position.y), angle);
+        const b2Vec2 target(position.x, position.y);
+        const b2Vec2 move = target - m_body->GetPosition();
+        constexpr float kLargestDrivenMove = 0.25f;
+        if (dt > 0.0f && m_type != RigidbodyType2D::Static && angle == m_body->GetAngle() &&
+            move.LengthSquared() <= kLargestDrivenMove * kLargestDrivenMove) {
+            // Box2D damps the velocity before it moves the body: ask for that much more.
+            const float damping = m_type == RigidbodyType2D::Dynamic ? 1.0f + dt * m_linearDrag : 1.0f;
+            const b2Vec2 drive = (damping / dt) * move;
+            m_body->SetLinearVelocity(m_body->GetLinearVelocity() + drive);
+            m_drive = {move.x / dt, move.y / dt};
+            m_body->SetAwake(true);
+            m_syncedPosition = {position.x, position.y};
+            m_syncedAngle = angle;
+            return;
+        }
+        m_body->SetTransform(target, angle);
         // A body that fell asleep and is then moved by code (a tween, a path) must look for new
         // contacts again: Box2D only tests sleeping bodies against awake ones.
         if (m_type != RigidbodyType2D::Static) m_body->SetAwake(true);
@@ -187,7 +202,12 @@ void Rigidbody2D::SyncFromObject() {
 }
 
 void Rigidbody2D::SyncToObject() {
-    if (m_body == nullptr || m_type == RigidbodyType2D::Static || !m_body->IsAwake()) return;
+    if (m_body == nullptr || m_type == RigidbodyType2D::Static) return;
+    if (m_drive.x != 0.0f || m_drive.y != 0.0f) {
+        m_body->SetLinearVelocity(m_body->GetLinearVelocity() - b2Vec2(m_drive.x, m_drive.y));
+        m_drive = {};
+    }
+    if (!m_body->IsAwake()) return;
     const b2Vec2 p = m_body->GetPosition();
     const float angle = m_body->GetAngle();
     if (p.x == m_syncedPosition.x && p.y == m_syncedPosition.y && angle == m_syncedAngle) return;

@@ -51,7 +51,10 @@ public:
 
     // Used by the world and by colliders.
     b2Body* NativeBody() const { return m_body; }
-    void SyncFromObject();
+    // Before a step of `dt` seconds: a body whose object game code moved a little (a marching
+    // formation carries its soldiers) is given the velocity that takes it there during the step, so
+    // the solver meets what it walks into; a large move, a turn or a `dt` of 0 places it at once.
+    void SyncFromObject(float dt = 0.0f);
     void SyncToObject();
     void RefreshMass();
     // The world is going away: forget the native body without touching it.
@@ -80,6 +83,8 @@ private:
     // Placement last written to or read from the object, to notice moves by game code.
     Vec2 m_syncedPosition;
     float m_syncedAngle = 0.0f;
+    // The velocity added for this step's move by code, taken off again after the step.
+    Vec2 m_drive;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "app/SiegeApp.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,7 @@
 #include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTracker.h"
 #include "modules/user_consent/popups/ConsentPopupTemplates.h"
+#include "units/troops/TroopTemplates.h"
 #include "vocabulary/SoundCues.h"
 
 namespace game {
@@ -182,15 +185,19 @@ double RecordedDelta(double delta, engine::Time::Mode mode) {
 }
 
 // The configuration's armies, or with --army the stress scene's: that many soldiers in every army of
-// both sides at every level, in close blocks (a line of a thousand would leave the field).
+// both sides at every level, in square blocks packed close enough to stand between the castles
+// with room to march (own soldiers do not touch each other).
 MirelModules::GameConfiguration::Armies ArmiesForRun(MirelModules::GameConfiguration::Armies armies,
                                                      const AppOptions& options) {
     if (!options.army) return armies;
+    constexpr float kLargestBlockSide = 3.4f;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(*options.army))));
+    const float widestGap = side > 1 ? kLargestBlockSide / static_cast<float>(side - 1) : 1.0f;
     armies.soldiers = *options.army;
     armies.maxRedSoldiers = *options.army;
     armies.redSoldiersPerLevel = 0.0f;
     armies.formations = "Block";
-    armies.spacing = 1.0f;
+    armies.spacing = std::min(1.0f, widestGap / TroopFormationShapes::kGap);
     return armies;
 }
 
@@ -265,6 +272,7 @@ SiegeApp::~SiegeApp() = default;
 engine::Scene& SiegeApp::GetScene() { return *m_parts->scene; }
 GameAssets& SiegeApp::Assets() { return m_parts->assets; }
 engine::FrameLoop& SiegeApp::Loop() { return *m_parts->loop; }
+engine::ScriptedInput& SiegeApp::ScriptedPlayerInput() { return m_parts->autoplayInput; }
 bool SiegeApp::ShowsConfigurationError() const { return m_parts && m_parts->configurationError; }
 const std::string& SiegeApp::Error() const {
     static const std::string none;

@@ -13,6 +13,7 @@ namespace engine {
 class FrameLoop;
 class IInputBackend;
 class Scene;
+class ScriptedInput;
 }  // namespace engine
 
 namespace game {
@@ -41,6 +42,9 @@ public:
     // The authored assets of this run (valid after Start).
     GameAssets& Assets();
     engine::FrameLoop& Loop();
+    // The input an autoplayed run's scripted player acts through (for benchmarks that drive the
+    // player frame by frame).
+    engine::ScriptedInput& ScriptedPlayerInput();
     // True when the game configuration could not be used and the error screen is shown instead.
     bool ShowsConfigurationError() const;
     const std::string& Error() const;

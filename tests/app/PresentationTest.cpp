@@ -64,13 +64,16 @@ std::vector<std::string> Autoplay(unsigned seed, bool drawn, bool effects) {
     return OutcomeLines(out.str());
 }
 
-TEST(Presentation, EffectsNeverChangeTheOutcome) {
+// A window always draws and a headless run mostly does not: the interface the game reads (icon
+// positions, strips) must be laid out the same either way, or a replay would play a different match.
+TEST(Presentation, NeitherEffectsNorDrawingChangeTheOutcome) {
     for (unsigned seed : {3u, 8u}) {
+        const auto reference = Autoplay(seed, false, true);
+        ASSERT_EQ(reference.size(), 1u);
         for (bool drawn : {false, true}) {
             SCOPED_TRACE(std::to_string(seed) + (drawn ? " drawn" : " not drawn"));
-            const auto withEffects = Autoplay(seed, drawn, true);
-            ASSERT_EQ(withEffects.size(), 1u);
-            EXPECT_EQ(Autoplay(seed, drawn, false), withEffects);
+            EXPECT_EQ(Autoplay(seed, drawn, true), reference);
+            EXPECT_EQ(Autoplay(seed, drawn, false), reference);
         }
     }
 }

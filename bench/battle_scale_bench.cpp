@@ -2,9 +2,10 @@
 // scene, headless and drawing nothing, N soldiers a side. Each figure is one battle: the frames from
 // the start of the battle are timed one by one (p50, p99 and the worst frame, in microseconds).
 //
-// Beside each, the floor: a bare Box2D world holding copies of the same bodies and fixtures at the
-// battle's start, filtered by the same layer matrix, with every body moving at the velocity it had
-// in the game, stepped as many times at the same fixed step, in the same run.
+// Beside each, the floor: a bare Box2D world holding copies of the same bodies and fixtures once the
+// armies march (a second into the battle: at its very start every body still sleeps, and a world of
+// sleeping bodies costs next to nothing), filtered by the same layer matrix, each marching body kept
+// at the velocity it had in the game, stepped as many times at the same fixed step, in the same run.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ protected:
 };
 
 // The game's bodies at one moment, as a bare Box2D world with the same filtering.
+constexpr int kSettleFrames = 50;
+
 class RawWorld : public b2ContactFilter {
 public:
     RawWorld(b2World& game, const engine::CollisionMatrix& matrix,
@@ -76,6 +79,7 @@ public:
             def.bullet = body->IsBullet();
             def.awake = body->IsAwake();
             b2Body* copy = m_world.CreateBody(&def);
+            if (moved != marching.end()) m_marching.emplace_back(copy, moved->second);
             for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
                 b2FixtureDef fixture;
                 fixture.shape = f->GetShape();
@@ -102,12 +106,18 @@ public:
         return la > 0 && lb > 0 && m_matrix.Collides(la - 1, lb - 1);
     }
 
-    void Step() { m_world.Step(kFixedStep, 8, 3); }
+    // The game drives its marching soldiers every step; so does the bare world, or its bodies would
+    // coast to a stop, fall asleep and cost nothing.
+    void Step() {
+        for (const auto& [body, velocity] : m_marching) body->SetLinearVelocity(velocity);
+        m_world.Step(kFixedStep, 8, 3);
+    }
     int Bodies() const { return m_bodies; }
 
 private:
     b2World m_world;
     engine::CollisionMatrix m_matrix;
+    std::vector<std::pair<b2Body*, b2Vec2>> m_marching;
     int m_bodies = 0;
 };
 
@@ -157,6 +167,8 @@ Battle PlayBattle(int perSide, bool drive) {
         engine::PhysicsWorld2D& physics = *engine::PhysicsWorld2D::Current();
         physics.SetDriveMovedBodies(drive);
         b2World& native = physics.Native();
+        // The armies set off a moment after the battle starts; the bare world copies them marching.
+        for (int frame = 0; frame < kSettleFrames && started(); ++frame) app.Loop().RunFrame(kFixedStep);
         // One frame untimed, to learn the marching velocities.
         std::map<const b2Body*, b2Vec2> before;
         for (b2Body* body = native.GetBodyList(); body != nullptr; body = body->GetNext())

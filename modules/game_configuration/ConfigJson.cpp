@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/platform/Sha256.h"
-#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
+#include "modules/game_configuration/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 
@@ -21,15 +21,7 @@ public:
     using Json = nlohmann::json;
 
     static std::shared_ptr<ConfigData> Read(std::string_view text) {
-        if (Analytics::JsonNesting::TooDeep(text))
-            throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
-        Json root;
-        try {
-            root = Json::parse(text.begin(), text.end());
-        } catch (const Json::exception& failure) {
-            throw ConfigFormatError(failure.what());
-        }
-        if (!root.is_object()) throw ConfigFormatError("A configuration text is one JSON object");
+        const Json root = ParseJsonObject(text, "A configuration text is one JSON object");
 
         auto config = std::make_shared<ConfigData>();
         ReadText(root, "variant", config->variant);

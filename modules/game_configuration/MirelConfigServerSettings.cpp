@@ -3,9 +3,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/GeneratedFileSettings.h"
+#include "modules/game_configuration/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 
@@ -65,15 +65,7 @@ bool MirelConfigServerSettings::IsValid(std::vector<std::string>& errors) const 
 }
 
 MirelConfigServerSettings MirelConfigServerSettings::FromJson(std::string_view text) {
-    if (Analytics::JsonNesting::TooDeep(text))
-        throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& failure) {
-        throw ConfigFormatError(failure.what());
-    }
-    if (!root.is_object()) throw ConfigFormatError("The server settings are one JSON object");
+    const Json root = ParseJsonObject(text, "The server settings are one JSON object");
     constexpr long long kMaxSeconds = 3600;
     constexpr long long kMaxBytes = 1LL << 30;
     MirelConfigServerSettings settings;

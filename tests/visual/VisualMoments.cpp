@@ -68,7 +68,7 @@ const std::vector<Search>& Searches() {
              const auto* world = scene.FindFirst<GameWorld>();
              return world != nullptr && world->LevelStatus() == GameWorld::ELevelStatus::LevelStarted;
          }},
-        {"ship-blast", 0.15,
+        {"ship-blast", 0.3,
          [](engine::Scene& scene) {
              for (const ShipComponent* ship : scene.FindAll<ShipComponent>(true)) {
                  if (ship->WasTouched()) return true;

@@ -29,17 +29,17 @@ std::vector<std::string> OutcomeLines(const std::string& text) {
     return lines;
 }
 
-// The autoplayer's lines for a seed; drawn every frame or not, with the effects or with their
+// The autoplayer's lines for a seed; with a screenshot taken or not, with the effects or with their
 // particle system and camera shake switched off every frame.
-std::vector<std::string> Autoplay(unsigned seed, bool drawn, bool effects) {
+std::vector<std::string> Autoplay(unsigned seed, bool screenshot, bool effects) {
     static int runs = 0;
     AppOptions options = HeadlessOptions("presentation-" + std::to_string(runs++), seed);
     options.autoplay = true;
     options.levels = 1;
     fs::remove_all(*options.dataDir);
     const fs::path shot = fs::path(*options.dataDir) / "frame.png";
-    // A screenshot makes the run draw every frame; this one is taken late in the first battle.
-    if (drawn) {
+    // A frame drawn for a screenshot, late in the first battle.
+    if (screenshot) {
         fs::create_directories(*options.dataDir);
         options.screenshotFile = shot.string();
         options.screenshotAt = 12.0;
@@ -58,22 +58,21 @@ std::vector<std::string> Autoplay(unsigned seed, bool drawn, bool effects) {
         });
     }
     EXPECT_EQ(app.Run(), 0);
-    if (drawn) {
+    if (screenshot) {
         EXPECT_TRUE(fs::exists(shot));
     }
     return OutcomeLines(out.str());
 }
 
-// A window always draws and a headless run mostly does not: the interface the game reads (icon
-// positions, strips) must be laid out the same either way, or a replay would play a different match.
-TEST(Presentation, NeitherEffectsNorDrawingChangeTheOutcome) {
+// Neither the effects nor a screenshot of a moment may change the match that is played.
+TEST(Presentation, NeitherEffectsNorAScreenshotChangeTheOutcome) {
     for (unsigned seed : {3u, 8u}) {
         const auto reference = Autoplay(seed, false, true);
         ASSERT_EQ(reference.size(), 1u);
-        for (bool drawn : {false, true}) {
-            SCOPED_TRACE(std::to_string(seed) + (drawn ? " drawn" : " not drawn"));
-            EXPECT_EQ(Autoplay(seed, drawn, true), reference);
-            EXPECT_EQ(Autoplay(seed, drawn, false), reference);
+        for (bool screenshot : {false, true}) {
+            SCOPED_TRACE(std::to_string(seed) + (screenshot ? " with a screenshot" : " without"));
+            EXPECT_EQ(Autoplay(seed, screenshot, true), reference);
+            EXPECT_EQ(Autoplay(seed, screenshot, false), reference);
         }
     }
 }

@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shipped configuration with a short battle.
-constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main","levelTime":6,
-  "shipDamageRadius":1.5,"shipSpeed":1.2,"obstaclesMin":2,"obstaclesMax":5,"troopDurationPath":20,
-  "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
-  "weapons":[{"id":"ballista","radiusMin":2,"radiusMax":7,"reloadTime":2.5,"damageRadius":0.6,"force":100,
-  "dragAndDrop":false},{"id":"catapult","radiusMin":3,"radiusMax":9,"reloadTime":4,"damageRadius":1.5,
-  "force":80,"dragAndDrop":false}]})";
-
 struct AutoplayRun {
     int exitCode = -1;
     std::vector<std::string> lines;

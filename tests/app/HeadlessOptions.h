@@ -40,4 +40,12 @@ private:
     engine::Resources::ScopedOverride m_b;
 };
 
+// The shipped configuration's shape with a short battle (6 s), for runs that play whole levels.
+inline constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main","levelTime":6,
+  "shipDamageRadius":1.5,"shipSpeed":1.2,"obstaclesMin":2,"obstaclesMax":5,"troopDurationPath":20,
+  "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
+  "weapons":[{"id":"ballista","radiusMin":2,"radiusMax":7,"reloadTime":2.5,"damageRadius":0.6,"force":100,
+  "dragAndDrop":false},{"id":"catapult","radiusMin":3,"radiusMax":9,"reloadTime":4,"damageRadius":1.5,
+  "force":80,"dragAndDrop":false}]})";
+
 }  // namespace game

@@ -23,14 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = engine::InputEvent::Kind;
 
-// A short battle, so a whole level is a few seconds of game time.
-constexpr const char* kShortLevel = R"({"variant":"test","settings":[{"id":"main","levelTime":6,
-  "shipDamageRadius":1.5,"shipSpeed":1.2,"obstaclesMin":2,"obstaclesMax":5,"troopDurationPath":20,
-  "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
-  "weapons":[{"id":"ballista","radiusMin":2,"radiusMax":7,"reloadTime":2.5,"damageRadius":0.6,"force":100,
-  "dragAndDrop":false},{"id":"catapult","radiusMin":3,"radiusMax":9,"reloadTime":4,"damageRadius":1.5,
-  "force":80,"dragAndDrop":false}]})";
-
 struct RunResult {
     int exitCode = -1;
     std::string startError;

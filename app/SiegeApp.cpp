@@ -539,7 +539,12 @@ int SiegeApp::Run() {
     p.loop->RemoveHook(quitCheck);
 
     autoplayHook.Reset();
-    if (p.recorder) p.recorder->End(DescribeMatchState(*p.scene, p.assets.level));
+    if (p.recorder) {
+        p.recorder->End(DescribeMatchState(*p.scene, p.assets.level));
+        // The recorder leaves the input backend now, while it surely lives: a caller's backend may go
+        // before the app does.
+        p.recorder.reset();
+    }
     int replayResult = 0;
     if (p.replay && replayPlayedOut) replayResult = CheckReplayOutcome(autoplayer->Lines());
 

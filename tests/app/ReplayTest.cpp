@@ -44,12 +44,13 @@ RunResult RecordWindowStyleRun(const fs::path& replay) {
     AppOptions options = HeadlessOptions("record", 23);
     fs::remove_all(*options.dataDir);
     options.recordFile = replay.string();
-    SiegeApp app(options);
-    std::ostringstream out;
-    app.SetOutput(out);
+    // The player's input outlives the app that reads it.
     engine::ScriptedInput player;
     player.Add(40, engine::InputEvent::Of(Kind::FocusLost))
         .Add(47, engine::InputEvent::Of(Kind::FocusGained));
+    SiegeApp app(options);
+    std::ostringstream out;
+    app.SetOutput(out);
     RunResult result;
     if (!app.Start(&player)) {
         result.startError = app.Error();

@@ -28,6 +28,9 @@ protected:
         SetDataDirectory(m_dir);
     }
     void TearDown() override {
+        // The desktop Adjust client remembers a reported attribution on its worker after telling the
+        // game; a next start waits for that, so nothing writes into the folder while it is removed.
+        ServiceClients::Adjust().Start(AdjustConfig{});
         SetDataDirectory({});
         std::filesystem::remove_all(m_dir);
     }

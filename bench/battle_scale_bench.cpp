@@ -242,30 +242,13 @@ void BM_RawBox2DStep(benchmark::State& state) {
 }
 
 // One battle per size: the mean frame is the reported time, the spread is in the counters.
-BENCHMARK(BM_BattleFrame)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFramePlacedBodies)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DStep)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+void BattleSizes(benchmark::internal::Benchmark* sizes) {
+    for (const int perSide : {100, 500, 1000, 2000}) sizes->Arg(perSide);
+    sizes->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_BattleFrame)->Apply(BattleSizes);
+BENCHMARK(BM_BattleFramePlacedBodies)->Apply(BattleSizes);
+BENCHMARK(BM_RawBox2DStep)->Apply(BattleSizes);
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 // One event through the analytics module to the desktop clients, which write every call as one JSON
 // line to analytics.jsonl: the notification, the trackers' hooks, the user properties, the endpoint
 // switch, the Amplitude adapter and the three lines its calls write. Every dispatch also logs two
-// info lines; the program's log (stderr) is sent to /dev/null or to a file for the benchmarks that
-// say so, whatever stderr the program was started with.
+// info lines, routed as the game routes its log, to /dev/null or to a file for the benchmarks that
+// say so, and handed to the system after the events as the end of a frame does.
 //
 // Floors measured in the same run: writing one such JSON line to a file (formatting and the write),
-// and the same three times, as one event makes the client write three.
+// and the same three times handed to the system at once, as the client writes an event's three.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/AnalyticsModule.h"
@@ -46,25 +46,25 @@ fs::path ScratchDir() {
     return dir;
 }
 
-// Sends the program's stderr (the log) to `path` until destroyed.
+// Routes the platform log as the game does (every line to the log file, the terminal only warnings
+// and errors) with the file at `path`, until destroyed.
 class LogTo {
 public:
-    explicit LogTo(const fs::path& path) : m_saved(::dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        ::dup2(fd, STDERR_FILENO);
-        ::close(fd);
+    explicit LogTo(const fs::path& path) : m_terminal(std::fopen("/dev/null", "w")) {
+        engine::RouteLog({.filePath = path.string(),
+                          .terminalLevel = engine::LogLevel::Warning,
+                          .terminal = m_terminal,
+                          .colour = false});
     }
     ~LogTo() {
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
+        engine::RouteLog(engine::LogRouting{});
+        std::fclose(m_terminal);
     }
     LogTo(const LogTo&) = delete;
     LogTo& operator=(const LogTo&) = delete;
 
 private:
-    int m_saved;
+    std::FILE* m_terminal;
 };
 
 constexpr const char* kSettings =
@@ -137,6 +137,7 @@ void DispatchToDesktopClient(benchmark::State& state, const char* logName) {
         const std::string name = "LEVEL_FINISHED";
         for (auto _ : state) {
             AScriptableTracker::OnEventTracked().Raise(name, &data, ETrackingEndpoint::AMPLITUDE);
+            engine::Log::FlushWhenDue();  // as the end of the frame the event was raised in does
         }
     }
     fs::remove_all(dir);
@@ -170,8 +171,8 @@ void AppendLines(benchmark::State& state, int linesPerIteration) {
             const std::string text = line.dump();
             std::fwrite(text.data(), 1, text.size(), file);
             std::fputc('\n', file);
-            std::fflush(file);
         }
+        std::fflush(file);
     }
     std::fclose(file);
     fs::remove_all(dir);

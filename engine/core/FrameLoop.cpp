@@ -102,6 +102,7 @@ void FrameLoop::RunFrame(double delta) {
     m_scene.LateUpdate();
     m_scene.EndOfFrame();
     RunHooks(Phase::Render);
+    Log::FlushWhenDue();
 }
 
 void FrameLoop::RunFrames(int count) {

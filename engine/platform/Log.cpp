@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,10 +43,17 @@ spdlog::logger& Logger() {
         auto created = std::make_shared<spdlog::logger>("siege", std::move(sink));
         created->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         created->set_level(spdlog::level::info);
+        // A warning or an error goes out at once with every line before it; info lines wait in the
+        // sinks' buffers for Log::FlushWhenDue, so logging costs no system call per line.
+        created->flush_on(spdlog::level::warn);
         return created;
     }();
     return *logger;
 }
+
+constexpr std::chrono::milliseconds kInfoFlushInterval{100};
+// Steady-clock time of the last hand-over of info lines; zero: none since the log was routed.
+std::atomic<std::chrono::steady_clock::rep> s_lastFlush{0};
 
 spdlog::level::level_enum SpdlogLevel(LogLevel level) {
     switch (level) {
@@ -63,6 +72,8 @@ spdlog::level::level_enum SpdlogLevel(LogLevel level) {
 class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     explicit FileSink(std::FILE* file) : m_file(file) {
+        // Room for the info lines of a busy tenth of a second, handed over together.
+        std::setvbuf(m_file, nullptr, _IOFBF, 64 * 1024);
         set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e %l %v"));
     }
     ~FileSink() override { std::fclose(m_file); }
@@ -74,7 +85,6 @@ protected:
         spdlog::memory_buf_t line;
         formatter_->format(message, line);
         std::fwrite(line.data(), 1, line.size(), m_file);
-        std::fflush(m_file);  // the log of a run that dies is the one worth reading
     }
     void flush_() override { std::fflush(m_file); }
 
@@ -148,6 +158,7 @@ std::optional<std::string> RouteLog(const LogRouting& routing) {
         }
     }
     Logger().sinks() = std::move(sinks);
+    s_lastFlush = 0;
     return failure;
 }
 
@@ -176,6 +187,17 @@ std::string Printable(std::string_view text) {
         }
     }
     return printable;
+}
+
+void Flush() {
+    Logger().flush();
+    s_lastFlush = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void FlushWhenDue() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto last = std::chrono::steady_clock::duration(s_lastFlush.load());
+    if (last.count() == 0 || now - last >= kInfoFlushInterval) Flush();
 }
 
 void Info(std::string_view message) { Write(LogLevel::Info, message); }

@@ -19,6 +19,13 @@ void Error(std::string_view message);
 // An exception report: the exception's what() text at error level, marked as an exception.
 void Exception(const std::exception& error);
 void Exception(std::exception_ptr error);
+// Hands every line logged so far to the system. Warnings and errors are handed over at once, with
+// every line before them; info lines wait for this or for FlushWhenDue.
+void Flush();
+// Flush, unless the last hand-over is less than 0.1 s old (the first one after routing is always
+// due). The frame loop calls it at the end of every frame: a run killed outright loses at most the
+// last 0.1 s of info lines, and a frame pays no system call for its log most of the time.
+void FlushWhenDue();
 // The text with its control characters written as escapes (\n, \r, \t, \xNN), so a text from
 // outside cannot forge or break log lines. Other bytes stay as they are.
 std::string Printable(std::string_view text);

@@ -154,12 +154,11 @@ private:
 
 thread_local std::string Line::m_text;
 
-// The log file, kept open while its path stays the same. A line is handed to the system at once
-// (a crash of the game loses none), except the user properties an event is about to carry: they
-// go with the event's own line right after them.
-// The log file of one data directory, kept open while it stays the same. It is opened again when
-// the open file is no longer linked there (removed or replaced meanwhile), which the open file
-// itself tells: no path lookup per line.
+// The log file of one data directory, kept open while it stays the same. A line is handed to the
+// system at once (a crash of the game loses none), except the user properties an event is about to
+// carry: they go with the event's own line right after them. The file is opened again when the open
+// file is no longer linked there (removed or replaced meanwhile), which the open file itself tells:
+// no path lookup per line.
 struct LogFile {
     std::string directory;
     std::FILE* file = nullptr;

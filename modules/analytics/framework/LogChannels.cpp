@@ -3,9 +3,9 @@
 namespace MirelModules::Analytics::detail {
 
 void WriteToChannel(std::string_view prefix, engine::LogLevel level, std::string_view text) {
-    std::string line;
-    line.reserve(prefix.size() + text.size());
-    line.append(prefix).append(text);
+    // Modules log on every event; one buffer per thread keeps its capacity.
+    thread_local std::string line;
+    line.assign(prefix).append(text);
     switch (level) {
         case engine::LogLevel::Warning:
             engine::Log::Warning(line);

@@ -1,5 +1,10 @@
 // The order of one frame, and the loop's run helpers.
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "CoreFixture.h"
 #include "engine/async/Awaitables.h"
@@ -61,6 +66,26 @@ TEST_F(CoreTest, FixedStepsComeBeforeInputAndEachStepRunsItsHooks) {
     m_loop.AddHook(FrameLoop::Phase::Input, [&] { m_journal.push_back("input"); });
     m_loop.RunFrame(0.06);
     EXPECT_THAT(m_journal, ElementsAre("step", "contacts", "step", "contacts", "step", "contacts", "input"));
+}
+
+class InfoLogger : public Behaviour {
+public:
+    void Update() override { Log::Info("logged in a frame"); }
+};
+
+// What a frame logs is in the log file when the frame ends, not only when a warning comes.
+TEST_F(CoreTest, TheLogFileHoldsEveryLineOfAFrameWhenItEnds) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("frame-loop-log-" + std::to_string(::getpid()) + ".log");
+    RouteLog(
+        {.filePath = path.string(), .terminalLevel = LogLevel::Error, .terminal = stderr, .colour = false});
+    m_scene.CreateObject("logger").AddBehaviour<InfoLogger>();
+    Frames(1);
+    std::ifstream file(path);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    RouteLog(LogRouting{});
+    std::filesystem::remove(path);
+    EXPECT_NE(text.find(" info logged in a frame\n"), std::string::npos) << text;
 }
 
 TEST_F(CoreTest, HooksCanBeRemovedAndAFailingHookIsLogged) {

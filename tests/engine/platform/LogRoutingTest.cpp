@@ -64,6 +64,27 @@ TEST_F(LogRoutingTest, TheFileHasEveryMessageAsWrittenAndTheTerminalOnlyWarnings
     EXPECT_EQ(Read(Terminal()), "warning: <color=#00B6FF>[Analytics Module] </color>slow\nerror: broken\n");
 }
 
+// Info lines reach the file when the log is flushed (the frame loop does at every frame's end); a
+// warning or an error takes every line before it along, in order.
+TEST_F(LogRoutingTest, AWarningOrAFlushHandsTheLinesBeforeItToTheFileInOrder) {
+    const auto path = dir.Path() / "game.log";
+    RouteLog({.filePath = path.string(),
+              .terminalLevel = LogLevel::Error,
+              .terminal = Terminal(),
+              .colour = false});
+    Log::Info("first");
+    Log::Warning("second");
+    std::string file = Read(path);
+    const auto first = file.find(" info first\n");
+    ASSERT_NE(first, std::string::npos) << file;
+    EXPECT_NE(file.find(" warning second\n", first), std::string::npos) << file;
+
+    Log::Info("third");
+    Log::Flush();
+    file = Read(path);
+    EXPECT_NE(file.find(" info third\n"), std::string::npos) << file;
+}
+
 TEST_F(LogRoutingTest, ATerminalShowsTheMarkupAsColour) {
     RouteLog({.filePath = "", .terminalLevel = LogLevel::Info, .terminal = Terminal(), .colour = true});
     Log::Info("<color=#FFC700>[MirelDebug] </color>ready");

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "engine/platform/Log.h"
+#include "engine/render/RasterEdits.h"
 #include "engine/render/SvgDrawing.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ namespace {
 constexpr std::size_t kTextCacheLimit = 256;
 // Rasterized drawings: every unit kind at a size or two, and the sizes a growing stone passes through.
 constexpr std::size_t kArtCacheLimit = 1024;
+// Translucent rectangles drawn by the software renderer as textures (panels, bars).
+constexpr std::size_t kPanelCacheLimit = 64;
 // Room left for the window's title bar when the window is sized to the desktop.
 constexpr int kWindowFrameAllowance = 48;
 
@@ -39,6 +42,18 @@ int ArtPixels(float pixels) {
 }
 
 SDL_Color ToSdl(Rgba8 c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+std::uint32_t Packed(Rgba8 c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+// Clockwise quarter turns when the angle is one within a hundredth of a degree (0 to 3), else -1.
+int QuarterTurns(float angleDegrees) {
+    const float turns = angleDegrees / 90.0f;
+    const float nearest = std::round(turns);
+    if (std::abs(turns - nearest) * 90.0f >= 0.01f) return -1;
+    return ((static_cast<int>(nearest) % 4) + 4) % 4;
+}
 
 SDL_Vertex Vertex(ScreenPoint p, Rgba8 c) {
     SDL_Vertex v{};
@@ -97,8 +112,14 @@ struct RenderDevice::Impl {
     std::map<TextKey, SDL_Texture*> texts;
     std::map<std::string, SDL_Texture*> images;
     std::set<std::string> failedImages;
-    using ArtKey = std::tuple<std::uint64_t, int, int, bool>;
+    // The drawing, its pixel size, silhouette, quarter turns and the colour multiplied into it.
+    using ArtKey = std::tuple<std::uint64_t, int, int, bool, int, std::uint32_t>;
     std::map<ArtKey, SDL_Texture*> art;
+    using PanelKey = std::tuple<int, int, std::uint32_t>;
+    std::map<PanelKey, SDL_Texture*> panels;
+    // SDL's software renderer blends a filled rectangle pixel by pixel, well over twice as slowly as
+    // it blends a texture.
+    bool software = false;
     // Rasterized drawings without a single see-through pixel: copied without blending.
     std::set<SDL_Texture*> opaqueArt;
 
@@ -106,6 +127,7 @@ struct RenderDevice::Impl {
         for (auto& [key, texture] : texts) SDL_DestroyTexture(texture);
         for (auto& [key, texture] : images) SDL_DestroyTexture(texture);
         for (auto& [key, texture] : art) SDL_DestroyTexture(texture);
+        for (auto& [key, texture] : panels) SDL_DestroyTexture(texture);
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
         if (ttfStarted) TTF_Quit();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -166,14 +188,14 @@ struct RenderDevice::Impl {
         return texture;
     }
 
-    SDL_Texture* ArtTexture(const SvgDrawing& drawing, int pixelWidth, int pixelHeight, bool silhouette) {
-        const ArtKey key{drawing.Serial(), pixelWidth, pixelHeight, silhouette};
+    SDL_Texture* ArtTexture(const SvgDrawing& drawing, int pixelWidth, int pixelHeight, bool silhouette,
+                            int turns, Rgba8 colour) {
+        colour.a = 255;
+        const ArtKey key{drawing.Serial(), pixelWidth, pixelHeight, silhouette, turns, Packed(colour)};
         if (auto it = art.find(key); it != art.end()) return it->second;
-        RasterImage image = drawing.Rasterize(pixelWidth, pixelHeight);
-        if (silhouette) {
-            for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-                image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
-        }
+        RasterImage image = Turned(drawing.Rasterize(pixelWidth, pixelHeight), turns);
+        if (silhouette) MakeSilhouette(image);
+        MultiplyColour(image, colour.r, colour.g, colour.b);
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                                  image.width, image.height);
         if (texture == nullptr) ThrowSdl("Cannot create a texture for " + drawing.File().string());
@@ -189,6 +211,31 @@ struct RenderDevice::Impl {
         }
         art[key] = texture;
         if (opaque) opaqueArt.insert(texture);
+        return texture;
+    }
+
+    // A texture of one colour, the size of a rectangle in logical pixels.
+    SDL_Texture* PanelTexture(int pixelWidth, int pixelHeight, Rgba8 colour) {
+        const PanelKey key{pixelWidth, pixelHeight, Packed(colour)};
+        if (auto it = panels.find(key); it != panels.end()) return it->second;
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 pixelWidth, pixelHeight);
+        if (texture == nullptr) return nullptr;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) *
+                                         static_cast<std::size_t>(pixelHeight) * 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = colour.r;
+            pixels[i + 1] = colour.g;
+            pixels[i + 2] = colour.b;
+            pixels[i + 3] = colour.a;
+        }
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), pixelWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (panels.size() >= kPanelCacheLimit) {
+            for (auto& [oldKey, oldTexture] : panels) SDL_DestroyTexture(oldTexture);
+            panels.clear();
+        }
+        panels[key] = texture;
         return texture;
     }
 
@@ -219,6 +266,9 @@ struct RenderDevice::Impl {
 
 RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {
     SDL_SetRenderDrawBlendMode(m_impl->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_impl->software =
+        SDL_GetRendererInfo(m_impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 RenderDevice::~RenderDevice() = default;
@@ -344,8 +394,16 @@ void RenderDevice::FillCircle(ScreenPoint centre, float radius, Rgba8 colour) {
 }
 
 void RenderDevice::FillRect(ScreenPoint topLeft, float width, float height, Rgba8 colour) {
-    m_impl->DrawColour(colour);
     const SDL_FRect rect{topLeft.x, topLeft.y, width, height};
+    const int pixelWidth = static_cast<int>(std::lround(width));
+    const int pixelHeight = static_cast<int>(std::lround(height));
+    if (m_impl->software && colour.a < 255 && pixelWidth > 0 && pixelHeight > 0) {
+        if (SDL_Texture* panel = m_impl->PanelTexture(pixelWidth, pixelHeight, colour)) {
+            SDL_RenderCopyF(m_impl->renderer, panel, nullptr, &rect);
+            return;
+        }
+    }
+    m_impl->DrawColour(colour);
     SDL_RenderFillRectF(m_impl->renderer, &rect);
 }
 
@@ -412,10 +470,14 @@ void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement)
     const ArtPlacement& p = placement;
     if (p.width <= 0.0f || p.height <= 0.0f || p.tint.a == 0) return;
     const float scale = m_impl->PixelScale();
+    const bool rasterSized = p.rasterWidth > 0.0f || p.rasterHeight > 0.0f;
     const float rasterWidth = p.rasterWidth > 0.0f ? p.rasterWidth : p.width;
     const float rasterHeight = p.rasterHeight > 0.0f ? p.rasterHeight : p.height;
-    SDL_Texture* texture = m_impl->ArtTexture(art, ArtPixels(rasterWidth * scale),
-                                              ArtPixels(rasterHeight * scale), p.silhouette);
+    // A quarter turn is made once in the raster: the software renderer turns a texture at every draw.
+    const int turns = QuarterTurns(p.angleDegrees);
+    SDL_Texture* texture =
+        m_impl->ArtTexture(art, ArtPixels(rasterWidth * scale), ArtPixels(rasterHeight * scale), p.silhouette,
+                           std::max(turns, 0), p.artColour);
     SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
     SDL_SetTextureAlphaMod(texture, p.tint.a);
     const bool opaque =
@@ -423,10 +485,25 @@ void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement)
     SDL_SetTextureBlendMode(texture, p.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                      : opaque                       ? SDL_BLENDMODE_NONE
                                                                     : SDL_BLENDMODE_BLEND);
-    const SDL_FRect target{p.centre.x - p.width * 0.5f, p.centre.y - p.height * 0.5f, p.width, p.height};
-    if (std::abs(p.angleDegrees) < 0.01f) {
+    if (turns >= 0) {
+        float width = turns % 2 == 0 ? p.width : p.height;
+        float height = turns % 2 == 0 ? p.height : p.width;
+        // A raster a pixel or two off the drawn size (its size is rounded to even pixels) is drawn at
+        // its own size: an unscaled copy costs the software renderer about half a scaled one.
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &pixelWidth, &pixelHeight);
+        const float textureWidth = static_cast<float>(pixelWidth) / scale;
+        const float textureHeight = static_cast<float>(pixelHeight) / scale;
+        if (!rasterSized && std::abs(textureWidth - width) <= 2.0f &&
+            std::abs(textureHeight - height) <= 2.0f) {
+            width = textureWidth;
+            height = textureHeight;
+        }
+        const SDL_FRect target{p.centre.x - width * 0.5f, p.centre.y - height * 0.5f, width, height};
         SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
     } else {
+        const SDL_FRect target{p.centre.x - p.width * 0.5f, p.centre.y - p.height * 0.5f, p.width, p.height};
         SDL_RenderCopyExF(m_impl->renderer, texture, nullptr, &target, p.angleDegrees, nullptr,
                           SDL_FLIP_NONE);
     }

@@ -26,9 +26,9 @@ enum class BlendMode { Normal, Additive };
 class SvgDrawing;
 
 // Where and how a drawing is drawn: stretched to width x height (logical pixels) around centre,
-// turned clockwise on screen, multiplied by tint. The drawing is rasterized at the drawn size times
-// the pixel scale, unless a raster size is given: then at that size (in logical pixels), for
-// things drawn at ever-changing sizes such as particles.
+// turned clockwise on screen (quarter turns are rasterized turned), multiplied by tint. The drawing is
+// rasterized at the drawn size times the pixel scale, unless a raster size is given: then at that size (in
+// logical pixels), for things drawn at ever-changing sizes such as particles.
 struct ArtPlacement {
     ScreenPoint centre;
     float width = 0.0f;
@@ -40,6 +40,9 @@ struct ArtPlacement {
     float rasterHeight = 0.0f;
     // Draws the drawing's shape only, in the tint's colour (a hit flash).
     bool silhouette = false;
+    // A colour the drawing keeps (a side's colour): its red, green and blue multiply the raster
+    // itself, which the software renderer draws several times faster than a tint.
+    Rgba8 artColour{255, 255, 255, 255};
 };
 
 class RenderDevice {

@@ -46,6 +46,7 @@ void SpriteRenderer::Draw(const RenderContext& context) {
     const float angle = -((m_followsRotation ? object.Rotation() : 0.0f) + m_angleOffset);
     const SvgDrawing& drawing = *m_frames[static_cast<std::size_t>(m_frame)];
     ArtPlacement placement{centre, width, height, angle, ToRgba8(GetColor())};
+    placement.artColour = ToRgba8(m_artColour);
     context.device.DrawArt(drawing, placement);
     if (m_flash > 0.0f) {
         placement.tint = {255, 255, 255, static_cast<std::uint8_t>(std::lround(m_flash * 255.0f))};

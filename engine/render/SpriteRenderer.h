@@ -43,6 +43,10 @@ public:
     // Where the drawing's centre sits relative to the object, in world units (not rotated).
     Vec2 Offset() const { return m_offset; }
     void SetOffset(Vec2 offset) { m_offset = offset; }
+    // A colour the drawing keeps for good (a side's colour), multiplied into its raster: far cheaper
+    // to draw than the same colour as the renderer's colour, which suits colours that change.
+    Color ArtColour() const { return m_artColour; }
+    void SetArtColour(Color colour) { m_artColour = colour; }
     // 0 (none) to 1 (all white): the frame's silhouette in white over it.
     float Flash() const { return m_flash; }
     void SetFlash(float amount);
@@ -58,6 +62,7 @@ private:
     bool m_followsRotation = true;
     Vec2 m_offset{};
     float m_flash = 0.0f;
+    Color m_artColour = Color::White();
 };
 
 // Steps a sprite's frames by the distance its object moves (a walk: the feet keep pace with the

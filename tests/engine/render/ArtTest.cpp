@@ -120,6 +120,43 @@ TEST_F(ArtTest, SpritesDrawTheirFrameCentredAndFlashBrighter) {
     EXPECT_EQ(device->ArtTextureCount(), 3u) << "one texture per drawing, size and look, however often drawn";
 }
 
+// Quarter turns are made in the raster and other angles by the renderer: either way the drawing
+// turns the way its object does. Half is green on its left half and clear on its right.
+TEST_F(ArtTest, ASpriteTurnsWithItsObjectAtQuarterTurnsAndBetween) {
+    auto& object = scene.CreateObject("Sprite");
+    object.AddBehaviour<SpriteRenderer>("Art/Half", Vec2{2, 1});
+    const Rgba8 clear{0, 0, 0, 255};
+    const struct {
+        float degrees;
+        int greenX, greenY;  // a pixel inside the green half, and its mirror through the centre
+    } cases[] = {{0, 222, 480},   {90, 270, 528},  {180, 318, 480}, {270, 270, 432},
+                 {-90, 270, 432}, {450, 270, 528}, {45, 236, 514}};
+    for (const auto& c : cases) {
+        object.SetRotation(c.degrees);
+        renderer.RenderFrame(scene);
+        EXPECT_EQ(device->ReadPixel(c.greenX, c.greenY).g, 255) << c.degrees << " degrees";
+        EXPECT_EQ(device->ReadPixel(540 - c.greenX, 960 - c.greenY), clear) << c.degrees << " degrees";
+    }
+}
+
+// A colour kept in the raster looks as the same colour given as the sprite's tint does.
+TEST_F(ArtTest, AnArtColourLooksLikeTheSameTint) {
+    auto& object = scene.CreateObject("Sprite");
+    auto& sprite = object.AddBehaviour<SpriteRenderer>("Art/Square", Vec2{1, 1});
+    sprite.SetColor({0.5f, 0.8f, 1.0f, 1.0f});
+    renderer.RenderFrame(scene);
+    const Rgba8 tinted = device->ReadPixel(270, 480);
+    sprite.SetColor(Color::White());
+    sprite.SetArtColour({0.5f, 0.8f, 1.0f, 1.0f});
+    renderer.RenderFrame(scene);
+    const Rgba8 kept = device->ReadPixel(270, 480);
+    EXPECT_NEAR(kept.r, tinted.r, 1);
+    EXPECT_EQ(kept.g, 0);
+    EXPECT_EQ(kept.b, 0);
+    EXPECT_EQ(kept.a, 255);
+    EXPECT_NEAR(tinted.r, 128, 1);
+}
+
 TEST_F(ArtTest, AWalkCycleStepsByDistanceNotByTime) {
     auto& object = scene.CreateObject("Walker");
     auto& sprite = object.AddBehaviour<SpriteRenderer>(

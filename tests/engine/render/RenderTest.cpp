@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -186,6 +187,27 @@ TEST(RenderDeviceImage, AnImageFileIsStretchedIntoItsRectangleAndTinted) {
     device->DrawImage(path, {0, 20}, 40, 20, {255, 0, 0, 255});
     EXPECT_EQ(device->ReadPixel(35, 30), kRed) << "white tinted red";
     std::filesystem::remove(path);
+}
+
+// The software renderer draws see-through rectangles as textures of their colour: the result is
+// the blend a filled rectangle gives, for sizes met again and new ones alike.
+TEST(RenderDeviceRects, ASeeThroughRectangleBlendsOverWhatIsBelow) {
+    auto device = RenderDevice::CreateOffscreen(64, 64);
+    device->Clear({0, 0, 200, 255});
+    device->FillRect({4, 4}, 20, 10, {255, 0, 0, 128});
+    device->FillRect({4, 30}, 20, 10, {255, 0, 0, 128});
+    device->FillRect({40, 30}, 7.6f, 12.4f, {0, 255, 0, 64});
+    for (const auto& [x, y] : {std::pair{10, 8}, std::pair{10, 35}}) {
+        const Rgba8 blended = device->ReadPixel(x, y);
+        EXPECT_NEAR(blended.r, 128, 2) << x << "," << y;
+        EXPECT_EQ(blended.g, 0);
+        EXPECT_NEAR(blended.b, 100, 2);
+    }
+    EXPECT_EQ(device->ReadPixel(30, 8), (Rgba8{0, 0, 200, 255})) << "nothing outside the rectangle";
+    const Rgba8 green = device->ReadPixel(43, 36);
+    EXPECT_NEAR(green.g, 64, 2);
+    EXPECT_NEAR(green.b, 150, 2);
+    EXPECT_EQ(device->ReadPixel(49, 36), (Rgba8{0, 0, 200, 255}));
 }
 
 TEST(RenderDeviceImage, AMissingImageIsLoggedAndDrawsNothing) {

@@ -76,10 +76,16 @@ constexpr float kWeaponY = 5.3f;
 constexpr float kLaneReach = kHalfWidth + 0.8f;
 constexpr std::pair<float, float> kShipLanes[] = {{0.9f, -kLaneReach}, {-1.7f, kLaneReach}};
 
+// The camera shows a little more than the field, a little above its middle, so that the castles
+// stand clear of the top bar and the unit strip.
+constexpr float kViewHalfHeight = kHalfHeight / 0.93f;
+constexpr float kViewCentreY = 0.29f;
+
 engine::Camera& BuildCamera(engine::Scene& scene) {
     auto& object = scene.CreateObject("MainCamera");
+    object.SetPosition({0, kViewCentreY, 0});
     auto& camera = object.AddBehaviour<engine::Camera>();
-    camera.SetOrthographicSize(kHalfHeight);
+    camera.SetOrthographicSize(kViewHalfHeight);
     camera.SetPixelSize(kScreenWidth, kScreenHeight);
     camera.SetBackgroundColor(kFieldEdge);
     return camera;

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "engine/platform/Resources.h"
+#include "engine/platform/ThreadName.h"
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
@@ -201,9 +204,11 @@ bool& FailureReported() {
     return reported;
 }
 
-void ReportFailure(const std::filesystem::path& path) {
+// `error`: the system's error number of the failed call.
+void ReportFailure(const std::filesystem::path& path, int error) {
     if (!std::exchange(FailureReported(), true)) {
-        AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() +
+        AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() + ": " +
+                                 std::strerror(error) +
                                  "; calls are not recorded until it can be written again");
     }
 }
@@ -216,15 +221,16 @@ void Record(Line& line, Flush flush = Flush::Now) {
     if (directory.empty()) return;
     LogFile& log = OpenLog();
     if (!log.Open(directory, flush == Flush::Now)) {
-        ReportFailure(directory / "analytics.jsonl");
+        ReportFailure(directory / "analytics.jsonl", errno);
         return;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), log.file) == text.size() &&
                          (flush == Flush::WithTheNextLine || std::fflush(log.file) == 0);
     if (!written) {
+        const int error = errno;
         // Opened afresh at the next call: the failure may be over by then.
         log.Close();
-        ReportFailure(directory / "analytics.jsonl");
+        ReportFailure(directory / "analytics.jsonl", error);
         return;
     }
     FailureReported() = false;
@@ -377,6 +383,7 @@ public:
         if (!attribution || !config.attributionChangedDelegate) return;
         if (ReportedAttribution() == attribution) return;
         m_reporter = std::thread([attribution = *attribution, report = config.attributionChangedDelegate] {
+            engine::NameThisThread("attribution");
             Record("Adjust", "AttributionChanged", {{"attribution", Json::parse(attribution.ToJson())}});
             report(attribution);
             RememberReportedAttribution(attribution);

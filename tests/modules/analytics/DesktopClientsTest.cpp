@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -119,7 +120,8 @@ TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceUntilItWorksAgain) {
     engine::LogCapture log;
     for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_TRUE(log.HasFragment("Cannot write the analytics log " + (m_dir / "analytics.jsonl").string()));
+    EXPECT_TRUE(log.HasFragment("Cannot write the analytics log " + (m_dir / "analytics.jsonl").string() +
+                                ": No space left on device;"));
 
     std::filesystem::remove(m_dir / "analytics.jsonl");
     ServiceClients::Amplitude().UploadEvents();
@@ -128,6 +130,7 @@ TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceUntilItWorksAgain) {
     std::filesystem::create_directories(m_dir / "analytics.jsonl");  // a folder where the file should be
     for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.HasFragment(": Is a directory;"));
 }
 
 TEST_F(DesktopClientsTest, NothingIsWrittenWithoutADataDirectory) {
@@ -142,8 +145,12 @@ TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThr
         "Analytics/Settings",
         R"({"desktopAttribution": {"network": "Organic", "campaign": "none", "costAmount": 0.1}})");
     std::promise<std::pair<AdjustAttribution, std::thread::id>> reported;
+    std::string threadName;
     AdjustConfig config;
-    config.attributionChangedDelegate = [&reported](const AdjustAttribution& attribution) {
+    config.attributionChangedDelegate = [&](const AdjustAttribution& attribution) {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        threadName = name;
         reported.set_value({attribution, std::this_thread::get_id()});
     };
     ServiceClients::Adjust().Start(config);
@@ -154,6 +161,7 @@ TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThr
     EXPECT_EQ(attribution.costAmount, std::optional<double>(0.1));
     EXPECT_FALSE(attribution.adid.has_value());
     EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(threadName, "attribution") << "named, for whoever lists the game's threads";
 }
 
 // Each Start is one launch of the app; the data directory outlives them.

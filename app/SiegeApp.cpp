@@ -381,7 +381,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     }
     p.renderer = std::make_unique<engine::RenderSystem>(*p.device);
     // An autoplayed headless run draws only a screenshot's frame: nobody watches. A replay draws
-    // as its recording did, since drawing lays the interface out where the recorded touches landed.
+    // as its recording did. Drawing or not never changes the match: the interface is laid out at
+    // the end of every frame either way.
     const bool drawsEveryFrame = p.replay ? p.replay->header.drawn : !(headless && m_options.autoplay);
     p.renderer->SetDrawOnlyForScreenshots(!drawsEveryFrame);
     p.renderer->AttachTo(*p.loop);

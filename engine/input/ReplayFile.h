@@ -7,8 +7,8 @@
 //   seed 42                    the random generator's seed
 //   variant A                  the configuration variant, and the SHA-256 of its text
 //   config 3f2a...
-//   drawn 1                    whether the run drew every frame (drawing lays the interface out,
-//                              so a replay draws exactly when its recording did)
+//   drawn 1                    whether the run drew every frame (a replay draws when its
+//                              recording did, so a window run's replay is drawn alike)
 //   option army 50             a run option that shapes the game, %XX-escaped (the app's to apply)
 //   pref i level 3             the preferences store at the start, a key a line, %XX-escaped
 //   pref s legal%20terms yes

@@ -137,6 +137,9 @@ void EventSystem::Process() {
 
 void EventSystem::AttachTo(FrameLoop& loop) {
     m_hook = loop.AddScopedHook(FrameLoop::Phase::Input, [this] { Process(); });
+    m_layoutHook = loop.AddScopedHook(FrameLoop::Phase::Render, [] {
+        for (Canvas* canvas : Canvas::AllByOrder()) canvas->Layout();
+    });
 }
 
 bool EventSystem::IsPointerOverInterface() const {

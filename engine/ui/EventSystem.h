@@ -30,7 +30,9 @@ public:
     // Reads engine::Input and sends the events of this frame.
     void Process();
     // Processes in the loop's input phase until this system goes or attaches to another loop (attach
-    // it after the input system).
+    // it after the input system, and before the render system). At the end of every frame, drawn or
+    // not, it also lays out every enabled canvas: what the game and the next touches meet is then the
+    // same whether a frame is drawn (a window) or not (a headless run).
     void AttachTo(FrameLoop& loop);
 
     // The topmost raycast target under a screen point, over every enabled canvas; nullptr if none.
@@ -55,6 +57,7 @@ private:
     Vec2 m_lastPosition;
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;
+    FrameLoop::ScopedHook m_layoutHook;
 };
 
 // Shortcut on the current event system (false without one).

@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/ArtLibrary.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Label.h"
 #include "tests/app/HeadlessOptions.h"
@@ -31,7 +33,8 @@ std::vector<std::string> OutcomeLines(const std::string& text) {
 
 // The autoplayer's lines for a seed; with a screenshot taken or not, with the effects or with their
 // particle system and camera shake switched off every frame.
-std::vector<std::string> Autoplay(unsigned seed, bool screenshot, bool effects) {
+std::vector<std::string> Autoplay(unsigned seed, bool screenshot, bool effects,
+                                  bool everyFrameDrawn = false) {
     static int runs = 0;
     AppOptions options = HeadlessOptions("presentation-" + std::to_string(runs++), seed);
     options.autoplay = true;
@@ -57,6 +60,14 @@ std::vector<std::string> Autoplay(unsigned seed, bool screenshot, bool effects) 
             }
         });
     }
+    // As a window draws: every frame, to a device of its own.
+    const auto device = engine::RenderDevice::CreateOffscreen(540, 960);
+    engine::RenderSystem watcher(*device);
+    engine::FrameLoop::ScopedHook drawing;
+    if (everyFrameDrawn) {
+        drawing = app.Loop().AddScopedHook(engine::FrameLoop::Phase::Render,
+                                           [&] { watcher.RenderFrame(app.GetScene()); });
+    }
     EXPECT_EQ(app.Run(), 0);
     if (screenshot) {
         EXPECT_TRUE(fs::exists(shot));
@@ -74,6 +85,15 @@ TEST(Presentation, NeitherEffectsNorAScreenshotChangeTheOutcome) {
             EXPECT_EQ(Autoplay(seed, screenshot, true), reference);
             EXPECT_EQ(Autoplay(seed, screenshot, false), reference);
         }
+    }
+}
+
+// A window draws every frame and a headless autoplayed run almost none: the interface the game
+// and its touches meet must be laid out alike either way.
+TEST(Presentation, ARunDrawnEveryFramePlaysTheSameMatchAsOneNeverDrawn) {
+    for (unsigned seed : {3u, 8u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(Autoplay(seed, false, true, true), Autoplay(seed, false, true));
     }
 }
 

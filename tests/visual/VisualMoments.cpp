@@ -50,7 +50,7 @@ bool PopupShown(engine::Scene& scene, const char* name) {
 
 const std::vector<Search>& Searches() {
     static const std::vector<Search> searches = {
-        {"start-view", 0.6,
+        {"start-view", 0.3,
          [](engine::Scene& scene) {
              auto* manager = scene.FindFirst<engine::ViewManager>(true);
              return manager != nullptr && manager->IsViewVisible(kStartViewName);
@@ -162,9 +162,11 @@ std::vector<Moment> FindMoments() {
             const double now = app.Loop().GetTime().GameTime();
             for (std::size_t i = 0; i < searches.size(); ++i) {
                 if (found[i] || !searches[i].holds(app.GetScene())) continue;
+                // Rendered with a level more than searched: a moment at the end of the last level
+                // (its end popup) is then not cut off by the run's own end.
                 found[i] = Moment{searches[i].name,
                                   seed,
-                                  kSearchLevels,
+                                  kSearchLevels + 1,
                                   std::round((now + searches[i].after) * 100.0) / 100.0,
                                   {}};
             }

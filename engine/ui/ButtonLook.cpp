@@ -5,6 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,10 +18,21 @@ ButtonLook::ButtonLook(Graphic* graphic) : m_graphic(graphic) {
 
 void ButtonLook::Awake() { m_normal = m_graphic->GetColor(); }
 
-void ButtonLook::LateUpdate() {
+// Whether the pointer is on this button itself, not on something drawn over it (a popup).
+bool ButtonLook::PointerOnButton() const {
     const auto* rect = Owner().GetBehaviour<RectTransform>();
-    const bool over = rect != nullptr && rect->Contains(Input::PointerPosition());
-    if (!over) {
+    const Vec2 pointer = Input::PointerPosition();
+    if (rect == nullptr || !rect->Contains(pointer)) return false;
+    if (const auto* button = Owner().GetBehaviour<Button>(); button != nullptr && !button->Interactable())
+        return false;
+    for (const SceneObject* at = EventSystem::RaycastTarget(pointer); at != nullptr; at = at->Parent()) {
+        if (at == &Owner()) return true;
+    }
+    return false;
+}
+
+void ButtonLook::LateUpdate() {
+    if (!PointerOnButton()) {
         Show(State::Normal);
     } else {
         Show(Input::PrimaryHeld() ? State::Pressed : State::Hovered);

@@ -1,7 +1,7 @@
 #pragma once
 // Hover and pressed states of a button: its graphic brightens while the pointer is over it and
-// darkens while it is held down on it. Only the look changes (its rectangle stays, so a press
-// lands where it did).
+// darkens while it is held down on it, unless something else lies over it there or the button is
+// not interactable. Only the look changes (its rectangle stays, so a press lands where it did).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -26,6 +26,7 @@ protected:
     void OnDisable() override;
 
 private:
+    bool PointerOnButton() const;
     void Show(State state);
 
     Graphic* m_graphic;

@@ -9,12 +9,14 @@
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DrawPath.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
 #include "units/icons/DragWeapon.h"
+#include "units/icons/IconUnit.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "units/weapons/WeaponComponent.h"
 #include "vocabulary/Signals.h"
@@ -199,6 +201,30 @@ TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {
 
 namespace game {
 namespace {
+
+// A tap on an icon of the strip, not only a drag of the strip, brings it to the centre and
+// selects its kind.
+TEST(PlayFlowIcons, ATappedIconGlidesToTheCentreAndIsSelected) {
+    Match m(testing::MatchConfig(), "icon-tap");
+    m.ToBattle();
+    // An icon off the centre that the strip shows (the tap lands on it, not on what lies behind).
+    const IconUnit* tapped = nullptr;
+    engine::Vec2 at;
+    for (const IconUnit* icon : m.Scene().FindAll<IconUnit>()) {
+        const engine::Vec2 centre = icon->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
+        const engine::SceneObject* hit = engine::EventSystem::RaycastTarget(centre);
+        while (hit != nullptr && hit != &icon->Owner()) hit = hit->Parent();
+        if (!icon->IsAtCentre() && hit != nullptr) {
+            tapped = icon;
+            at = centre;
+        }
+    }
+    ASSERT_NE(tapped, nullptr);
+    ASSERT_NE(IconUnit::LastSelectedType(), tapped->Type());
+    m.TapScreen(at);
+    EXPECT_TRUE(m.RunUntil([&] { return IconUnit::LastSelectedType() == tapped->Type(); }, 2.0));
+    EXPECT_TRUE(tapped->IsAtCentre());
+}
 
 // With dragAndDrop on the catapult's record, its icon in the strip is pulled onto the field: the
 // weapon placed there is the player's to aim and fire.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/ui/ButtonLook.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollStrip.h"
 
@@ -45,6 +47,68 @@ TEST_F(ButtonTest, OnlyAPressAndReleaseOnTheSameButtonWithoutADragClick) {
         loop.RunFrames(4);
         EXPECT_EQ(clicks, c.clicks);
     }
+}
+
+// The look follows the pointer: brighter over the button, darker while held on it, as it was
+// when the pointer leaves, covered by something on top, or not interactable.
+TEST_F(ButtonTest, AButtonLooksHoveredAndPressedOnlyWhereThePointerMeetsIt) {
+    int clicks = 0;
+    Button& button = ButtonAt("Play", {270, 480}, {200, 80}, &clicks);
+    auto& image = *button.Owner().GetBehaviour<Image>();
+    image.SetColor({0.5f, 0.5f, 0.5f, 1});
+    auto& look = button.Owner().AddBehaviour<ButtonLook>(&image);
+    SceneObject& cover = Panel("Cover", {400, 480}, {100, 200});
+    using State = ButtonLook::State;
+    struct Step {
+        const char* what;
+        std::function<void(int)> act;
+        State state;
+        float red;
+    };
+    const Step steps[] = {
+        {"away",
+         [&](int f) {
+             script.Move(f, {20, 20});
+         },
+         State::Normal, 0.5f},
+        {"over",
+         [&](int f) {
+             script.Move(f, {250, 480});
+         },
+         State::Hovered, 0.5f * ButtonLook::HoverBrightness},
+        {"held",
+         [&](int f) {
+             script.Press(f, {250, 480});
+         },
+         State::Pressed, 0.5f * ButtonLook::PressedBrightness},
+        {"let go",
+         [&](int f) {
+             script.Release(f, {250, 480});
+         },
+         State::Hovered, 0.5f * ButtonLook::HoverBrightness},
+        {"under the cover",
+         [&](int f) {
+             script.Move(f, {360, 480});
+         },
+         State::Normal, 0.5f},
+        {"not interactable",
+         [&](int f) {
+             button.SetInteractable(false);
+             script.Move(f, {250, 480});
+         },
+         State::Normal, 0.5f},
+    };
+    (void)cover;
+    int frame = script.Frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(frame);
+        loop.RunFrames(2);
+        frame += 2;
+        EXPECT_EQ(look.GetState(), step.state);
+        EXPECT_NEAR(image.GetColor().r, step.red, 1e-4f);
+    }
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonTest, TheTopmostElementCatchesThePointer) {

@@ -16,6 +16,7 @@
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/ContactHandler.h"
+#include "engine/physics/detail/QuietProfileTimer.h"
 #include "engine/physics/detail/TouchingPairs.h"
 #include "engine/platform/Log.h"
 
@@ -86,6 +87,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity) : m_impl(std::make_unique<Impl>(*this, gravity)) {
+    detail::UseQuietProfileTimer();
     LiveInstances<PhysicsWorld2D>::MakeCurrent(*this);
 }
 

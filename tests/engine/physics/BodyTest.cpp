@@ -1,4 +1,9 @@
+#include <box2d/b2_timer.h>
+#include <box2d/b2_world.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "PhysicsTestScene.h"
 #include "engine/platform/Log.h"
@@ -127,6 +132,23 @@ TEST_F(BodyTest, ABodyAddedLaterTakesOverTheCollidersBelowItAndChildMovesReshape
     body.SetEnabled(false);
     EXPECT_EQ(collider.AttachedRigidbody(), nullptr) << "back to a fixed collider";
     EXPECT_TRUE(collider.IsInWorld());
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A program that steps physics has the quiet profile timer: a step reads no clock for a profile
+// nobody looks at, and the profile reads zeros.
+TEST_F(BodyTest, StepsReadNoClockForTheNativeProfile) {
+    b2Timer timer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(timer.GetMilliseconds(), 0.0f);
+    Ball("Ball", {0, 0}, RigidbodyType2D::Dynamic, "Default");
+    loop.RunFrames(5);
+    EXPECT_EQ(world.Native().GetProfile().step, 0.0f);
 }
 
 }  // namespace

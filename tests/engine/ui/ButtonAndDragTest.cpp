@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,56 +56,36 @@ TEST_F(ButtonTest, AButtonLooksHoveredAndPressedOnlyWhereThePointerMeetsIt) {
     auto& image = *button.Owner().GetBehaviour<Image>();
     image.SetColor({0.5f, 0.5f, 0.5f, 1});
     auto& look = button.Owner().AddBehaviour<ButtonLook>(&image);
-    SceneObject& cover = Panel("Cover", {400, 480}, {100, 200});
+    Panel("Cover", {400, 480}, {100, 200});  // over the button's right end
     using State = ButtonLook::State;
+    enum class Pointer { Move, Press, Release };
     struct Step {
         const char* what;
-        std::function<void(int)> act;
+        Pointer pointer;
+        Vec2 at;
+        bool interactable;
         State state;
-        float red;
+        float brightness;
     };
     const Step steps[] = {
-        {"away",
-         [&](int f) {
-             script.Move(f, {20, 20});
-         },
-         State::Normal, 0.5f},
-        {"over",
-         [&](int f) {
-             script.Move(f, {250, 480});
-         },
-         State::Hovered, 0.5f * ButtonLook::HoverBrightness},
-        {"held",
-         [&](int f) {
-             script.Press(f, {250, 480});
-         },
-         State::Pressed, 0.5f * ButtonLook::PressedBrightness},
-        {"let go",
-         [&](int f) {
-             script.Release(f, {250, 480});
-         },
-         State::Hovered, 0.5f * ButtonLook::HoverBrightness},
-        {"under the cover",
-         [&](int f) {
-             script.Move(f, {360, 480});
-         },
-         State::Normal, 0.5f},
-        {"not interactable",
-         [&](int f) {
-             button.SetInteractable(false);
-             script.Move(f, {250, 480});
-         },
-         State::Normal, 0.5f},
+        {"away", Pointer::Move, {20, 20}, true, State::Normal, 1.0f},
+        {"over", Pointer::Move, {250, 480}, true, State::Hovered, ButtonLook::HoverBrightness},
+        {"held", Pointer::Press, {250, 480}, true, State::Pressed, ButtonLook::PressedBrightness},
+        {"let go", Pointer::Release, {250, 480}, true, State::Hovered, ButtonLook::HoverBrightness},
+        {"under the cover", Pointer::Move, {360, 480}, true, State::Normal, 1.0f},
+        {"not interactable", Pointer::Move, {250, 480}, false, State::Normal, 1.0f},
     };
-    (void)cover;
     int frame = script.Frame();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        step.act(frame);
+        button.SetInteractable(step.interactable);
+        if (step.pointer == Pointer::Move) script.Move(frame, step.at);
+        if (step.pointer == Pointer::Press) script.Press(frame, step.at);
+        if (step.pointer == Pointer::Release) script.Release(frame, step.at);
         loop.RunFrames(2);
         frame += 2;
         EXPECT_EQ(look.GetState(), step.state);
-        EXPECT_NEAR(image.GetColor().r, step.red, 1e-4f);
+        EXPECT_NEAR(image.GetColor().r, 0.5f * step.brightness, 1e-4f);
     }
     EXPECT_EQ(clicks, 1);
 }

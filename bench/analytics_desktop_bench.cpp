@@ -15,28 +15,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/async/MainThread.h"
-#include "engine/async/Scheduler.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "bench/AnalyticsBenchModule.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/Resources.h"
-#include "modules/analytics/AnalyticsModule.h"
-#include "modules/analytics/AnalyticsModuleTracker.h"
 #include "modules/analytics/DesktopServiceClients.h"
-#include "modules/analytics/FirebaseAdapter.h"
-#include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
-#include "modules/analytics/framework/TrackerRegistry.h"
-#include "modules/analytics/framework/UserDataLoader.h"
-#include "modules/user_consent/UserConsentModule.h"
-#include "modules/user_consent/UserConsentTracker.h"
 
 namespace {
 
 using namespace MirelModules::Analytics;
+using analytics_bench::StartedModule;
+using analytics_bench::TenParameters;
 namespace fs = std::filesystem;
 
 fs::path ScratchDir() {
@@ -67,69 +54,23 @@ private:
     std::FILE* m_terminal;
 };
 
-constexpr const char* kSettings =
-    R"({"amplitudeApiKey": "key", "enableFacebook": false, "enableAdjust": false,
-    "maxWaitForInstallParameters": 1, "trackers": ["AnalyticsModuleTracker", "UserConsentTracker"]})";
-
-// One app run with the module started on the desktop clients, writing into `dataDir`; the
-// attribution counts as received, so after the start-up events are dispatched at once.
-class StartedModule {
+// The desktop clients write into the folder while this is alive.
+class DataDirectoryInUse {
 public:
-    explicit StartedModule(const fs::path& dataDir)
-        : m_settings(std::string(AnalyticsModuleSettings::RESOURCE_PATH), std::string(kSettings)),
-          m_loop(m_scene, m_time) {
-        engine::MainThread::BindToCurrentThread();
-        engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
-        SetDataDirectory(dataDir);
-        AnalyticsModuleTracker::Register();
-        MirelModules::UserConsent::UserConsentTracker::Register();
-        TrackerRegistry::ForgetInstances();
-        FirebaseAdapter::ResetClassState();
-        MirelModules::UserConsent::UserConsentModule::Reset();
-        InstallParameters record = UserDataLoader::Load<InstallParameters>(InstallParameters::PREFS_KEY);
-        AdjustAttribution attribution;
-        attribution.network = "Organic";
-        record.UpdateWithAdjustAttribution(attribution);
-    }
-    ~StartedModule() {
-        engine::async::DiscardMainThreadWork();
-        AnalyticsModule::SetScene(nullptr);
-        SetDataDirectory({});
-    }
-
-    void Start() {
-        AnalyticsModule::SetScene(&m_scene);
-        AnalyticsModule::Initialize();
-    }
-    void Frame() { m_loop.RunFrame(1.0 / 60.0); }
-
-private:
-    engine::ScopedMemoryPreferences m_prefs;
-    engine::Resources::ScopedOverride m_settings;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop;
+    explicit DataDirectoryInUse(const fs::path& directory) { SetDataDirectory(directory); }
+    ~DataDirectoryInUse() { SetDataDirectory({}); }
+    DataDirectoryInUse(const DataDirectoryInUse&) = delete;
+    DataDirectoryInUse& operator=(const DataDirectoryInUse&) = delete;
 };
-
-ParameterMap TenParameters() {
-    ParameterMap data;
-    for (int i = 0; i < 4; ++i) data["count_" + std::to_string(i)] = std::int32_t{i};
-    for (int i = 0; i < 3; ++i) data["name_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
-    data["ratio"] = 0.75f;
-    data["seconds"] = 41.5;
-    data["won"] = true;
-    return data;
-}
 
 void DispatchToDesktopClient(benchmark::State& state, const char* logName) {
     const fs::path dir = ScratchDir();
     fs::remove_all(dir / "data");
     const LogTo log(logName ? dir / logName : fs::path("/dev/null"));
     {
-        StartedModule run(dir / "data");
-        run.Start();
-        for (int i = 0; i < 3; ++i) run.Frame();
-        if (!AnalyticsModule::IsInitialized() || AnalyticsModule::Instance()->PendingEventCount() != 0) {
+        const DataDirectoryInUse directory(dir / "data");
+        StartedModule run;
+        if (!run.StartToSteadyState()) {
             state.SkipWithError("the module did not reach its steady state");
             return;
         }
@@ -190,32 +131,19 @@ BENCHMARK(BM_Floor_ThreeJsonLinesAppended)->Unit(benchmark::kMicrosecond);
 void BM_DrainThousandQueuedEventsToDesktopClient(benchmark::State& state) {
     const fs::path dir = ScratchDir();
     const LogTo log("/dev/null");
-    const ParameterMap data = TenParameters();
-    ParameterMap userData;
-    for (int i = 0; i < 16; ++i)
-        userData["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir / "data");
-        auto run = std::make_unique<StartedModule>(dir / "data");
-        TrackEventCacheDataQueue backlog;
-        for (int i = 0; i < 1000; ++i)
-            backlog.Enqueue("HELD", &data, &userData, ETrackingEndpoint::AMPLITUDE);
-        backlog.Save();
+        auto directory = std::make_unique<DataDirectoryInUse>(dir / "data");
+        auto run = std::make_unique<StartedModule>();
+        analytics_bench::HoldEvents(1000);
         state.ResumeTiming();
 
-        run->Start();
-        int frames = 0;
-        while ((!AnalyticsModule::Instance() || AnalyticsModule::Instance()->PendingEventCount() > 0) &&
-               frames < 1600) {
-            run->Frame();
-            ++frames;
-        }
-        if (AnalyticsModule::Instance()->PendingEventCount() != 0)
-            state.SkipWithError("the queue was not drained");
+        if (!run->StartAndDrain(1600)) state.SkipWithError("the queue was not drained");
 
         state.PauseTiming();
         run.reset();
+        directory.reset();
         state.ResumeTiming();
     }
     fs::remove_all(dir);

@@ -156,9 +156,7 @@ struct RenderDevice::Impl {
     }
 
     SDL_Texture* TextTexture(const std::string& text, int pixelSize, Rgba8 colour) {
-        const std::uint32_t packed = (std::uint32_t{colour.r} << 24) | (std::uint32_t{colour.g} << 16) |
-                                     (std::uint32_t{colour.b} << 8) | colour.a;
-        TextKey key{text, pixelSize, packed};
+        TextKey key{text, pixelSize, Packed(colour)};
         if (auto it = texts.find(key); it != texts.end()) return it->second;
         TTF_Font* font = Font(pixelSize);
         if (font == nullptr) return nullptr;

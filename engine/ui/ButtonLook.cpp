@@ -25,10 +25,8 @@ bool ButtonLook::PointerOnButton() const {
     if (rect == nullptr || !rect->Contains(pointer)) return false;
     if (const auto* button = Owner().GetBehaviour<Button>(); button != nullptr && !button->Interactable())
         return false;
-    for (const SceneObject* at = EventSystem::RaycastTarget(pointer); at != nullptr; at = at->Parent()) {
-        if (at == &Owner()) return true;
-    }
-    return false;
+    const SceneObject* hit = EventSystem::RaycastTarget(pointer);
+    return hit != nullptr && (hit == &Owner() || hit->IsChildOf(Owner()));
 }
 
 void ButtonLook::LateUpdate() {

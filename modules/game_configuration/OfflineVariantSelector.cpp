@@ -4,8 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
-#include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"
+#include "modules/game_configuration/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 
@@ -14,11 +14,9 @@ namespace {
 BaseVariantData ParseVariantData(const std::string& text) {
     using Json = nlohmann::json;
     BaseVariantData data;
-    if (Analytics::JsonNesting::TooDeep(text))
-        throw ConfigFormatError(Analytics::JsonNesting::TooDeepMessage());
+    const Json root = ParseJsonObject(text, "The variant data file is one JSON object");
+    // The entries' fields are read as they stand: a value of the wrong kind fails like bad JSON.
     try {
-        const Json root = Json::parse(text);
-        if (!root.is_object()) throw ConfigFormatError("The variant data file is one JSON object");
         const auto list = root.find("Variants");
         if (list == root.end() || list->is_null()) return data;
         for (const Json& entry : list->get_ref<const Json::array_t&>()) {

@@ -87,12 +87,6 @@ TEST(PlayFlowBot, TheRedWeaponsKeepFiringAtTheBlueTroop) {
     EXPECT_GE(shots, 4) << "the bot goes on firing after its first shots";
 }
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
 // The exit popup, called up just before a timed popup's step falls due, stays up: the popup it
 // replaced stops acting at once instead of going on through its fade.
 TEST(PlayFlowPopups, AnExitPressedJustBeforeATimedStepIsNotOverriddenByIt) {
@@ -137,12 +131,6 @@ TEST(PlayFlowPopups, AnExitPressedJustBeforeATimedStepIsNotOverriddenByIt) {
     }
 }
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
 TEST(PlayFlowPopups, TheExitPopupOffersTheWayBackOnlyWhenItReplacedNoMatchPopup) {
     using Popups = UIViewsController;
     {
@@ -164,12 +152,6 @@ TEST(PlayFlowPopups, TheExitPopupOffersTheWayBackOnlyWhenItReplacedNoMatchPopup)
     EXPECT_EQ(m.Scene().LoadCount(), loads) << "back to the same battle";
     EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::LevelStarted);
 }
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
 
 TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {
     Match m(testing::MatchConfig(), "shot-in-flight");
@@ -196,12 +178,6 @@ TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {
     EXPECT_GT(shot->Position().x, before + 0.1f) << "and keeps flying";
 }
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
 // A tap on an icon of the strip, not only a drag of the strip, brings it to the centre and
 // selects its kind.
 TEST(PlayFlowIcons, ATappedIconGlidesToTheCentreAndIsSelected) {
@@ -213,8 +189,8 @@ TEST(PlayFlowIcons, ATappedIconGlidesToTheCentreAndIsSelected) {
     for (const IconUnit* icon : m.Scene().FindAll<IconUnit>()) {
         const engine::Vec2 centre = icon->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
         const engine::SceneObject* hit = engine::EventSystem::RaycastTarget(centre);
-        while (hit != nullptr && hit != &icon->Owner()) hit = hit->Parent();
-        if (!icon->IsAtCentre() && hit != nullptr) {
+        const bool onIcon = hit != nullptr && (hit == &icon->Owner() || hit->IsChildOf(icon->Owner()));
+        if (!icon->IsAtCentre() && onIcon) {
             tapped = icon;
             at = centre;
         }
@@ -262,12 +238,6 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     EXPECT_EQ(blueStones, 1);
 }
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
-
 // Losing the window's focus pauses the battle under a "Paused" overlay; regaining it plays on.
 TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
     Match m(testing::MatchConfig(), "focus-pause");
@@ -301,12 +271,6 @@ TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
     EXPECT_NE(marching->Owner().Position(), at);
     EXPECT_GE(shots, 1);
 }
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
 
 std::string HintShown(Match& m) { return m.Scene().FindFirst<FirstLevelHints>(true)->ShownText(); }
 
@@ -342,12 +306,6 @@ TEST(PlayFlowHints, TheFirstLevelShowsTheHintsOnceAndNeverAgain) {
     again.RunFor(0.2);
     EXPECT_EQ(HintShown(again), "") << "a player who has seen them is not shown them again";
 }
-
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
 
 // A tap on the field while the draw-path prompt is up is no path: the prompt counts on, and at its
 // time-out the default path from castle to castle sets the army walking.

@@ -9,7 +9,10 @@ namespace engine {
 
 ArtImage::ArtImage(std::string_view art, bool raycastTarget) : Graphic(raycastTarget) { SetArt(art); }
 
-void ArtImage::SetArt(std::string_view art) { m_art = ArtLibrary::Get(art); }
+void ArtImage::SetArt(std::string_view art) {
+    m_art = ArtLibrary::Get(art);
+    m_name = art;
+}
 
 void ArtImage::Draw(RenderDevice& device, const ScreenRect& rect) {
     ArtPlacement placement;

@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "app/FirstLevelHints.h"
+#include "app/GameArt.h"
 #include "battle/LevelTimer.h"
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/ui/ArtImage.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DrawPath.h"
@@ -218,7 +220,13 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     const engine::Vec2 dropAt{0.5f, -4.0f};
     const engine::Vec2 from = drags.front()->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
     m.Input().Drag(m.Input().Frame(), from, Match::ToScreen(dropAt), 10);
-    m.Loop().RunFrames(14);
+    m.Loop().RunFrames(5);
+    const engine::SceneObject* dragged = drags.front()->DraggingIcon();
+    ASSERT_NE(dragged, nullptr);
+    const auto* picture = dragged->GetBehaviour<engine::ArtImage>();
+    ASSERT_NE(picture, nullptr) << "the finger carries the weapon's drawing, not a plain box";
+    EXPECT_EQ(picture->ArtName(), art::kIconCatapult);
+    m.Loop().RunFrames(9);
     WeaponComponent* placed = nullptr;
     for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {
         if (weapon->TeamSide() == ETeamSide::Down && weapon->Weapon()->WeaponType() == EWeaponType::Catapult)

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ArtImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -49,14 +50,26 @@ void DragWeapon::OnBeginDrag(const engine::PointerEventData& event) {
     auto& icon = GetScene().CreateObject(IconObjectName, &canvas->Owner());
     auto* ownRect = Owner().GetBehaviour<engine::RectTransform>();
     icon.AddBehaviour<engine::RectTransform>(ownRect ? ownRect->Size() : engine::Vec2{100.0f, 100.0f});
-    // The picture must not catch the pointer itself, or the drop would land on it.
-    auto& picture = m_image ? icon.AddBehaviour<engine::Image>(m_image->GetColor(), m_image->ImagePath())
-                            : icon.AddBehaviour<engine::Image>();
-    picture.SetRaycastTarget(false);
+    // The picture is the icon's drawing of the weapon when it has one. It must not catch the pointer
+    // itself, or the drop would land on it.
+    if (const engine::ArtImage* artwork = IconArtwork()) {
+        icon.AddBehaviour<engine::ArtImage>(artwork->ArtName(), false);
+    } else {
+        auto& picture = m_image ? icon.AddBehaviour<engine::Image>(m_image->GetColor(), m_image->ImagePath())
+                                : icon.AddBehaviour<engine::Image>();
+        picture.SetRaycastTarget(false);
+    }
     m_DraggingIcon = &icon;
 
     m_DraggingPlane = dragOnSurfaces && ownRect ? ownRect : &canvas->Rect();
     SetDraggedPosition(event);
+}
+
+const engine::ArtImage* DragWeapon::IconArtwork() const {
+    for (const engine::SceneObject* child : Owner().Children()) {
+        if (const auto* artwork = child->GetBehaviour<engine::ArtImage>()) return artwork;
+    }
+    return nullptr;
 }
 
 void DragWeapon::OnDrag(const engine::PointerEventData& event) {

@@ -14,6 +14,7 @@
 #include "vocabulary/UnitAssets.h"
 
 namespace engine {
+class ArtImage;
 class Image;
 class RectTransform;
 }  // namespace engine
@@ -50,6 +51,9 @@ public:
     bool dragOnSurfaces;
 
 private:
+    // The drawing of a child of the icon (its artwork); nullptr when it has none.
+    const engine::ArtImage* IconArtwork() const;
+
     WeaponTemplate m_weaponTemplate;
     std::optional<MirelModules::GameConfiguration::Weapons> m_weaponConfig;
     engine::Ref<engine::SceneObject> m_DraggingIcon;

@@ -1,5 +1,6 @@
 #include "app/Autoplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -290,10 +291,14 @@ bool Autoplayer::PlaceDraggedWeapon(engine::Scene& scene) {
         const auto* rect = drag->Owner().GetBehaviour<engine::RectTransform>();
         // Only an icon the strip shows can be taken hold of.
         if (rect == nullptr || !window->Rect().Contains(rect->Rect().Center())) continue;
-        const auto to = ToScreen({m_random.Range(-3.0f, 3.0f), m_random.Range(-5.0f, -3.5f)});
+        auto to = ToScreen({m_random.Range(-3.0f, 3.0f), m_random.Range(-5.0f, -3.5f)});
         if (!to) return false;
+        // Out of the strip more than along it: a drag along it swipes the strip instead.
+        const engine::Vec2 from = rect->Rect().Center();
+        const float rise = std::fabs(from.y - to->y) * 0.9f;
+        to->x = std::clamp(to->x, from.x - rise, from.x + rise);
         const int first = m_input.Frame();
-        m_input.Drag(first, rect->Rect().Center(), *to, kPullFrames);
+        m_input.Drag(first, from, *to, kPullFrames);
         m_busyUntilFrame = first + kPullFrames + 2;
         ++m_level.weaponsPlaced;
         return true;

@@ -246,6 +246,30 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     EXPECT_EQ(blueStones, 1);
 }
 
+// A swipe along the strip that begins on the catapult's icon scrolls the strip and places nothing.
+TEST(PlayFlowWeapons, ASwipeAlongTheStripFromADraggableIconScrollsIt) {
+    Match m(testing::MatchConfig(60.0f, true), "swipe-from-icon");
+    m.ToBattle();
+    const auto drags = m.Scene().FindAll<DragWeapon>();
+    ASSERT_EQ(drags.size(), 1u);
+    const auto catapults = [&] {
+        int count = 0;
+        for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>())
+            count += weapon->TeamSide() == ETeamSide::Down &&
+                     weapon->Weapon()->WeaponType() == EWeaponType::Catapult;
+        return count;
+    };
+    const int before = catapults();
+    const engine::SceneObject* row = drags.front()->Owner().Parent();
+    const float rowX = row->Position().x;
+    const engine::Vec2 from = drags.front()->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
+    m.Input().Drag(m.Input().Frame(), from, from + engine::Vec2{-120.0f, -8.0f}, 10);
+    m.Loop().RunFrames(14);
+    EXPECT_EQ(catapults(), before) << "no catapult under the strip";
+    EXPECT_EQ(drags.front()->DraggingIcon(), nullptr);
+    EXPECT_LT(row->Position().x, rowX - 60.0f) << "the row went along with the finger";
+}
+
 // Losing the window's focus pauses the battle under a "Paused" overlay; regaining it plays on.
 TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
     Match m(testing::MatchConfig(), "focus-pause");

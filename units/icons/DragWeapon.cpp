@@ -1,5 +1,6 @@
 #include "units/icons/DragWeapon.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollStrip.h"
 
 namespace game {
 
@@ -42,6 +44,15 @@ void DragWeapon::Construct(Config& config) {
 
 void DragWeapon::OnBeginDrag(const engine::PointerEventData& event) {
     if (m_removed) return;
+    // A drag more along the strip than out of it swipes the strip, as it would anywhere else on it.
+    const engine::Vec2 motion = event.position - event.pressPosition;
+    if (std::fabs(motion.x) > std::fabs(motion.y)) {
+        if (auto* strip = FindInParents<engine::ScrollStrip>(Owner().Parent())) {
+            m_strip = strip;
+            strip->OnBeginDrag(event);
+            return;
+        }
+    }
     auto* canvas = FindInParents<engine::Canvas>(&Owner());
     if (canvas == nullptr) return;
 
@@ -73,6 +84,10 @@ const engine::ArtImage* DragWeapon::IconArtwork() const {
 }
 
 void DragWeapon::OnDrag(const engine::PointerEventData& event) {
+    if (auto* strip = m_strip.Get()) {
+        strip->OnDrag(event);
+        return;
+    }
     if (m_DraggingIcon) SetDraggedPosition(event);
 }
 
@@ -89,7 +104,12 @@ void DragWeapon::SetDraggedPosition(const engine::PointerEventData& event) {
     m_DraggingIcon->SetRotation(m_DraggingPlane->Owner().Rotation());
 }
 
-void DragWeapon::OnEndDrag(const engine::PointerEventData&) {
+void DragWeapon::OnEndDrag(const engine::PointerEventData& event) {
+    if (auto* strip = m_strip.Get()) {
+        m_strip.Reset();
+        strip->OnEndDrag(event);
+        return;
+    }
     if (m_image) m_image->SetEnabled(false);
     if (!m_DraggingIcon) return;
 

@@ -17,6 +17,7 @@ namespace engine {
 class ArtImage;
 class Image;
 class RectTransform;
+class ScrollStrip;
 }  // namespace engine
 
 namespace game {
@@ -59,6 +60,8 @@ private:
     engine::Ref<engine::SceneObject> m_DraggingIcon;
     engine::Ref<engine::RectTransform> m_DraggingPlane;
     engine::Ref<engine::Image> m_image;
+    // The strip a drag along it was handed to (the icon stays in its row); null otherwise.
+    engine::Ref<engine::ScrollStrip> m_strip;
     bool m_removed = false;
 };
 

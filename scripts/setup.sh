@@ -43,8 +43,14 @@ siege_install_packages() {
   fi
 }
 
+# siege_jobs: parallel build and test jobs; SIEGE_JOBS overrides the core count (several builds
+# sharing one machine each take a share of it).
 siege_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${SIEGE_JOBS:-}" ]; then
+    echo "$SIEGE_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }
 
 # siege_quietly LOG COMMAND...: runs the command with its output appended to LOG. The output is

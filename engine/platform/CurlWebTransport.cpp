@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct CurlTransfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::size_t maxBytes = 0;
     std::string text;
+    std::vector<std::pair<std::string, std::string>> answerHeaders;
     bool tooLarge = false;
 
     ~CurlTransfer() {
@@ -55,6 +57,7 @@ public:
 
 private:
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static WebTransferEnd End(CurlTransfer& transfer, CURLcode result);
     void FailToStart(WebRequest& request, std::string error) {
         Log::Error("Web request to " + Log::Printable(request.CurrentUrl()) + " could not start: " + error);
@@ -79,6 +82,29 @@ std::size_t CurlTransport::OnData(char* data, std::size_t size, std::size_t coun
         return 0;  // curl ends the transfer with a write error
     }
     transfer.text.append(data, bytes);
+    return bytes;
+}
+
+std::size_t CurlTransport::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<CurlTransfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    // Each answer starts with its status line: the headers of an interim answer are not kept.
+    if (line.starts_with("HTTP/")) {
+        transfer.answerHeaders.clear();
+        return bytes;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return bytes;
+    auto trim = [](std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() &&
+               (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        return text;
+    };
+    transfer.answerHeaders.emplace_back(std::string(trim(line.substr(0, colon))),
+                                        std::string(trim(line.substr(colon + 1))));
     return bytes;
 }
 
@@ -107,12 +133,15 @@ void CurlTransport::Start(WebRequest& request, const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransport::OnData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransport::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     if (request.GetMethod() == WebRequest::Method::Post) {
         const std::string& body = request.Body();
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        transfer->headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+        const std::string contentType = "Content-Type: " + request.ContentType();
+        transfer->headers = curl_slist_append(nullptr, contentType.c_str());
         // No wait for "100 Continue": not every server sends it, and the body is small.
         transfer->headers = curl_slist_append(transfer->headers, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
@@ -141,6 +170,7 @@ WebTransferEnd CurlTransport::End(CurlTransfer& transfer, CURLcode result) {
     if (result == CURLE_OK) {
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &end.responseCode);
         end.text = std::move(transfer.text);
+        end.headers = std::move(transfer.answerHeaders);
         char* redirect = nullptr;
         if (curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) {
             end.redirectUrl = redirect;

@@ -32,6 +32,13 @@ FakeWebAnswer FakeWebAnswer::NeverAnswers() {
     return answer;
 }
 
+FakeWebAnswer FakeWebAnswer::ResetBeforeAnswer(double delaySeconds) {
+    FakeWebAnswer answer;
+    answer.kind = Kind::Reset;
+    answer.delaySeconds = delaySeconds;
+    return answer;
+}
+
 double FakeWebTransport::Now() const { return Clock().RealTimeSinceStartup(); }
 
 void FakeWebTransport::Start(WebRequest& request, const std::string& url) {
@@ -40,6 +47,7 @@ void FakeWebTransport::Start(WebRequest& request, const std::string& url) {
     call.url = url;
     if (auto address = WebAddress::Parse(url)) call.address = std::move(*address);
     call.body = request.Body();
+    if (call.method == WebRequest::Method::Post) call.contentType = request.ContentType();
     m_calls.push_back(call);
     // Like libcurl, only http and https addresses are asked at all.
     FakeWebAnswer answer = call.address.scheme.empty() ? FakeWebAnswer::Refused() : m_service(call);
@@ -70,6 +78,13 @@ void FakeWebTransport::Poll(std::vector<WebTransferEnd>& ended) {
         if (answer.kind == FakeWebAnswer::Kind::Unreachable) {
             end.transportError = true;
             end.error = "Failed to connect: Connection refused";
+        } else if (answer.kind == FakeWebAnswer::Kind::Reset) {
+            if (now < endsAt(transfer, 0)) {
+                ++it;
+                continue;
+            }
+            end.transportError = true;
+            end.error = "Recv failure: Connection reset by peer";
         } else if (answer.text.size() > transfer.maxBytes) {
             if (now < endsAt(transfer, transfer.maxBytes)) {
                 ++it;
@@ -85,6 +100,7 @@ void FakeWebTransport::Poll(std::vector<WebTransferEnd>& ended) {
             end.responseCode = answer.status;
             end.text = answer.text;
             end.redirectUrl = answer.location;
+            end.headers = answer.headers;
         }
         ended.push_back(std::move(end));
         it = m_open.erase(it);

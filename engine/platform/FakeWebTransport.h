@@ -5,6 +5,7 @@
 // waiting on the wall clock.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/WebAddress.h"
@@ -19,6 +20,7 @@ struct FakeWebCall {
     std::string url;
     WebAddress address;  // empty when the url is no http(s) address
     std::string body;
+    std::string contentType;
 };
 
 struct FakeWebAnswer {
@@ -26,11 +28,13 @@ struct FakeWebAnswer {
         Answer,       // `status` and `text`, after `delaySeconds`, at `bytesPerSecond` (0: at once)
         Unreachable,  // the connection is refused at once
         Silent,       // accepted, never answered
+        Reset,        // the connection is reset after `delaySeconds`, before an answer arrives
     };
     Kind kind = Kind::Answer;
     long status = 200;
     std::string text;
     std::string location;  // the absolute target of a 3xx answer
+    std::vector<std::pair<std::string, std::string>> headers;
     double delaySeconds = 0.0;
     double bytesPerSecond = 0.0;
 
@@ -38,6 +42,8 @@ struct FakeWebAnswer {
     static FakeWebAnswer Redirect(std::string location, long status = 302);
     static FakeWebAnswer Refused();
     static FakeWebAnswer NeverAnswers();
+    // The service may have acted on the request; its answer is lost.
+    static FakeWebAnswer ResetBeforeAnswer(double delaySeconds = 0.0);
 };
 
 class FakeWebTransport final : public IWebTransport {

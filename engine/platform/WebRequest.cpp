@@ -3,6 +3,7 @@
 #include "engine/platform/WebRequest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -74,12 +75,44 @@ public:
 
     void Poll();
 
+    WebRequests::PollHookId AddPollHook(std::function<void()> hook) {
+        m_pollHooks.push_back({m_nextHookId, std::move(hook)});
+        return m_nextHookId++;
+    }
+    void RemovePollHook(WebRequests::PollHookId id) {
+        for (auto& hook : m_pollHooks) {
+            if (hook.id == id) hook.run = nullptr;
+        }
+        if (m_runningHooks == 0) std::erase_if(m_pollHooks, [](const PollHook& h) { return !h.run; });
+    }
+
 private:
+    struct PollHook {
+        WebRequests::PollHookId id;
+        std::function<void()> run;
+    };
+
+    void RunPollHooks() {
+        ++m_runningHooks;
+        // By index: a hook may add hooks (they run in this pass) or remove them (they do not).
+        for (std::size_t i = 0; i < m_pollHooks.size(); ++i) {
+            if (!m_pollHooks[i].run) continue;
+            auto run = m_pollHooks[i].run;
+            try {
+                run();
+            } catch (const std::exception& error) {
+                Log::Exception(error);
+            }
+        }
+        if (--m_runningHooks == 0) std::erase_if(m_pollHooks, [](const PollHook& h) { return !h.run; });
+    }
+
     static void SetFailure(WebRequest& request, std::string error) {
         request.m_transportError = true;
         request.m_httpError = false;
         request.m_responseCode = 0;
         request.m_text.clear();  // a partial answer is no answer
+        request.m_headers.clear();
         request.m_error = std::move(error);
     }
 
@@ -115,6 +148,7 @@ private:
         }
         request.m_responseCode = end.responseCode;
         request.m_text = std::move(end.text);
+        request.m_headers = std::move(end.headers);
         request.m_httpError = end.responseCode >= 400;
         if (request.m_httpError) request.m_error = "HTTP " + std::to_string(end.responseCode);
         return true;
@@ -140,12 +174,16 @@ private:
     }
 
     IWebTransport* m_transport = nullptr;
+    std::vector<PollHook> m_pollHooks;
+    WebRequests::PollHookId m_nextHookId = 1;
+    int m_runningHooks = 0;
     std::vector<std::shared_ptr<WebRequest>> m_inFlight;
     // Requests ended by Fail() whose handlers run in the next Poll.
     std::vector<std::shared_ptr<WebRequest>> m_failed;
 };
 
 void WebRequestCore::Poll() {
+    if (!m_pollHooks.empty()) RunPollHooks();
     std::vector<std::shared_ptr<WebRequest>> finished = std::exchange(m_failed, {});
     if (!m_inFlight.empty()) {
         std::vector<WebTransferEnd> ended;
@@ -177,17 +215,38 @@ void WebRequestCore::Poll() {
     for (const auto& request : finished) RunHandler(request);
 }
 
-WebRequest::WebRequest(Method method, std::string url, std::string body)
-    : m_method(method), m_url(std::move(url)), m_currentUrl(m_url), m_body(std::move(body)) {}
+WebRequest::WebRequest(Method method, std::string url, std::string body, std::string contentType)
+    : m_method(method),
+      m_url(std::move(url)),
+      m_currentUrl(m_url),
+      m_body(std::move(body)),
+      m_contentType(std::move(contentType)) {}
 
 WebRequest::~WebRequest() = default;
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-    return std::shared_ptr<WebRequest>(new WebRequest(Method::Get, std::move(url), {}));
+    return std::shared_ptr<WebRequest>(new WebRequest(Method::Get, std::move(url), {}, {}));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string formBody) {
-    return std::shared_ptr<WebRequest>(new WebRequest(Method::Post, std::move(url), std::move(formBody)));
+    return Post(std::move(url), std::move(formBody), "application/x-www-form-urlencoded");
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    return std::shared_ptr<WebRequest>(
+        new WebRequest(Method::Post, std::move(url), std::move(body), std::move(contentType)));
+}
+
+std::optional<std::string> WebRequest::ResponseHeader(std::string_view name) const {
+    const auto sameName = [name](const std::string& other) {
+        return std::ranges::equal(other, name, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    for (const auto& [key, value] : m_headers) {
+        if (sameName(key)) return value;
+    }
+    return std::nullopt;
 }
 
 void WebRequest::Send(std::function<void(const WebRequest&)> onDone) {
@@ -203,6 +262,7 @@ void WebRequest::Send(std::function<void(const WebRequest&)> onDone) {
     m_responseCode = 0;
     m_text.clear();
     m_error.clear();
+    m_headers.clear();
     core.Send(*this);
 }
 
@@ -228,6 +288,14 @@ namespace WebRequests {
 void Poll() { WebRequestCore::Instance().Poll(); }
 
 std::size_t InFlight() { return WebRequestCore::Instance().InFlight(); }
+
+double Now() { return WebRequestCore::Instance().Transport().Now(); }
+
+PollHookId AddPollHook(std::function<void()> hook) {
+    return WebRequestCore::Instance().AddPollHook(std::move(hook));
+}
+
+void RemovePollHook(PollHookId id) { WebRequestCore::Instance().RemovePollHook(id); }
 
 std::string EscapeValue(std::string_view value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

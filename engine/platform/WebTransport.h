@@ -3,6 +3,7 @@
 // redirects, abort) live in WebRequest; a transport only moves one transfer to one address and
 // reports how it ended. The app uses libcurl; tests install an in-process fake.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -17,13 +18,16 @@ struct WebTransferEnd {
     long responseCode = 0;
     std::string text;
     std::string redirectUrl;  // the absolute target of a 3xx answer's Location, when it has one
+    // The answer's headers as received (name, value), names in any case.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 class IWebTransport {
 public:
     virtual ~IWebTransport() = default;
-    // Begins a transfer of `request` (its method, body and limits) to `url`, which is the request's
-    // address or a redirect's target. A transfer that cannot begin ends in the next Poll.
+    // Begins a transfer of `request` (its method, body, content type and limits) to `url`, which is
+    // the request's address or a redirect's target. A transfer that cannot begin ends in the next
+    // Poll.
     virtual void Start(WebRequest& request, const std::string& url) = 0;
     // Gives up a transfer; it reports no end.
     virtual void Abort(WebRequest& request) = 0;

@@ -63,6 +63,15 @@ public:
         m_server.Get("/to-other-host", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("http://localhost:" + std::to_string(m_port) + "/hello");
         });
+        m_server.Post("/busy", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 429;
+            response.set_header("Retry-After", "7");
+            response.set_content("{}", "application/json");
+        });
+        m_server.Get("/to-busy", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Retry-After", "99");  // a header of the redirect, not of the answer
+            response.set_redirect("/hello");
+        });
         m_server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
         });
@@ -174,6 +183,26 @@ TEST_F(WebRequestCurlTest, PostSendsTheFormBodyExactly) {
     EXPECT_EQ(largeRequest->ResponseCode(), 200) << largeRequest->Error();
     EXPECT_TRUE(largeRequest->Text() == "application/x-www-form-urlencoded|" + large)
         << largeRequest->Text().size() << " bytes answered";
+}
+
+TEST_F(WebRequestCurlTest, PostDeclaresItsContentTypeAndAnswersCarryTheirHeaders) {
+    auto json = WebRequest::Post(m_service.Url("/echo"), R"({"a":1})", "application/json");
+    json->Send();
+    PollUntilDone(*json);
+    EXPECT_EQ(json->Text(), R"(application/json|{"a":1})");
+
+    auto busy = WebRequest::Post(m_service.Url("/busy"), "{}", "application/json");
+    busy->Send();
+    PollUntilDone(*busy);
+    EXPECT_EQ(busy->ResponseCode(), 429);
+    EXPECT_EQ(busy->ResponseHeader("retry-after"), "7");
+    EXPECT_EQ(busy->ResponseHeader("X-Not-There"), std::nullopt);
+
+    auto redirected = WebRequest::Get(m_service.Url("/to-busy"));
+    redirected->Send();
+    PollUntilDone(*redirected);
+    EXPECT_EQ(redirected->Text(), "hello world");
+    EXPECT_EQ(redirected->ResponseHeader("Retry-After"), std::nullopt);
 }
 
 TEST_F(WebRequestCurlTest, TransportFailuresCarryTheirReasonAndNoAnswer) {

@@ -31,6 +31,12 @@ protected:
         if (path == "/echo") return FakeWebAnswer::Text(call.body);
         if (path == "/silent") return FakeWebAnswer::NeverAnswers();
         if (path == "/refused") return FakeWebAnswer::Refused();
+        if (path == "/reset") return FakeWebAnswer::ResetBeforeAnswer(1.0);
+        if (path == "/busy") {
+            auto busy = FakeWebAnswer::Text("{}", 429);
+            busy.headers = {{"Retry-After", "7"}};
+            return busy;
+        }
         if (path == "/late") {
             auto late = FakeWebAnswer::Text("late");
             late.delaySeconds = 3.0;
@@ -94,6 +100,7 @@ TEST_F(WebRequestRulesTest, HowARequestEnds) {
         {"/missing", 0, false, 404, "not here", "HTTP 404"},
         {"/fail", 0, false, 500, "{\"error\":\"boom\"}", "HTTP 500"},
         {"/refused", 4, true, 0, "", "Connection refused"},
+        {"/reset", 4, true, 0, "", "Connection reset"},
         {"/silent", 4, true, 0, "", "timed out"},
         {"/late", 4, false, 200, "late", ""},
         {"/late", 2, true, 0, "", "timed out"},
@@ -219,6 +226,41 @@ TEST_F(WebRequestRulesTest, AHandlerMaySendAgainAndARequestLivesWhileInFlight) {
     WebRequests::Poll();
     WebRequests::Poll();
     EXPECT_EQ(texts, (std::vector<std::string>{"hello world", "x=1"}));
+}
+
+TEST_F(WebRequestRulesTest, PostsDeclareTheirContentTypeAndAnswersKeepTheirHeaders) {
+    auto form = WebRequest::Post("http://service.test/echo", "a=1");
+    auto json = WebRequest::Post("http://service.test/busy", "{}", "application/json");
+    form->Send();
+    json->Send();
+    WebRequests::Poll();
+    ASSERT_EQ(m_transport.Calls().size(), 2u);
+    EXPECT_EQ(m_transport.Calls()[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(m_transport.Calls()[1].contentType, "application/json");
+    EXPECT_EQ(json->ResponseCode(), 429);
+    EXPECT_EQ(json->ResponseHeader("RETRY-after"), "7");
+    EXPECT_EQ(form->ResponseHeader("Retry-After"), std::nullopt);
+
+    // A new send forgets the headers of the last answer until its own arrives.
+    json->Send();
+    EXPECT_EQ(json->ResponseHeader("Retry-After"), std::nullopt);
+}
+
+TEST_F(WebRequestRulesTest, PollHooksRunBeforeTransfersAdvanceUntilRemoved) {
+    std::vector<std::string> order;
+    auto request = WebRequest::Get("http://service.test/hello");
+    request->Send([&](const WebRequest&) { order.push_back("answer"); });
+    WebRequests::PollHookId second = 0;
+    const WebRequests::PollHookId first = WebRequests::AddPollHook([&] {
+        order.push_back("first");
+        // Removing a later hook from a running one stops it in this pass already.
+        WebRequests::RemovePollHook(second);
+    });
+    second = WebRequests::AddPollHook([&] { order.push_back("second"); });
+    WebRequests::Poll();
+    WebRequests::RemovePollHook(first);
+    WebRequests::Poll();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "answer"}));
 }
 
 TEST(WebRequestEscape, PercentEncodesAllButUnreservedCharacters) {

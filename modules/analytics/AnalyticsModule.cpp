@@ -75,6 +75,7 @@ engine::Task<> AnalyticsModule::RunInstanceStartup(std::optional<std::string> cu
 }
 
 void AnalyticsModule::OnDestroy() {
+    SaveQueueIfPending();
     if (m_instance != this) return;
     // The app run is over for this module: a new scene may start a new one.
     m_instance = nullptr;

@@ -128,6 +128,12 @@ private:
     // The text lives in m_stringBuilder until the next call.
     static const std::string& LogDictionary(const ParameterMap& dict);
     bool IsStartedInstance() const;
+    // The queue is written at most once a frame: every write rewrites all of it, and a backlog
+    // of thousands of events would otherwise be written once for every event raised or sent.
+    // The write runs with the frame's main-thread work; pause, quit and the end of the module
+    // write what is still pending at once.
+    void SaveQueueSoon();
+    void SaveQueueIfPending();
 
     inline static AnalyticsModule* m_instance = nullptr;
     inline static bool s_isInitialized = false;
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<AdjustAdapter> m_adjust;
     bool m_isApplicationPaused = false;
     bool m_startupEnded = false;
+    bool m_queueSavePending = false;
 
     engine::Subscription m_eventTrackedListener;
     engine::Subscription m_revenueTrackedListener;

@@ -27,6 +27,8 @@ void AnalyticsModule::OnApplicationPause(bool paused) {
         m_analyticsTracker->PauseSession();
         m_amplitude->UploadEvents();
     }
+    // A paused app may be ended without another frame.
+    if (paused) SaveQueueIfPending();
 }
 
 void AnalyticsModule::OnApplicationQuit() {
@@ -34,6 +36,8 @@ void AnalyticsModule::OnApplicationQuit() {
     if (!IsStartedInstance()) return;
     m_analyticsTracker->OnAppQuit();
     m_amplitude->UploadEvents();
+    // No frame may follow: what the queue holds now is written at once.
+    SaveQueueIfPending();
 }
 
 void AnalyticsModule::OnAdjustAttributionChanged(const AdjustAttribution& attribution) {

@@ -1,6 +1,9 @@
 // Event dispatch: the hold before a session, the persisted queue, the endpoint switch and the pump.
 #include <typeinfo>
+#include <utility>
 
+#include "engine/async/MainThread.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/TextForm.h"
 #include "modules/analytics/AdjustAdapter.h"
 #include "modules/analytics/AmplitudeAdapter.h"
@@ -74,7 +77,7 @@ void AnalyticsModule::TrackEvent(const std::string& eventName, const ParameterMa
     if (!m_installParameters->CanBeSent() || m_eventsToTrack->Count() > 0) {
         // The user properties are frozen as they are now; the install parameters join when it is sent.
         m_eventsToTrack->Enqueue(eventName, &m_eventDataDict, &m_userDataDict, endPoint, insertId);
-        m_eventsToTrack->Save();
+        SaveQueueSoon();
         return;
     }
     InternalTrackEvent(eventName, m_userDataDict, m_eventDataDict, endPoint, insertId);
@@ -131,10 +134,22 @@ void AnalyticsModule::LateUpdate() {
         AnalyticsDebug::Log("Track Pending Event: " + eventName + " :: Remaining: " +
                             engine::TextForm::Of(static_cast<std::int64_t>(m_eventsToTrack->Count())));
         InternalTrackEvent(eventName, userData, eventData, endPoint, insertId);
-        m_eventsToTrack->Save();
+        SaveQueueSoon();
     }
     // Once events may be sent, nothing is queued while the queue is empty: the pump is done.
     if (m_eventsToTrack->Count() == 0) SetEnabled(false);
+}
+
+void AnalyticsModule::SaveQueueSoon() {
+    if (std::exchange(m_queueSavePending, true)) return;
+    engine::MainThread::Post([self = engine::Ref<AnalyticsModule>(this)] {
+        if (self) self->SaveQueueIfPending();
+    });
+}
+
+void AnalyticsModule::SaveQueueIfPending() {
+    if (!std::exchange(m_queueSavePending, false) || !m_eventsToTrack) return;
+    m_eventsToTrack->Save();
 }
 
 void AnalyticsModule::TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModuleTestSupport.h"
+#include "modules/analytics/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {
@@ -132,6 +133,80 @@ TEST_F(ModuleDispatch, AnEventRaisedWhileOlderOnesAreQueuedJoinsTheQueue) {
     run.Probe().Raise("STEADY");
     EXPECT_EQ(amplitude.Names().back(), "STEADY");
     EXPECT_EQ(run.Module().PendingEventCount(), 0u);
+}
+
+// Forwards to the test's store and counts the writes of the persisted queue.
+class QueueWriteCounter final : public engine::IPreferencesStore {
+public:
+    explicit QueueWriteCounter(engine::IPreferencesStore& store) : m_store(store) {}
+    bool HasKey(std::string_view key) const override { return m_store.HasKey(key); }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return m_store.GetString(key, defaultValue);
+    }
+    int GetInt(std::string_view key, int defaultValue) const override {
+        return m_store.GetInt(key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        if (key == TrackEventCacheDataQueue::PREFS_KEY) ++writes;
+        m_store.SetString(key, value);
+    }
+    void SetInt(std::string_view key, int value) override { m_store.SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { m_store.DeleteKey(key); }
+    void DeleteAll() override { m_store.DeleteAll(); }
+    void Save() override { m_store.Save(); }
+    std::vector<engine::PreferenceEntry> Entries() const override { return m_store.Entries(); }
+
+    int writes = 0;
+
+private:
+    engine::IPreferencesStore& m_store;
+};
+
+TEST_F(ModuleDispatch, ADrainingBacklogIsWrittenOnceAFrameAtMostAndStaysStored) {
+    StoreReceivedAttribution();
+    {
+        TrackEventCacheDataQueue backlog;
+        for (int i = 0; i < 40; ++i)
+            backlog.Enqueue("BACKLOG_" + std::to_string(i), nullptr, nullptr, ETrackingEndpoint::AMPLITUDE);
+        backlog.Save();
+    }
+    struct PutBack {
+        engine::IPreferencesStore& store;
+        ~PutBack() { engine::SetPreferences(&store); }
+    } putBack{prefs.Store()};
+    QueueWriteCounter counter(prefs.Store());
+    engine::SetPreferences(&counter);
+    ModuleRun run;
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil([&] { return !amplitude.events.empty(); }));
+
+    int mostWritesInAFrame = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        // Three events a frame join the backlog, as a busy game raises them.
+        for (int raised = 0; raised < 3; ++raised)
+            run.Probe().Raise("RAISED_" + std::to_string(frame) + "_" + std::to_string(raised));
+        const int before = counter.writes;
+        run.Frames(1);
+        mostWritesInAFrame = std::max(mostWritesInAFrame, counter.writes - before);
+    }
+    EXPECT_EQ(mostWritesInAFrame, 1);
+
+    // A restart finds every event not yet sent: the store holds them all, and at most the one
+    // sent in the last frame besides (sent again, with its insert id, after a crash).
+    const std::size_t pending = run.Module().PendingEventCount();
+    TrackEventCacheDataQueue stored;
+    ASSERT_TRUE(TrackEventCacheDataQueue::FromJson(
+        prefs.Store().GetString(TrackEventCacheDataQueue::PREFS_KEY), stored));
+    EXPECT_GE(stored.Count(), pending);
+    EXPECT_LE(stored.Count(), pending + 1);
+    // What is raised after the last frame, the quit's own events included, is written at quit
+    // without waiting for a frame.
+    run.Probe().Raise("JUST_BEFORE_QUIT");
+    engine::AppLifecycle::NotifyQuitting();
+    ASSERT_TRUE(TrackEventCacheDataQueue::FromJson(
+        prefs.Store().GetString(TrackEventCacheDataQueue::PREFS_KEY), stored));
+    EXPECT_EQ(stored.Count(), run.Module().PendingEventCount());
+    EXPECT_GE(stored.Count(), pending + 2);
 }
 
 TEST_F(ModuleDispatch, EachEndpointReachesItsServiceAndOnlyAmplitudeGetsUserProperties) {

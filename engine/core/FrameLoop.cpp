@@ -83,6 +83,7 @@ bool FrameLoop::ScopedHook::IsAttached() const {
 void FrameLoop::RunFrame() { RunFrame(m_time.NextFrameDelta()); }
 
 void FrameLoop::RunFrame(double delta) {
+    m_frameDelta = delta;
     const int steps = m_time.BeginFrame(delta);
     m_scene.RunPendingStarts();
     for (int step = 0; step < steps; ++step) {
@@ -102,6 +103,7 @@ void FrameLoop::RunFrame(double delta) {
     m_scene.LateUpdate();
     m_scene.EndOfFrame();
     RunHooks(Phase::Render);
+    RunHooks(Phase::FrameEnd);
     Log::FlushWhenDue();
 }
 
@@ -130,7 +132,16 @@ bool FrameLoop::RunUntil(const std::function<bool()>& done, double maxSeconds) {
 }
 
 void FrameLoop::Run() {
-    while (!m_quitRequested) RunFrame();
+    while (Step()) {
+    }
+}
+
+bool FrameLoop::Step() {
+    if (m_quitRequested) return false;
+    const std::optional<double> delta = m_deltaSource ? m_deltaSource() : m_time.NextFrameDelta();
+    if (!delta) return false;
+    RunFrame(*delta);
+    return true;
 }
 
 }  // namespace engine

@@ -11,12 +11,16 @@
 //   6. LateUpdate
 //   7. end of frame: destroyed objects are swept, a requested scene load is carried out
 //   8. Render hooks
+//   9. FrameEnd hooks: the frame is over (a recorder writes it, a run counts it)
+// Step() is one frame of the next time step (a delta source's, else the clock's): a blocking loop
+// (Run) calls it until it answers false, a browser's animation callback calls it once a callback.
 // Physics, input and rendering register hooks, so the core depends on none of them. Hooks of one
 // phase run in the order they were added. A hook may add or remove hooks (itself included) while
 // it runs: a removed hook does not run again, one added to the running phase runs in this pass.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/Liveness.h"
@@ -28,7 +32,9 @@ class Time;
 
 class FrameLoop {
 public:
-    enum class Phase { PhysicsStep, ContactDelivery, Input, Render, Update };
+    enum class Phase { PhysicsStep, ContactDelivery, Input, Render, Update, FrameEnd };
+    // The time step of the next frame, or nullopt when there is no next frame (a replay played out).
+    using DeltaSource = std::function<std::optional<double>()>;
     using HookId = std::uint64_t;
 
     // Owns one hook: removes it when destroyed or reset. Safe in either order of destruction: once
@@ -77,8 +83,18 @@ public:
     // Runs frames until done() holds (checked before each frame) or maxSeconds of game time passed;
     // returns whether it holds.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 600.0);
-    // Runs frames until RequestQuit (the app's main loop).
+    // Runs frames until Step answers false (the app's blocking main loop).
     void Run();
+
+    // One frame of the delta source's next step (the clock's when there is no source); false, with
+    // nothing run, once a quit is requested or the source has no step left.
+    bool Step();
+    // Replaces where Step takes its time steps from (empty: the clock). RunFrames, RunFor and
+    // RunUntil always take the clock's.
+    void SetDeltaSource(DeltaSource source) { m_deltaSource = std::move(source); }
+    // The time step this frame was asked to run, before the clock capped it or a pause stopped it
+    // (what a recording keeps, so its replay asks for the same).
+    double FrameDelta() const { return m_frameDelta; }
 
     // The loop stops after the current frame; RunFrames/RunFor/RunUntil/Run stop early too.
     void RequestQuit() { m_quitRequested = true; }
@@ -97,6 +113,8 @@ private:
     Scene& m_scene;
     Time& m_time;
     std::vector<Hook> m_hooks;
+    DeltaSource m_deltaSource;
+    double m_frameDelta = 0.0;
     HookId m_nextHookId = 1;
     int m_runningHooks = 0;  // > 0 while hooks run: removal only marks, the sweep follows
     bool m_quitRequested = false;

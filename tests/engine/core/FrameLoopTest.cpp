@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "CoreFixture.h"
 #include "engine/async/Awaitables.h"
@@ -165,6 +166,42 @@ TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {
     EXPECT_TRUE(m_loop.RunUntil([&] { return frames >= 6; }));
     EXPECT_EQ(frames, 6);
     EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
+}
+
+// One Step per call is what a browser's animation callback drives; Run is the same steps in a row.
+TEST_F(CoreTest, StepRunsOneFrameOfItsSourcesDeltaUntilTheSourceOrAQuitEndsTheRun) {
+    std::vector<double> deltas{0.5, 0.01, 0.0};
+    std::size_t next = 0;
+    m_loop.SetDeltaSource([&]() -> std::optional<double> {
+        if (next == deltas.size()) return std::nullopt;
+        return deltas[next++];
+    });
+    std::vector<std::string> order;
+    std::vector<double> asked;
+    m_loop.AddHook(FrameLoop::Phase::FrameEnd, [&] {
+        order.push_back("frame end");
+        asked.push_back(m_loop.FrameDelta());
+    });
+    m_loop.AddHook(FrameLoop::Phase::Render, [&] { order.push_back("render"); });
+    m_time.SetPaused(true);
+    ASSERT_TRUE(m_loop.Step());
+    EXPECT_THAT(order, ElementsAre("render", "frame end"));
+    // Paused: the frame ran, game time stood still, and the step it was asked for is kept.
+    EXPECT_DOUBLE_EQ(m_time.GameTime(), 0.0);
+    m_time.SetPaused(false);
+    m_loop.Run();
+    // The first step is asked for in full although the clock caps a frame's delta.
+    EXPECT_THAT(asked, ElementsAre(0.5, 0.01, 0.0));
+    EXPECT_EQ(m_time.FrameCount(), 3);
+    EXPECT_FALSE(m_loop.Step()) << "the source has no step left";
+
+    m_loop.SetDeltaSource({});
+    m_time.SetVirtualFrameStep(0.25);
+    ASSERT_TRUE(m_loop.Step());
+    EXPECT_DOUBLE_EQ(asked.back(), 0.25) << "without a source the clock gives the step";
+    m_loop.RequestQuit();
+    EXPECT_FALSE(m_loop.Step());
+    EXPECT_EQ(asked.size(), 4u) << "a quit runs no further frame";
 }
 
 // Wanders by random steps; the leader sometimes spawns a follower, so the outcome depends on every

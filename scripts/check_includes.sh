@@ -25,6 +25,7 @@ engine/input: engine/core
 engine/render: engine/core
 engine/ui: engine/render engine/input engine/tween engine/audio
 engine/audio: engine/platform
+engine/services: engine/ui engine/physics
 modules/analytics/framework: engine/platform engine/async
 modules/user_consent: modules/analytics/framework engine/core
 modules/user_consent/popups: modules/user_consent engine/ui
@@ -35,7 +36,7 @@ input: vocabulary
 units: vocabulary
 screens: vocabulary
 battle: vocabulary input units screens
-app: battle
+app: battle engine/services
 EOF
 
 cd "$tree"

@@ -17,6 +17,12 @@ IPreferencesStore& Preferences() { return s_installed ? *s_installed : DefaultSt
 
 void SetPreferences(IPreferencesStore* store) { s_installed = store; }
 
+ScopedPreferences::ScopedPreferences(IPreferencesStore& store) : m_previous(s_installed) {
+    SetPreferences(&store);
+}
+
+ScopedPreferences::~ScopedPreferences() { SetPreferences(m_previous); }
+
 ScopedMemoryPreferences::ScopedMemoryPreferences()
     : m_store(MakeMemoryPreferencesStore()), m_previous(s_installed) {
     SetPreferences(m_store.get());

@@ -44,6 +44,18 @@ IPreferencesStore& Preferences();
 // Installs the app's store; the caller keeps ownership. nullptr goes back to the in-memory default.
 void SetPreferences(IPreferencesStore* store);
 
+// Installs `store` (not owned) for the helper's lifetime; the store installed before comes back.
+class ScopedPreferences {
+public:
+    explicit ScopedPreferences(IPreferencesStore& store);
+    ~ScopedPreferences();
+    ScopedPreferences(const ScopedPreferences&) = delete;
+    ScopedPreferences& operator=(const ScopedPreferences&) = delete;
+
+private:
+    IPreferencesStore* m_previous;
+};
+
 // Test helper: a fresh in-memory store installed for the helper's lifetime.
 class ScopedMemoryPreferences {
 public:

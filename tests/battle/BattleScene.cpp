@@ -1,7 +1,5 @@
 #include "tests/battle/BattleScene.h"
 
-#include <sstream>
-
 #include "engine/di/SignalBus.h"
 #include "engine/ui/Label.h"
 #include "input/DrawPath.h"
@@ -9,33 +7,34 @@
 #include "input/UITouchDetector.h"
 #include "screens/SceneLoader.h"
 #include "tests/battle/StandInViews.h"
+#include "tests/support/SettingsJson.h"
 #include "units/UnitGroups.h"
 
 namespace game::testing {
 
 std::string MakeConfigText(const BattleSettings& s) {
-    std::ostringstream json;
-    json
-        << R"({"variant":"test","settings":[{"id":"main","levelTime":)" << s.levelTime
-        << R"(,"shipDamageRadius":1.5,"shipSpeed":2,"obstaclesMin":)" << s.obstaclesMin
-        << R"(,"obstaclesMax":)" << s.obstaclesMax
-        << R"(,"troopDurationPath":10,"botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":)"
-        << s.waitFinishedLevelPopup << R"(}],"weapons":[)"
-        << R"({"id":"ballista","radiusMin":1,"radiusMax":6,"reloadTime":1,"damageRadius":0.5,"dragAndDrop":)"
-        << (s.ballistaDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5},)"
-        << R"({"id":"catapult","radiusMin":2,"radiusMax":8,"reloadTime":2,"damageRadius":1,"dragAndDrop":)"
-        << (s.catapultDragAndDrop ? "true" : "false") << R"(,"autoShoot":false,"force":5}]})";
-    return json.str();
+    const auto weapon = [](const char* id, const char* numbers, bool dragAndDrop) {
+        return std::string(R"({"id":")") + id + R"(",)" + numbers + R"(,"dragAndDrop":)" +
+               (dragAndDrop ? "true" : "false") + R"(,"autoShoot":false,"force":5})";
+    };
+    return SettingsJson(
+        {.levelTime = s.levelTime,
+         .obstaclesMin = s.obstaclesMin,
+         .obstaclesMax = s.obstaclesMax,
+         .waitFinishedLevelPopup = s.waitFinishedLevelPopup},
+        weapon("ballista", R"("radiusMin":1,"radiusMax":6,"reloadTime":1,"damageRadius":0.5)",
+               s.ballistaDragAndDrop) +
+            "," +
+            weapon("catapult", R"("radiusMin":2,"radiusMax":8,"reloadTime":2,"damageRadius":1)",
+                   s.catapultDragAndDrop));
 }
 
 BattleScene::BattleScene(BattleSettings settings, int markerCount, int levelStart)
     : m_settings(settings),
       m_markerCount(markerCount),
       m_configText(kConfigPath, MakeConfigText(settings)),
+      m_services(engine::EngineServicesSetup::ForTests(nullptr, 1234)),
       m_level(levelStart) {
-    engine::Random::Seed(1234);
-    m_tweens.MakeCurrent();
-    m_tweens.AttachTo(m_loop);
     m_scene.Build([&] {
         auto& project = m_scene.CreateObject("ProjectContext");
         project.SetAppWide(true);

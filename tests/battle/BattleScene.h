@@ -10,14 +10,11 @@
 #include "battle/LevelTimer.h"
 #include "battle/ProjectInstaller.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Contact2D.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
-#include "engine/tween/Tween.h"
+#include "engine/services/EngineServices.h"
 #include "modules/game_configuration/Config.h"
 #include "screens/BotSettingsCollection.h"
 #include "screens/UIViewsController.h"
@@ -75,8 +72,8 @@ public:
     engine::di::SignalBus& Bus() const;
     // The text the timer wrote into its label.
     std::string TimerLabelText() const;
-    engine::Scene& Scene() { return m_scene; }
-    engine::FrameLoop& Loop() { return m_loop; }
+    engine::Scene& Scene() { return m_services.GetScene(); }
+    engine::FrameLoop& Loop() { return m_services.Loop(); }
     IntVariable& LevelVariable() { return m_level; }
     const Weapon& Ballista() const { return m_ballista; }
     const Weapon& Catapult() const { return m_catapult; }
@@ -92,20 +89,17 @@ public:
     // Scene objects shown per icon kind.
     engine::SceneObject* IconObject(EIconUnitType type) const;
 
-    void RunSeconds(double seconds) { m_loop.RunFor(seconds); }
-    void RunFrames(int frames) { m_loop.RunFrames(frames); }
+    void RunSeconds(double seconds) { Loop().RunFor(seconds); }
+    void RunFrames(int frames) { Loop().RunFrames(frames); }
 
 private:
     void BuildContent();
 
     BattleSettings m_settings;
     int m_markerCount;
-    engine::ScopedMemoryPreferences m_preferences;
     engine::Resources::ScopedOverride m_configText;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    mutable engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
-    engine::TweenManager m_tweens;
+    mutable engine::EngineServices m_services;
+    engine::Scene& m_scene{m_services.GetScene()};
     IntVariable m_level;
     Weapon m_ballista{EWeaponType::Ballista, "ballista"};
     Weapon m_catapult{EWeaponType::Catapult, "catapult"};

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Random.h"
 #include "engine/di/SignalBus.h"
 #include "tests/battle/BattleScene.h"
 

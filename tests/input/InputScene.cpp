@@ -1,6 +1,5 @@
 #include "tests/input/InputScene.h"
 
-#include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "modules/game_configuration/Config.h"
+#include "tests/support/SettingsJson.h"
 #include "vocabulary/Signals.h"
 
 namespace game::testing {
@@ -15,14 +15,6 @@ namespace game::testing {
 namespace {
 
 using MirelModules::GameConfiguration::Config;
-
-std::string ConfigText(bool botAiDrawPath) {
-    return std::string(
-               R"({"variant":"test","settings":[{"id":"main","levelTime":60,"shipDamageRadius":1.5,)") +
-           R"("shipSpeed":2,"obstaclesMin":0,"obstaclesMax":0,"troopDurationPath":10,"botAiDrawPath":)" +
-           (botAiDrawPath ? "true" : "false") +
-           R"(,"canControlRedWeapons":false,"waitFinishedLevelPopup":1}],"weapons":[]})";
-}
 
 // Binds what the path tool asks for. Created first, so it is injected first.
 class TestInstaller final : public engine::Behaviour {
@@ -37,16 +29,12 @@ public:
 
 }  // namespace
 
-InputScene::InputScene() {
-    engine::MainThread::BindToCurrentThread();
-    m_input.AttachTo(m_loop);
-    m_events.AttachTo(m_loop);
-}
+InputScene::InputScene() = default;
 
 InputScene::~InputScene() { engine::async::DiscardMainThreadWork(); }
 
 void InputScene::Build(bool botAiDrawPath) {
-    m_configText.emplace(kConfigPath, ConfigText(botAiDrawPath));
+    m_configText.emplace(kConfigPath, SettingsJson({.levelTime = 60.0f, .botAiDrawPath = botAiDrawPath}));
     m_scene.Build([&] {
         m_scene.CreateObject("SceneContext").AddBehaviour<TestInstaller>();
         m_scene.CreateObject("Config").AddBehaviour<Config>(kConfigPath);
@@ -103,7 +91,7 @@ void InputScene::DrawStroke(engine::Vec2 press, const std::vector<engine::Vec2>&
 }
 
 void InputScene::Frames(int count) {
-    for (int i = 0; i < count; ++i) m_loop.RunFrame(kFrame);
+    for (int i = 0; i < count; ++i) m_services.Loop().RunFrame(kFrame);
 }
 
 void ExpectPoints(const std::vector<engine::Vec2>& actual, const std::vector<engine::Vec2>& expected,

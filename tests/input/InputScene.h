@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/services/EngineServices.h"
 #include "input/DrawPath.h"
 
 namespace engine::di {
@@ -80,12 +77,9 @@ protected:
 private:
     engine::LogCapture m_log;
     std::optional<engine::Resources::ScopedOverride> m_configText;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
     engine::ScriptedInput m_script;
-    engine::InputSystem m_input{m_script};
-    engine::EventSystem m_events;
+    engine::EngineServices m_services{engine::EngineServicesSetup::ForTests(&m_script)};
+    engine::Scene& m_scene{m_services.GetScene()};
     DrawPath* m_drawPath = nullptr;
     engine::SceneObject* m_trail = nullptr;
     engine::LineRenderer* m_line = nullptr;

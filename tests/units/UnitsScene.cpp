@@ -1,14 +1,10 @@
 #include "tests/units/UnitsScene.h"
 
-#include <sstream>
-
 #include "battle/GameInstaller.h"
 #include "battle/LevelTimer.h"
 #include "battle/ProjectInstaller.h"
-#include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "input/DrawPath.h"
 #include "modules/game_configuration/Config.h"
@@ -34,37 +30,29 @@ public:
 
 }  // namespace
 
-std::string MakeConfigText(const MainSettingsRecord& settings, const std::string& weaponsJson) {
-    std::ostringstream json;
-    json << R"({"variant":"test","settings":[{"id":"main","levelTime":)" << settings.levelTime
-         << R"(,"shipDamageRadius":)" << settings.shipDamageRadius << R"(,"shipSpeed":)" << settings.shipSpeed
-         << R"(,"obstaclesMin":0,"obstaclesMax":0,"troopDurationPath":)" << settings.troopDurationPath
-         << R"(,"botAiDrawPath":)" << (settings.botAiDrawPath ? "true" : "false")
-         << R"(,"canControlRedWeapons":)" << (settings.canControlRedWeapons ? "true" : "false")
-         << R"(,"waitFinishedLevelPopup":1}],"weapons":[)" << weaponsJson << "]}";
-    return json.str();
+namespace {
+
+engine::EngineServicesSetup ServicesFor(const UnitsSceneSetup& setup, engine::ScriptedInput& input) {
+    engine::EngineServicesSetup services = engine::EngineServicesSetup::ForTests(&input, setup.seed);
+    services.fixedDeltaTime = UnitsScene::kFrame;
+    services.interfaceEvents = setup.uiEvents;
+    return services;
 }
 
-UnitsScene::UnitsScene(UnitsSceneSetup setup) : m_configText(setup.configPath, std::move(setup.configText)) {
-    engine::MainThread::BindToCurrentThread();
-    engine::Random::Seed(setup.seed);
+}  // namespace
+
+UnitsScene::UnitsScene(UnitsSceneSetup setup)
+    : m_configText(setup.configPath, std::move(setup.configText)), m_services(ServicesFor(setup, m_input)) {
     for (const auto& [number, name] : setup.layers) engine::Layers::Define(number, name);
-    m_time.SetFixedDeltaTime(kFrame);
-    m_inputSystem.AttachTo(m_loop);
-    if (setup.uiEvents) m_eventSystem.emplace().AttachTo(m_loop);
-    if (setup.tweens) {
-        m_tweens.emplace().MakeCurrent();
-        m_tweens->AttachTo(m_loop);
-    }
-    m_physics.AttachTo(m_loop);
-    m_scene.Build([&] {
-        auto& project = m_scene.CreateObject("ProjectContext");
+    engine::Scene& scene = Scene();
+    scene.Build([&] {
+        auto& project = scene.CreateObject("ProjectContext");
         project.SetAppWide(true);
         if (setup.projectInstaller) project.AddBehaviour<ProjectInstaller>();
         auto& config = project.CreateChild("Config").AddBehaviour<MirelModules::GameConfiguration::Config>(
             setup.configPath);
         if (!setup.projectInstaller)
-            m_scene.AppContainer().BindInstance<MirelModules::GameConfiguration::Config>(&config);
+            scene.AppContainer().BindInstance<MirelModules::GameConfiguration::Config>(&config);
     });
 }
 
@@ -74,43 +62,43 @@ UnitsScene::~UnitsScene() {
 }
 
 void UnitsScene::LoadGameScene(std::function<void()> build) {
-    m_scene.RegisterScene(0, [build = std::move(build)](engine::Scene&) { build(); });
-    m_scene.LoadSceneNow(0);
+    Scene().RegisterScene(0, [build = std::move(build)](engine::Scene&) { build(); });
+    Scene().LoadSceneNow(0);
 }
 
-void UnitsScene::AddTestInstaller() { m_scene.CreateObject("SceneContext").AddBehaviour<TestInstaller>(); }
+void UnitsScene::AddTestInstaller() { Scene().CreateObject("SceneContext").AddBehaviour<TestInstaller>(); }
 
-void UnitsScene::AddLevelTimer() { m_scene.CreateObject("LevelTimer").AddBehaviour<LevelTimer>(nullptr); }
+void UnitsScene::AddLevelTimer() { Scene().CreateObject("LevelTimer").AddBehaviour<LevelTimer>(nullptr); }
 
 GameWorld& UnitsScene::AddGameWorld(GameWorld::Authoring authoring) {
     authoring.levelVariable = &m_level;
-    return m_scene.CreateObject("GameWorld").AddBehaviour<GameWorld>(std::move(authoring));
+    return Scene().CreateObject("GameWorld").AddBehaviour<GameWorld>(std::move(authoring));
 }
 
 void UnitsScene::AddMainCamera() {
-    m_scene.CreateObject("MainCamera").AddBehaviour<engine::Camera>().SetOrthographicSize(10.0f);
+    Scene().CreateObject("MainCamera").AddBehaviour<engine::Camera>().SetOrthographicSize(10.0f);
 }
 
 void UnitsScene::AddStandardObjects(bool withPopups) {
     AddTestInstaller();
     if (withPopups) {
-        BuildStandInViews(m_scene);
+        BuildStandInViews(Scene());
     } else {
-        BuildBareStandInViews(m_scene);
+        BuildBareStandInViews(Scene());
     }
     AddLevelTimer();
     AddGameWorld();
     AddMainCamera();
 }
 
-GameWorld& UnitsScene::World() { return m_scene.Container().Resolve<GameWorld>(); }
-engine::di::SignalBus& UnitsScene::Bus() { return m_scene.Container().Resolve<engine::di::SignalBus>(); }
+GameWorld& UnitsScene::World() { return Scene().Container().Resolve<GameWorld>(); }
+engine::di::SignalBus& UnitsScene::Bus() { return Scene().Container().Resolve<engine::di::SignalBus>(); }
 
 void UnitsScene::StartLevel() { World().StartLevel(); }
 void UnitsScene::FinishLevel() { Bus().Fire(LevelFinishedSignal{}); }
 
 void UnitsScene::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) m_loop.RunFrame(kFrame);
+    for (int i = 0; i < frames; ++i) m_services.Loop().RunFrame(kFrame);
 }
 
 void UnitsScene::RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds / kFrame + 0.5)); }

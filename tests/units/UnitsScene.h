@@ -1,6 +1,7 @@
 #pragma once
-// The battlefield the unit fixtures build on: virtual time with one fixed step per 0.02 s frame, the
-// frame loop, a physics world, scripted input, the configuration holder on the app-wide object read
+// The battlefield the unit fixtures build on: the engine's services for tests (virtual time with one
+// fixed step per 0.02 s frame, the frame loop, a physics world, tweens, scripted input), the
+// configuration holder on the app-wide object read
 // from a configuration text of the fixture's own, and the objects of the game scene the fixtures
 // share (the test installer, stand-in views, the level timer, the game world, the main camera).
 // A fixture derives from it, defines its layers and adds its units as scene content.
@@ -11,33 +12,22 @@
 #include <vector>
 
 #include "battle/GameWorld.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/services/EngineServices.h"
+#include "tests/support/SettingsJson.h"
 #include "vocabulary/TypeVariable.h"
 
 namespace game::testing {
 
-// The single "main" settings record of the configuration text.
-struct MainSettingsRecord {
-    float levelTime = 600.0f;
-    float shipDamageRadius = 1.5f;
-    float shipSpeed = 2.0f;
-    float troopDurationPath = 10.0f;
-    bool botAiDrawPath = false;
-    bool canControlRedWeapons = false;
-};
-
 // A configuration text with `settings` and the weapons records `weaponsJson` (the array's items).
-std::string MakeConfigText(const MainSettingsRecord& settings, const std::string& weaponsJson = {});
+inline std::string MakeConfigText(const MainSettingsRecord& settings, const std::string& weaponsJson = {}) {
+    return SettingsJson(settings, weaponsJson);
+}
 
 struct UnitsSceneSetup {
     const char* configPath = nullptr;
@@ -45,8 +35,6 @@ struct UnitsSceneSetup {
     unsigned seed = 1;
     // Layer numbers and names, defined before the app-wide object is built.
     std::vector<std::pair<int, std::string>> layers;
-    // A tween manager driven by the loop and made current.
-    bool tweens = false;
     // An event system turning the scripted input into UI events.
     bool uiEvents = false;
     // The game's app-wide installer (it starts analytics); without it only the configuration is bound.
@@ -62,8 +50,8 @@ public:
     UnitsScene(const UnitsScene&) = delete;
     UnitsScene& operator=(const UnitsScene&) = delete;
 
-    engine::Scene& Scene() { return m_scene; }
-    const engine::Scene& Scene() const { return m_scene; }
+    engine::Scene& Scene() { return m_services.GetScene(); }
+    const engine::Scene& Scene() const { return m_services.GetScene(); }
     GameWorld& World();
     engine::di::SignalBus& Bus();
     engine::ScriptedInput& Input() { return m_input; }
@@ -98,21 +86,15 @@ protected:
     // `withPopups`), the level timer, the game world and the main camera.
     void AddStandardObjects(bool withPopups);
 
-    engine::PhysicsWorld2D& Physics() { return m_physics; }
+    engine::PhysicsWorld2D& Physics() { return m_services.Physics(); }
     const IntVariable& LevelVariable() const { return m_level; }
 
 private:
     engine::LogCapture m_log;
     engine::Resources::ScopedOverride m_configText;
     IntVariable m_level{1};
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
-    engine::PhysicsWorld2D m_physics;
     engine::ScriptedInput m_input;
-    engine::InputSystem m_inputSystem{m_input};
-    std::optional<engine::EventSystem> m_eventSystem;
-    std::optional<engine::TweenManager> m_tweens;
+    engine::EngineServices m_services;
 };
 
 }  // namespace game::testing

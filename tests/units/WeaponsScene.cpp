@@ -46,7 +46,6 @@ WeaponsScene::WeaponsScene(WeaponsConfig config)
                              {9, "Red"},
                              {10, "BlueProjectile"},
                              {11, "RedProjectile"}},
-                  .tweens = true,
                   .uiEvents = true}) {
     // Projectiles pass through each other, as in the game's layer matrix.
     for (const char* a : {"BlueProjectile", "RedProjectile"}) {

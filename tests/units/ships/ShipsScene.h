@@ -1,6 +1,6 @@
 #pragma once
 // The battlefield of the ship tests: the shared unit scene with the ships controller and a ship
-// layer, without analytics, tweens or UI events. Ships and stand-in soldiers are added as content.
+// layer, without analytics or UI events. Ships and stand-in soldiers are added as content.
 #include <functional>
 #include <string>
 #include <vector>

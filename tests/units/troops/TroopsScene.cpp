@@ -33,8 +33,7 @@ TroopsScene::TroopsScene(TroopSettings settings)
                              {10, kBlueProjectileLayer},
                              {11, kRedProjectileLayer},
                              {12, kCastleBlueLayer},
-                             {13, kCastleRedLayer}},
-                  .tweens = true}) {}
+                             {13, kCastleRedLayer}}}) {}
 
 void TroopsScene::Load() {
     game::TroopFormationTemplateSettings blue;

@@ -1,11 +1,12 @@
 #pragma once
-// One run of the game: the platform set-up (resources, preferences store, clock, physics, input,
-// interface events, tweens, rendering), the app-wide object, the game scene and the loop.
-// Headless runs use virtual time and an offscreen surface; windowed runs the wall clock and SDL.
+// One run of the game: the engine's services, the modules' set-up, the app-wide object, the game
+// scene, and the run modes the options ask for (window or headless play, autoplay, record, replay,
+// screenshot, quit signals), each attached to the frame loop.
+// The loop is driven one frame per Step: Run steps until the run is over (a desktop's blocking
+// loop); a browser's animation callback calls Step once a callback and Finish when it says no more.
 #include <iosfwd>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -16,14 +17,19 @@ class Scene;
 class ScriptedInput;
 }  // namespace engine
 
+namespace MirelModules::GameConfiguration {
+class Config;
+}
+
 namespace game {
 
-class Autoplayer;
 struct GameAssets;
 
 class SiegeApp {
 public:
-    explicit SiegeApp(AppOptions options);
+    // `routeLog`: the log goes to the data dir's siegepath.log and the terminal (the program; tests
+    // leave the log as it is).
+    explicit SiegeApp(AppOptions options, bool routeLog = false);
     ~SiegeApp();
     SiegeApp(const SiegeApp&) = delete;
     SiegeApp& operator=(const SiegeApp&) = delete;
@@ -32,10 +38,15 @@ public:
     // players), else from SDL in a window and from nothing headless. False (with the reason logged
     // and in Error()) when the app cannot start at all, e.g. no window could be opened.
     bool Start(engine::IInputBackend* input = nullptr);
-    // Runs the loop until the options say stop (frames, screenshot) or the window closes, then
-    // announces the quit. Returns the process exit code.
+    // One frame; false, with nothing run, once the run is over (a quit, the window closed, --frames
+    // reached, a replay played out, the screenshot taken). The first call attaches the run modes.
+    bool Step();
+    // Ends the run after the last Step: the replay's verdict, the recording's end, the quit
+    // announcement. Returns the process exit code. Once only.
+    int Finish();
+    // Steps until the run is over, then finishes it.
     int Run();
-    // Where the autoplayer writes its lines (standard output unless set before Run).
+    // Where the autoplayer writes its lines (standard output unless set before the first Step).
     void SetOutput(std::ostream& out) { m_output = &out; }
 
     engine::Scene& GetScene();
@@ -51,12 +62,19 @@ public:
 
 private:
     struct Parts;
-    // Runs the frames: the replay's, or the clock's (recorded when asked) until a quit or --frames.
-    // Returns false when a replay was stopped before its last frame.
-    bool RunFrames(const Autoplayer* reporter);
-    // Compares a replay's lines and end with this run's; prints the verdict; the exit code.
-    int CheckReplayOutcome(const std::vector<std::string>& lines);
+    // The steps of Start, in order; each false (with the reason logged and kept) stops the start.
+    bool BuildServices(engine::IInputBackend* input);
+    void ChooseInput(engine::IInputBackend* input);
+    bool LoadArt();
+    bool LoadGame();
+    bool OpenRecording(const std::string& variant, const std::string& digest);
+    void CheckConfiguration(const MirelModules::GameConfiguration::Config& config);
+    bool Fail(std::string error);
+    // Attaches the run modes (at the first Step). False when the run cannot go on.
+    bool Begin();
+
     AppOptions m_options;
+    bool m_routeLog;
     std::unique_ptr<Parts> m_parts;
     std::ostream* m_output;
 };

@@ -13,11 +13,15 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<ReplayWriter> writer, IInputBacke
 
 ReplayRecorder::~ReplayRecorder() { m_backend.SetObserver({}); }
 
-void ReplayRecorder::RunFrame(FrameLoop& loop, double delta) {
+FrameLoop::ScopedHook ReplayRecorder::AttachTo(FrameLoop& loop) {
+    // Events are fed only while a frame polls its input, so what came since the last write is
+    // this frame's.
     m_frame.events.clear();
-    m_frame.delta = delta;
-    loop.RunFrame(delta);
-    m_writer->WriteFrame(m_frame);
+    return loop.AddScopedHook(FrameLoop::Phase::FrameEnd, [this, &loop] {
+        m_frame.delta = loop.FrameDelta();
+        m_writer->WriteFrame(m_frame);
+        m_frame.events.clear();
+    });
 }
 
 void ScheduleReplay(const Replay& replay, ScriptedInput& input) {

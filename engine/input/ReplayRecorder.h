@@ -1,15 +1,15 @@
 #pragma once
-// Records a run into a replay as it goes: run each frame through RunFrame, and the frame's time
-// step and every event the backend fed during it are written once the frame is over.
+// Records a run into a replay as it goes: attached to the loop, each frame's time step and every
+// event the backend fed during it are written once the frame is over.
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/input/ReplayFile.h"
 
 namespace engine {
 
-class FrameLoop;
 class IInputBackend;
 
 class ReplayRecorder {
@@ -20,8 +20,9 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // One frame of `delta` seconds, recorded.
-    void RunFrame(FrameLoop& loop, double delta);
+    // Writes every frame of `loop` at its end, with the time step it was asked to run, while the
+    // returned hook lives.
+    [[nodiscard]] FrameLoop::ScopedHook AttachTo(FrameLoop& loop);
     void Note(std::string_view text) { m_writer->WriteNote(text); }
     void End(std::string_view finalState) { m_writer->WriteEnd(finalState); }
     const ReplayWriter& Writer() const { return *m_writer; }

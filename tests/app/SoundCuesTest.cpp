@@ -65,16 +65,17 @@ TEST(SoundCuesTest, AnAutoplayedLevelSoundsItsCountDownShotsAndEnd) {
 
 TEST(SoundCuesTest, ABrokenSoundFileIsNamedAndTheGameStillStarts) {
     engine::Sound::Unload(SoundCues::Hit);
+    SiegeApp app(HeadlessOptions("sound-broken"));
     {
         engine::Resources::ScopedOverride broken(engine::SoundResourcePath(SoundCues::Hit),
                                                  std::string("not a wav"));
         engine::LogCapture log;
-        SiegeApp app(HeadlessOptions("sound-broken"));
         EXPECT_TRUE(app.Start());
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Sound file Sounds/hit.wav is not a WAV file"));
         EXPECT_FALSE(engine::Sound::IsLoaded(SoundCues::Hit));
         EXPECT_TRUE(engine::Sound::IsLoaded(SoundCues::Death));
     }
+    // The real file again, from the app's resources, for the tests after this one.
     engine::Sound::Load({SoundCues::Hit});
 }
 

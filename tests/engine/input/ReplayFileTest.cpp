@@ -164,8 +164,7 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
         Vec2 pointer;
         bool held;
     };
-    const auto run = [](IInputBackend& backend, const std::function<void(FrameLoop&, double)>& runFrame,
-                        const std::vector<double>& deltas) {
+    const auto run = [](IInputBackend& backend, ReplayRecorder* recorder, const std::vector<double>& deltas) {
         Scene scene;
         Time time(Time::Mode::Virtual);
         FrameLoop loop(scene, time);
@@ -176,7 +175,9 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
         auto hook = loop.AddScopedHook(FrameLoop::Phase::Update, [&] {
             seen.push_back({frame++, Input::PointerPosition(), Input::PrimaryHeld()});
         });
-        for (const double delta : deltas) runFrame(loop, delta);
+        FrameLoop::ScopedHook recording;
+        if (recorder) recording = recorder->AttachTo(loop);
+        for (const double delta : deltas) loop.RunFrame(delta);
         return seen;
     };
 
@@ -194,8 +195,7 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
         ReplayRecorder recorder(
             std::make_unique<ReplayWriter>(path.string(), ReplayHeader{"1", 1, "A", "x", true, {}, {}}),
             script);
-        recorded = run(
-            script, [&](FrameLoop& loop, double delta) { recorder.RunFrame(loop, delta); }, deltas);
+        recorded = run(script, &recorder, deltas);
     }
     const Replay replay = ReadReplay(path.string());
     ASSERT_EQ(replay.frames.size(), deltas.size());
@@ -204,8 +204,7 @@ TEST(ReplayRecorder, AReplayFeedsTheRecordedEventsOnTheirFrames) {
     AppLifecycle::ResetForTesting();
     ScriptedInput played;
     ScheduleReplay(replay, played);
-    const std::vector<Seen> replayed = run(
-        played, [](FrameLoop& loop, double delta) { loop.RunFrame(delta); }, deltas);
+    const std::vector<Seen> replayed = run(played, nullptr, deltas);
     ASSERT_EQ(replayed.size(), recorded.size());
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         EXPECT_EQ(replayed[i].pointer, recorded[i].pointer) << "frame " << i;

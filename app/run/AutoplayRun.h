@@ -1,0 +1,51 @@
+#pragma once
+// --autoplay: the scripted player plays the asked levels through its own scripted input and ends
+// the run after the last, writing a line per level (and a JSON line to --level-log). A recorded or
+// replayed run keeps one that only watches, so both print the same level lines.
+#include <fstream>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
+#include "engine/core/FrameLoop.h"
+
+namespace engine {
+class ScriptedInput;
+}
+
+namespace game {
+
+class IntVariable;
+struct AppOptions;
+
+class AutoplayRun {
+public:
+    // A player plays `options.levels` levels from `options.seed` (a fresh one when none); a watcher
+    // never acts and only reports each level's line.
+    enum class Role { Player, Watcher };
+
+    AutoplayRun(Role role, engine::ScriptedInput& input, const IntVariable& level, std::ostream& out,
+                const AppOptions& options);
+    AutoplayRun(const AutoplayRun&) = delete;
+    AutoplayRun& operator=(const AutoplayRun&) = delete;
+
+    // Opens the level log (appended to); false, with the reason on `errors`, when it cannot be.
+    bool OpenLevelLog(const std::string& path, std::ostream& errors);
+    void Attach(engine::FrameLoop& loop) { m_hook = m_player.AttachTo(loop); }
+    void Detach() { m_hook.Reset(); }
+
+    const std::vector<std::string>& Lines() const { return m_player.Lines(); }
+    // 1 when the player stopped short of its levels (said on `errors`) or gave up on one.
+    std::optional<int> ExitCode(std::ostream& errors) const;
+
+private:
+    Autoplayer m_player;
+    Role m_role;
+    int m_levels;
+    std::ofstream m_levelLog;
+    engine::FrameLoop::ScopedHook m_hook;
+};
+
+}  // namespace game

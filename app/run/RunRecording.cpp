@@ -1,0 +1,63 @@
+#include "app/run/RunRecording.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/CommandLine.h"
+#include "engine/core/Time.h"
+
+namespace game {
+
+namespace {
+
+// The run options that shape the game, as a replay keeps them.
+std::vector<std::pair<std::string, std::string>> GameShapingOptions(const AppOptions& options) {
+    std::vector<std::pair<std::string, std::string>> shaping;
+    if (options.army) shaping.emplace_back("army", std::to_string(*options.army));
+    if (options.variant) shaping.emplace_back("variant", *options.variant);
+    return shaping;
+}
+
+// Wall-clock frame times are kept to the microsecond in a recording, so each takes a few bytes;
+// the recorded run itself plays those rounded times, so its replay matches it exactly.
+double RecordedDelta(double delta, engine::Time::Mode mode) {
+    return mode == engine::Time::Mode::Wall ? std::round(delta * 1e6) / 1e6 : delta;
+}
+
+}  // namespace
+
+RunRecording::RunRecording(const AppOptions& options, std::vector<engine::PreferenceEntry> startPreferences)
+    : m_options(options), m_startPreferences(std::move(startPreferences)) {}
+
+void RunRecording::Open(const std::string& variant, const std::string& digest, bool drawn,
+                        engine::IInputBackend& backend) {
+    engine::ReplayHeader header{SIEGE_VERSION,
+                                *m_options.seed,
+                                variant,
+                                digest,
+                                drawn,
+                                GameShapingOptions(m_options),
+                                std::move(m_startPreferences)};
+    m_recorder = std::make_unique<engine::ReplayRecorder>(
+        std::make_unique<engine::ReplayWriter>(*m_options.recordFile, header), backend);
+}
+
+void RunRecording::Attach(engine::FrameLoop& loop, const std::vector<std::string>* lines) {
+    engine::Time& time = loop.GetTime();
+    loop.SetDeltaSource([&time] { return RecordedDelta(time.NextFrameDelta(), time.GetMode()); });
+    m_writing = m_recorder->AttachTo(loop);
+    if (lines == nullptr) return;
+    // After the frame is written, so a note follows the frame that printed it.
+    m_noting = loop.AddScopedHook(engine::FrameLoop::Phase::FrameEnd, [this, lines] {
+        for (; m_noted < lines->size(); ++m_noted) m_recorder->Note((*lines)[m_noted]);
+    });
+}
+
+void RunRecording::End(const std::string& finalState) {
+    m_noting.Reset();
+    m_writing.Reset();
+    m_recorder->End(finalState);
+    m_recorder.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// --record FILE: the run is written to a replay as it goes: its seed, the options that shape the
+// game and the preferences it started from, then every frame's time step and input, the level lines
+// printed after each frame, and at a clean end the final state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/input/ReplayRecorder.h"
+
+namespace engine {
+class IInputBackend;
+}
+
+namespace game {
+
+struct AppOptions;
+
+class RunRecording {
+public:
+    // The run's header waits for the configuration; the preferences are those the run starts from.
+    RunRecording(const AppOptions& options, std::vector<engine::PreferenceEntry> startPreferences);
+    RunRecording(const RunRecording&) = delete;
+    RunRecording& operator=(const RunRecording&) = delete;
+
+    // Creates the file and writes the header; throws std::runtime_error naming the file and why.
+    void Open(const std::string& variant, const std::string& digest, bool drawn,
+              engine::IInputBackend& backend);
+    // Records every frame of `loop` from now on, and after each the new lines of `lines` as notes.
+    void Attach(engine::FrameLoop& loop, const std::vector<std::string>* lines);
+    // Writes the final state and lets go of the input backend (which may go before the app does).
+    void End(const std::string& finalState);
+
+private:
+    const AppOptions& m_options;
+    std::vector<engine::PreferenceEntry> m_startPreferences;
+    std::unique_ptr<engine::ReplayRecorder> m_recorder;
+    engine::FrameLoop::ScopedHook m_writing;
+    engine::FrameLoop::ScopedHook m_noting;
+    std::size_t m_noted = 0;
+};
+
+}  // namespace game

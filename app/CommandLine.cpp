@@ -100,44 +100,70 @@ ParsedCommandLine UsageError(const std::string& message) {
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine parsed;
-    AppOptions& o = parsed.options;
+namespace {
 
-    CLI::App cli("Siegepath: a casual battle game", "siegepath");
-    // Numbers are taken as text and read whole below, so every refusal says what is allowed.
+// The options as CLI11 reads them: texts that are read whole once it has parsed, and the options
+// the rules between them name.
+struct Declared {
+    CLI::App cli{"Siegepath: a casual battle game", "siegepath"};
+    // Numbers are taken as text and read whole after parsing, so every refusal says what is allowed.
     std::map<std::string, std::string> numbers;
     std::string screenshot;
     std::string dataDir;
     std::string showConsent;
-    auto* headlessOption =
-        cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
-    cli.add_option("--frames", numbers["--frames"], "Stop after N frames (0 to 2147483647)");
-    auto* screenshotOption =
-        cli.add_option("--screenshot", screenshot, "Write the frame at --at seconds to a PNG");
-    auto* atOption =
-        cli.add_option("--at", numbers["--at"], "Game time in seconds of the --screenshot frame (0 to 600)");
-    screenshotOption->needs(atOption);
-    atOption->needs(screenshotOption);
-    auto* dataDirOption = cli.add_option("--data-dir", dataDir,
-                                         "Where the preferences store, the log and analytics.jsonl live");
-    auto* seedOption = cli.add_option("--seed", numbers["--seed"],
-                                      "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
-    auto* autoplayOption = cli.add_flag(
+    std::string levelLog;
+    std::string variant;
+    std::string configServer;
+    std::string recordFile;
+    std::string replayFile;
+    CLI::Option* headless = nullptr;
+    CLI::Option* screenshotOption = nullptr;
+    CLI::Option* dataDirOption = nullptr;
+    CLI::Option* seed = nullptr;
+    CLI::Option* autoplay = nullptr;
+    CLI::Option* levels = nullptr;
+    CLI::Option* army = nullptr;
+    CLI::Option* levelLogOption = nullptr;
+    CLI::Option* variantOption = nullptr;
+    CLI::Option* showConsentOption = nullptr;
+    CLI::Option* configServerOption = nullptr;
+    CLI::Option* record = nullptr;
+    CLI::Option* replay = nullptr;
+};
+
+// How a run plays and when it stops.
+void DeclarePlayOptions(Declared& d, AppOptions& o) {
+    CLI::App& cli = d.cli;
+    d.headless = cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
+    cli.add_option("--frames", d.numbers["--frames"], "Stop after N frames (0 to 2147483647)");
+    d.screenshotOption =
+        cli.add_option("--screenshot", d.screenshot, "Write the frame at --at seconds to a PNG");
+    auto* atOption = cli.add_option("--at", d.numbers["--at"],
+                                    "Game time in seconds of the --screenshot frame (0 to 600)");
+    d.screenshotOption->needs(atOption);
+    atOption->needs(d.screenshotOption);
+    d.dataDirOption = cli.add_option("--data-dir", d.dataDir,
+                                     "Where the preferences store, the log and analytics.jsonl live");
+    d.seed = cli.add_option("--seed", d.numbers["--seed"],
+                            "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
+    d.autoplay = cli.add_flag(
         "--autoplay", o.autoplay,
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
-    auto* levelsOption = cli.add_option("--levels", numbers["--levels"],
-                                        "With --autoplay: play N levels in a row (1 to 1000, default 1)");
-    auto* armyOption = cli.add_option("--army", numbers["--army"],
-                                      "With --autoplay: N soldiers in every army of both sides, 1 to 5000 "
-                                      "(a stress scene)");
-    std::string levelLog;
-    auto* levelLogOption = cli.add_option("--level-log", levelLog,
-                                          "With --autoplay: append one JSON line per level (outcome, battle "
-                                          "seconds, shots and kills per weapon)");
-    std::string variant;
-    auto* variantOption =
-        cli.add_option("--variant", variant,
+    d.levels = cli.add_option("--levels", d.numbers["--levels"],
+                              "With --autoplay: play N levels in a row (1 to 1000, default 1)");
+    d.army = cli.add_option("--army", d.numbers["--army"],
+                            "With --autoplay: N soldiers in every army of both sides, 1 to 5000 "
+                            "(a stress scene)");
+    d.levelLogOption = cli.add_option("--level-log", d.levelLog,
+                                      "With --autoplay: append one JSON line per level (outcome, battle "
+                                      "seconds, shots and kills per weapon)");
+}
+
+// What a run plays with: the configuration, a consent popup, sound and the log.
+void DeclareContentOptions(Declared& d, AppOptions& o) {
+    CLI::App& cli = d.cli;
+    d.variantOption =
+        cli.add_option("--variant", d.variant,
                        "Play this configuration variant (a name in Configs/VariantConfig) for this run")
             ->check(
                 [](const std::string& name) -> std::string {
@@ -149,76 +175,92 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     return plain ? std::string() : "a variant name of letters, digits, '-' and '_'";
                 },
                 "NAME");
-    auto* showConsentOption = cli.add_option("--show-consent", showConsent,
-                                             "Show a consent popup over the start view: legal or ads");
-    std::string configServer;
-    auto* configServerOption =
-        cli.add_option("--config-server", configServer,
-                       "Load the configuration from this configuration service, e.g. "
-                       "http://127.0.0.1:8765/configuration-feeder (mirel-config serve)")
-            ->check(
-                [](const std::string& url) -> std::string {
-                    // An address of our own choosing only: no query, fragment, credentials or blanks.
-                    const bool plain = url.find_first_of("?# \t\r\n") == std::string::npos;
-                    return plain && engine::WebAddress::Parse(url)
-                               ? std::string()
-                               : "an http:// or https:// address without a query";
-                },
-                "URL");
+    d.showConsentOption = cli.add_option("--show-consent", d.showConsent,
+                                         "Show a consent popup over the start view: legal or ads");
+    d.configServerOption = cli.add_option("--config-server", d.configServer,
+                                          "Load the configuration from this configuration service, e.g. "
+                                          "http://127.0.0.1:8765/configuration-feeder (mirel-config serve)")
+                               ->check(
+                                   [](const std::string& url) -> std::string {
+                                       // An address of our own choosing only: no query, fragment, credentials
+                                       // or blanks.
+                                       const bool plain = url.find_first_of("?# \t\r\n") == std::string::npos;
+                                       return plain && engine::WebAddress::Parse(url)
+                                                  ? std::string()
+                                                  : "an http:// or https:// address without a query";
+                                   },
+                                   "URL");
     cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log message on the terminal, not only warnings and errors");
-    std::string recordFile;
-    auto* recordOption = cli.add_option(
-        "--record", recordFile, "Write a replay of the run to FILE as it goes (seed, frame times, input)");
-    std::string replayFile;
-    auto* replayOption =
-        cli.add_option("--replay", replayFile,
+}
+
+// Recording and replaying, and the rules of which options go together.
+void DeclareReplayOptions(Declared& d, AppOptions& o) {
+    CLI::App& cli = d.cli;
+    d.record = cli.add_option("--record", d.recordFile,
+                              "Write a replay of the run to FILE as it goes (seed, frame times, input)");
+    d.replay =
+        cli.add_option("--replay", d.replayFile,
                        "Play the replay FILE to its end (headless unless --window); prints its level lines");
     auto* windowOption = cli.add_flag("--window", o.window, "With --replay: play it in a window");
-    windowOption->needs(replayOption);
-    replayOption->excludes(recordOption)
-        ->excludes(headlessOption)
-        ->excludes(autoplayOption)
-        ->excludes(seedOption)
-        ->excludes(showConsentOption);
-    recordOption->excludes(showConsentOption);
-    autoplayOption->needs(headlessOption);
-    levelsOption->needs(autoplayOption);
-    armyOption->needs(autoplayOption);
-    levelLogOption->needs(autoplayOption);
+    windowOption->needs(d.replay);
+    d.replay->excludes(d.record)
+        ->excludes(d.headless)
+        ->excludes(d.autoplay)
+        ->excludes(d.seed)
+        ->excludes(d.showConsentOption);
+    d.record->excludes(d.showConsentOption);
+    d.autoplay->needs(d.headless);
+    d.levels->needs(d.autoplay);
+    d.army->needs(d.autoplay);
+    d.levelLogOption->needs(d.autoplay);
+}
 
+// Takes what CLI11 read as text into the options; the first rule a value breaks, in words.
+std::optional<std::string> TakeTexts(const Declared& d, AppOptions& o) {
+    if (auto error = ReadNumbers(d.cli, d.numbers, o)) return error;
+    if (*d.showConsentOption) {
+        if (d.showConsent != "legal" && d.showConsent != "ads")
+            return "--show-consent must be legal or ads, not " + Quoted(d.showConsent);
+        o.showConsent = d.showConsent;
+    }
+    if (*d.screenshotOption) o.screenshotFile = d.screenshot;
+    if (*d.dataDirOption) o.dataDir = d.dataDir;
+    if (*d.configServerOption) o.configServer = d.configServer;
+    if (*d.record) o.recordFile = d.recordFile;
+    if (*d.replay) {
+        o.replayFile = d.replayFile;
+        o.headless = !o.window;
+    }
+    if (*d.levelLogOption) o.levelLog = d.levelLog;
+    if (*d.variantOption) o.variant = d.variant;
+    if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay && !o.replayFile) {
+        return "--headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know when to "
+               "stop";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine parsed;
+    Declared declared;
+    DeclarePlayOptions(declared, parsed.options);
+    DeclareContentOptions(declared, parsed.options);
+    DeclareReplayOptions(declared, parsed.options);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        cli.parse(reversed);
+        declared.cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         parsed.exitCode = 0;
-        parsed.message = cli.help();
+        parsed.message = declared.cli.help();
         return parsed;
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
-    if (auto error = ReadNumbers(cli, numbers, o)) return UsageError(*error);
-    if (*showConsentOption) {
-        if (showConsent != "legal" && showConsent != "ads")
-            return UsageError("--show-consent must be legal or ads, not " + Quoted(showConsent));
-        o.showConsent = showConsent;
-    }
-    if (*screenshotOption) o.screenshotFile = screenshot;
-    if (*dataDirOption) o.dataDir = dataDir;
-    if (*configServerOption) o.configServer = configServer;
-    if (*recordOption) o.recordFile = recordFile;
-    if (*replayOption) {
-        o.replayFile = replayFile;
-        o.headless = !o.window;
-    }
-    if (*levelLogOption) o.levelLog = levelLog;
-    if (*variantOption) o.variant = variant;
-    if (o.headless && !o.frames && !o.screenshotFile && !o.autoplay && !o.replayFile) {
-        return UsageError(
-            "--headless needs --autoplay, --frames N or --screenshot FILE --at SECONDS to know when "
-            "to stop");
-    }
+    if (auto error = TakeTexts(declared, parsed.options)) return UsageError(*error);
     return parsed;
 }
 

@@ -3,9 +3,8 @@
 #include <set>
 
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/services/EngineServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -28,7 +27,6 @@ const char* const kPopups[] = {C::VictoryPopupName,        C::DefeatPopupName,  
 class Screens {
 public:
     explicit Screens(bool loadingViewShown = true) {
-        engine::Random::Seed(7);
         m_scene.Container().BindInstance<BotSettingsCollection>(&m_bots);
         m_scene.Build([&] {
             auto& canvas = m_scene.CreateObject("Canvas");
@@ -78,9 +76,9 @@ public:
     }
     void Run(double seconds) { m_loop.RunFor(seconds); }
 
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop{m_scene, m_time};
+    engine::EngineServices m_services{engine::EngineServicesSetup::ForTests(nullptr, 7)};
+    engine::Scene& m_scene = m_services.GetScene();
+    engine::FrameLoop& m_loop = m_services.Loop();
     BotSettingsCollection m_bots{"Alpha\nBravo\nCharlie\nDelta"};
     engine::ViewManager* manager = nullptr;
     engine::View* loading = nullptr;

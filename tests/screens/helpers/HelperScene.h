@@ -1,41 +1,44 @@
 #pragma once
-// A headless scene on virtual time with hand-fed input, a 2D physics world and two named layers.
+// A headless scene on the engine's test services (virtual time, a 2D physics world) with hand-fed
+// input and two named layers.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Log.h"
+#include "engine/services/EngineServices.h"
 
 namespace game::testing {
+
+// Feeds the frame's input from the test's closure when the loop polls it.
+class FedInput final : public engine::IInputBackend {
+public:
+    void Poll(engine::InputState& state) override {
+        if (next) next(state);
+        next = nullptr;
+    }
+    std::function<void(engine::InputState&)> next;
+};
 
 class HelperScene : public ::testing::Test {
 protected:
     HelperScene() {
-        engine::MainThread::BindToCurrentThread();
         engine::Layers::ResetNames();
         engine::Layers::Define(8, "Enemy");
         engine::Layers::Define(9, "Friend");
-        engine::Input::SetCurrent(&input);
-        physics.AttachTo(loop);
     }
     ~HelperScene() override {
-        engine::Input::SetCurrent(nullptr);
         engine::async::DiscardMainThreadWork();
         engine::Layers::ResetNames();
     }
 
     // One frame of 0.02 s; `events` feeds this frame's input.
     void Frame(const std::function<void(engine::InputState&)>& events = {}) {
-        input.BeginFrame();
-        if (events) events(input);
+        fed.next = events;
         loop.RunFrame(kStep);
         elapsed += kStep;
     }
@@ -50,11 +53,12 @@ protected:
     static constexpr double kStep = 0.02;
     double elapsed = 0.0;
     engine::LogCapture log;
-    engine::InputState input;
-    engine::Time time{engine::Time::Mode::Virtual};
-    engine::Scene scene;
-    engine::FrameLoop loop{scene, time};
-    engine::PhysicsWorld2D physics;
+    FedInput fed;
+    engine::EngineServices services{engine::EngineServicesSetup::ForTests(&fed)};
+    engine::Time& time = services.GetTime();
+    engine::Scene& scene = services.GetScene();
+    engine::FrameLoop& loop = services.Loop();
+    engine::PhysicsWorld2D& physics = services.Physics();
 };
 
 }  // namespace game::testing

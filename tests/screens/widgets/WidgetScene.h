@@ -2,18 +2,15 @@
 // A headless scene on virtual time for the widget and event tests.
 #include <gtest/gtest.h>
 
-#include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/services/EngineServices.h"
 
 namespace game::testing {
 
 class WidgetScene : public ::testing::Test {
 protected:
-    WidgetScene() { engine::MainThread::BindToCurrentThread(); }
+    WidgetScene() = default;
     ~WidgetScene() override { engine::async::DiscardMainThreadWork(); }
 
     void Frames(int count, double delta = 0.02) {
@@ -21,9 +18,10 @@ protected:
     }
 
     engine::LogCapture log;
-    engine::Time time{engine::Time::Mode::Virtual};
-    engine::Scene scene;
-    engine::FrameLoop loop{scene, time};
+    engine::EngineServices services{engine::EngineServicesSetup::ForTests()};
+    engine::Time& time = services.GetTime();
+    engine::Scene& scene = services.GetScene();
+    engine::FrameLoop& loop = services.Loop();
 };
 
 }  // namespace game::testing

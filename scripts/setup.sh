@@ -13,6 +13,9 @@ SIEGE_PACKAGES=(
   librsvg2-dev
 )
 
+# Only CI's function-size ratchet (scripts/tidy.sh --ratchet) needs this.
+SIEGE_TIDY_PACKAGES=(clang-tidy)
+
 # Only the fuzz build (fuzz/run.sh) needs these: clang and its libFuzzer and sanitizer runtimes.
 SIEGE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -19,7 +19,9 @@ std::string AnsiColour(std::string_view rest) {
         const char* first = rest.data() + 2 * channel;
         const auto [stop, error] = std::from_chars(first, first + 2, value, 16);
         if (error != std::errc() || stop != first + 2) return {};
-        sequence += ";" + std::to_string(value);
+        // Appended in two steps: GCC 12 at -O3 sees an overlap (-Wrestrict) in ";" + text.
+        sequence += ';';
+        sequence += std::to_string(value);
     }
     return sequence + "m";
 }

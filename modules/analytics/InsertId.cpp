@@ -1,5 +1,8 @@
 #include "modules/analytics/InsertId.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 #include <random>
 
@@ -7,14 +10,36 @@ namespace MirelModules::Analytics {
 
 namespace {
 
-std::mt19937_64& Generator() {
-    // Seeded once per thread from the system's entropy; the game's own seeded generator is left
-    // alone so that ids never change what a seeded run plays.
-    thread_local std::mt19937_64 generator = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device()};
-        return std::mt19937_64(seed);
+// Bumped in the child of every fork(): a generator copied into a child would go on to make the
+// very ids its parent makes, so each generator seeds itself again when it sees a new count.
+std::atomic<unsigned> g_forks{0};
+
+unsigned Forks() {
+#ifndef __EMSCRIPTEN__  // a browser page never forks
+    static const bool registered = [] {
+        pthread_atfork(nullptr, nullptr, [] { g_forks.fetch_add(1, std::memory_order_relaxed); });
+        return true;
     }();
+    (void)registered;
+#endif
+    return g_forks.load(std::memory_order_relaxed);
+}
+
+std::mt19937_64 Seeded() {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+}
+
+std::mt19937_64& Generator() {
+    // One per thread, seeded from the system's entropy; the game's own seeded generator is left
+    // alone so that ids never change what a seeded run plays.
+    thread_local unsigned seededAt = Forks();
+    thread_local std::mt19937_64 generator = Seeded();
+    if (const unsigned now = Forks(); now != seededAt) {
+        generator = Seeded();
+        seededAt = now;
+    }
     return generator;
 }
 
@@ -24,7 +49,6 @@ void AppendHex(std::string& text, std::uint64_t bits, int digits) {
 }
 
 }  // namespace
-
 std::string NewInsertId() {
     std::uint64_t high = Generator()();
     std::uint64_t low = Generator()();

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Sha256.h"
 
@@ -57,18 +58,17 @@ std::string GenerateId() {
     return crypto::ToHex(bytes.data(), bytes.size());
 }
 
-// Written beside and renamed into place, so a crash never leaves half an id behind.
-bool WriteIdFile(const std::filesystem::path& file, const std::string& id) {
+// Replaced whole, so a crash or a full disk never leaves half an id behind. Empty when written,
+// else why not.
+std::string WriteIdFile(const std::filesystem::path& file, const std::string& id) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const auto temporary = std::filesystem::path(file).concat(".tmp");
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush()) return false;
+    try {
+        ReplaceFile(file, id + "\n");
+        return {};
+    } catch (const FileWriteError& failure) {
+        return failure.what();
     }
-    std::filesystem::rename(temporary, file, error);
-    return !error;
 }
 
 std::string StoredOrNewId(const std::string& dataDir) {
@@ -82,8 +82,8 @@ std::string StoredOrNewId(const std::string& dataDir) {
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (IsHexId(id)) return id;
     id = GenerateId();
-    if (!WriteIdFile(file, id)) {
-        Log::Warning("Could not store the device id in " + file.string() + "; using one for this run only");
+    if (const std::string failure = WriteIdFile(file, id); !failure.empty()) {
+        Log::Warning("Could not store the device id (" + failure + "); using one for this run only");
     }
     return id;
 }

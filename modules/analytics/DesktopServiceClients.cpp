@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/ThreadName.h"
 #include "modules/analytics/JsonText.h"
@@ -344,18 +345,12 @@ void RememberReportedAttribution(const AdjustAttribution& attribution) {
     if (path.empty()) return;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    // Written aside and renamed, so a crash leaves the old record or the new one, never half of one.
-    const auto temporary = std::filesystem::path(path).concat(".tmp");
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << attribution.ToJson();
-        if (!file) {
-            AnalyticsDebug::LogError("Cannot write " + temporary.string());
-            return;
-        }
+    // Replaced whole: a crash or a full disk leaves the old record or the new one, never half of one.
+    try {
+        engine::ReplaceFile(path, attribution.ToJson());
+    } catch (const engine::FileWriteError& failure) {
+        AnalyticsDebug::LogError(failure.what());
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) AnalyticsDebug::LogError("Cannot write " + path.string() + ": " + error.message());
 }
 
 // The attribution this client reports comes from the "desktopAttribution" object of the analytics

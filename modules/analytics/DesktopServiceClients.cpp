@@ -1,6 +1,7 @@
 #include "modules/analytics/DesktopServiceClients.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -184,10 +185,25 @@ struct LogFile {
         Close();
         std::error_code error;
         std::filesystem::create_directories(wanted, error);
-        file = std::fopen((wanted / "analytics.jsonl").c_str(), "a");
+        // Read as well as appended to: its last byte is looked at.
+        file = std::fopen((wanted / "analytics.jsonl").c_str(), "a+");
         if (!file) return false;
         directory = wanted.native();
-        return true;
+        return EndsWithALineBreak();
+    }
+    // A run killed in the middle of a line leaves it without its line break: the next line starts
+    // on a line of its own, not glued onto the cut one (a reader drops that one alone).
+    bool EndsWithALineBreak() {
+        struct stat opened {};
+        if (::fstat(::fileno(file), &opened) != 0) return false;
+        char last = '\n';
+        if (opened.st_size > 0 && ::pread(::fileno(file), &last, 1, opened.st_size - 1) != 1) return false;
+        if (last == '\n') return true;
+        if (std::fputc('\n', file) != EOF && std::fflush(file) == 0) return true;
+        const int error = errno;
+        Close();
+        errno = error;
+        return false;
     }
 };
 
@@ -198,8 +214,9 @@ LogFile& OpenLog() {
 
 enum class Flush { Now, WithTheNextLine };
 
-// Whether the last write of the log failed and was reported: a log that cannot be written is
-// reported once, not at every call, until a write works again. Guarded by FileMutex.
+// Whether a failure of the log was reported: a log that cannot be written is reported once a run
+// (and data directory), not at every call, nor again each time a write seems to work in between.
+// Guarded by FileMutex.
 bool& FailureReported() {
     static bool reported = false;
     return reported;
@@ -210,7 +227,7 @@ void ReportFailure(const std::filesystem::path& path, int error) {
     if (!std::exchange(FailureReported(), true)) {
         AnalyticsDebug::LogError("Cannot write the analytics log " + path.string() + ": " +
                                  std::strerror(error) +
-                                 "; calls are not recorded until it can be written again");
+                                 "; calls are not recorded while it cannot be written (said once)");
     }
 }
 
@@ -232,9 +249,7 @@ void Record(Line& line, Flush flush = Flush::Now) {
         // Opened afresh at the next call: the failure may be over by then.
         log.Close();
         ReportFailure(directory / "analytics.jsonl", error);
-        return;
     }
-    FailureReported() = false;
 }
 
 void Record(const char* service, const char* call) {
@@ -478,6 +493,7 @@ void SetDataDirectory(const std::filesystem::path& directory) {
     std::lock_guard lock(FileMutex());
     OpenLog().Close();
     DirectorySetting() = directory;
+    FailureReported() = false;
 }
 
 std::filesystem::path DataDirectory() {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -112,25 +116,55 @@ TEST_F(DesktopClientsTest, UserPropertiesAreWrittenAsTheyAreAtEachCall) {
     EXPECT_EQ(lines[5]["properties"], Json::object());
 }
 
-// A log that cannot be written (a full disk, a data dir that cannot be made) is reported once per
-// run of failures, not at every call; a write that works again ends the run.
-TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceUntilItWorksAgain) {
+// A log that cannot be written (a full disk, a data dir that cannot be made) is reported once a run,
+// not at every call: neither a line that only reached the file's buffer nor a write that works in
+// between brings the report back. A new data directory is a new log.
+TEST_F(DesktopClientsTest, AFailingLogIsReportedOnceARun) {
     std::filesystem::create_directories(m_dir);
     std::filesystem::create_symlink("/dev/full", m_dir / "analytics.jsonl");
     engine::LogCapture log;
-    for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
+    IAmplitudeClient& amplitude = ServiceClients::Amplitude();
+    for (int i = 0; i < 5; ++i) {
+        amplitude.SetUserProperties({{"session", i}});  // buffered until the event's own line
+        amplitude.LogEvent("E", nullptr, "id");
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.HasFragment("Cannot write the analytics log " + (m_dir / "analytics.jsonl").string() +
                                 ": No space left on device;"));
 
     std::filesystem::remove(m_dir / "analytics.jsonl");
-    ServiceClients::Amplitude().UploadEvents();
+    amplitude.UploadEvents();
     EXPECT_EQ(Lines().size(), 1u);
     std::filesystem::remove(m_dir / "analytics.jsonl");
     std::filesystem::create_directories(m_dir / "analytics.jsonl");  // a folder where the file should be
-    for (int i = 0; i < 5; ++i) ServiceClients::Amplitude().UploadEvents();
+    for (int i = 0; i < 5; ++i) amplitude.UploadEvents();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+
+    SetDataDirectory(m_dir);
+    amplitude.UploadEvents();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(log.HasFragment(": Is a directory;"));
+}
+
+// A run killed in the middle of a line: the next run's first line starts on a line of its own.
+TEST_F(DesktopClientsTest, ALineCutOffByAKillIsNotGluedToTheNextRunsFirstLine) {
+    std::filesystem::create_directories(m_dir);
+    const std::string earlier = R"({"service":"Amplitude","call":"UploadEvents"})";
+    std::ofstream(m_dir / "analytics.jsonl") << earlier << "\n"
+                                             << R"({"service":"Amplitude","call":"Log)";
+    ServiceClients::Amplitude().UploadEvents();
+    ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(FileText(), earlier + "\n" + R"({"service":"Amplitude","call":"Log)" + "\n" + earlier + "\n" +
+                              earlier + "\n");
+
+    // A file that ends whole, and an empty one, get no blank line.
+    SetDataDirectory(m_dir);
+    ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(FileText().find("\n\n"), std::string::npos);
+    std::filesystem::resize_file(m_dir / "analytics.jsonl", 0);
+    SetDataDirectory(m_dir);
+    ServiceClients::Amplitude().UploadEvents();
+    EXPECT_EQ(FileText(), earlier + "\n");
 }
 
 TEST_F(DesktopClientsTest, NothingIsWrittenWithoutADataDirectory) {
@@ -198,6 +232,46 @@ TEST_F(DesktopClientsTest, AnAttributionIsReportedWhenItChangesNotAtEveryLaunch)
     int changedLines = 0;
     for (const auto& line : Lines()) changedLines += line["call"] == "AttributionChanged";
     EXPECT_EQ(changedLines, 3);
+}
+
+// On a full disk the remembered attribution stays as it was, not an empty file: the next launch
+// still knows what was reported. (A file size limit of 0 stands in for the full disk, in a child.)
+TEST_F(DesktopClientsTest, AFullDiskLeavesTheRememberedAttributionWhole) {
+    const auto launchWith = [](const char* settingsJson) {
+        engine::Resources::ScopedOverride settings("Analytics/Settings", settingsJson);
+        std::promise<void> reported;
+        AdjustConfig config;
+        config.attributionChangedDelegate = [&reported](const AdjustAttribution&) { reported.set_value(); };
+        ServiceClients::Adjust().Start(config);
+        const bool done =
+            reported.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        ServiceClients::Adjust().Start(AdjustConfig{});  // the report is remembered once it is over
+        return done;
+    };
+    ASSERT_TRUE(launchWith(R"({"desktopAttribution": {"network": "Organic"}})"));
+    const auto file = m_dir / "adjust_attribution.json";
+    const auto remembered = [&file] {
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto attribution = AdjustAttribution::FromJson(text);
+        return attribution ? attribution->network : std::nullopt;
+    };
+    ASSERT_EQ(remembered(), std::optional<std::string>("Organic"));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        engine::LogCapture log;
+        const bool reported = launchWith(R"({"desktopAttribution": {"network": "Paid"}})");
+        _exit(reported && log.HasFragment("Cannot write " + file.string()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not logged";
+    EXPECT_EQ(remembered(), std::optional<std::string>("Organic"));
 }
 
 TEST_F(DesktopClientsTest, WithoutAnAttributionInTheSettingsNoneIsReported) {

@@ -1,8 +1,10 @@
 #include "app/Autoplayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 
@@ -434,8 +436,11 @@ void Autoplayer::WriteLevelLog(Screen outcome, double seconds) {
                   R"("battleSeconds":%.2f,)",
                   m_level.number, OutcomeName(outcome == Screen::Victory), m_level.decidedBy.c_str(),
                   m_level.blueAlive, m_level.redAlive, seconds);
+    if (!m_levelLogError.empty()) return;
+    errno = 0;
     *m_levelLog << head << R"("shots":)" << counts(m_level.shots) << R"(,"kills":)" << counts(m_level.kills)
                 << "}" << std::endl;
+    if (!*m_levelLog) m_levelLogError = errno != 0 ? std::strerror(errno) : "the write failed";
 }
 
 void Autoplayer::Finish(engine::FrameLoop& loop, const std::string& error) {

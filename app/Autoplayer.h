@@ -78,6 +78,8 @@ public:
     const std::vector<std::string>& Lines() const { return m_lines; }
     // Where the per-level JSON lines go (none unless set).
     void SetLevelLog(std::ostream* log) { m_levelLog = log; }
+    // Why the level log could not be written (a full disk); empty while every line reached it.
+    const std::string& LevelLogError() const { return m_levelLogError; }
 
 private:
     enum class Screen { None, Start, Formation, Path, CountDown, Battle, Victory, Defeat, Exit };
@@ -143,6 +145,7 @@ private:
     engine::RandomGenerator m_random;
 
     std::ostream* m_levelLog = nullptr;
+    std::string m_levelLogError;
     Level m_level;
     SceneParts m_parts;
     Screen m_screen = Screen::None;

@@ -35,6 +35,7 @@ bool AutoplayRun::OpenLevelLog(const std::string& path, std::ostream& errors) {
         return false;
     }
     m_player.SetLevelLog(&m_levelLog);
+    m_levelLogPath = path;
     return true;
 }
 
@@ -46,6 +47,11 @@ std::optional<int> AutoplayRun::ExitCode(std::ostream& errors) const {
         return 1;
     }
     if (m_player.Failed()) return 1;
+    if (!m_player.LevelLogError().empty()) {
+        errors << "siegepath: cannot write the level log " << m_levelLogPath << ": "
+               << m_player.LevelLogError() << "\n";
+        return 1;
+    }
     return std::nullopt;
 }
 

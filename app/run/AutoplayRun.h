@@ -37,7 +37,8 @@ public:
     void Detach() { m_hook.Reset(); }
 
     const std::vector<std::string>& Lines() const { return m_player.Lines(); }
-    // 1 when the player stopped short of its levels (said on `errors`) or gave up on one.
+    // 1 when the player stopped short of its levels (said on `errors`), gave up on one, or a level
+    // log line could not be written (said on `errors` with the reason).
     std::optional<int> ExitCode(std::ostream& errors) const;
 
 private:
@@ -45,6 +46,7 @@ private:
     Role m_role;
     int m_levels;
     std::ofstream m_levelLog;
+    std::string m_levelLogPath;
     engine::FrameLoop::ScopedHook m_hook;
 };
 

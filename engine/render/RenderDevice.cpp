@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "engine/platform/FileReplace.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RasterEdits.h"
 #include "engine/render/SvgDrawing.h"
@@ -538,20 +539,46 @@ Rgba8 RenderDevice::ReadPixel(int x, int y) const {
     return pixel;
 }
 
+namespace {
+
+// An SDL stream that collects what is written to it: the PNG is made in memory, so that its file
+// is written (and every failure of that seen) in one place.
+SDL_RWops* CollectingStream(std::string& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // Only asked where it stands: the PNG is written front to back.
+        if (whence != RW_SEEK_CUR) return SDL_SetError("a collected PNG is written front to back");
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+}  // namespace
+
 void RenderDevice::SavePng(const std::string& path) const {
     SDL_Surface* frame = m_impl->CopyFrame();
-    // Opened here rather than by SDL, so a refusal carries the system's reason.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        const int reason = errno;
-        SDL_FreeSurface(frame);
-        throw std::runtime_error("Cannot write " + path + ": " + std::strerror(reason));
-    }
-    SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
-    if (out == nullptr) std::fclose(file);
+    std::string png;
+    SDL_RWops* out = CollectingStream(png);
     const int failed = out == nullptr ? -1 : IMG_SavePNG_RW(frame, out, 1);
     SDL_FreeSurface(frame);
-    if (failed != 0) ThrowSdl("Cannot write " + path);
+    if (failed != 0) ThrowSdl("Cannot make the PNG for " + path);
+    ReplaceFile(path, png);
 }
 
 }  // namespace engine

@@ -100,7 +100,8 @@ public:
     // Shows the frame (windows only; offscreen frames stay readable).
     void Present();
     Rgba8 ReadPixel(int x, int y) const;
-    // Writes the current frame as PNG; throws std::runtime_error with SDL's reason on failure.
+    // Writes the current frame as a PNG file (replaced whole, see ReplaceFile); throws
+    // std::runtime_error with the reason on failure, FileWriteError when the file was not written.
     void SavePng(const std::string& path) const;
 
 private:

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 #include "app/SiegeApp.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
 #include "tests/app/HeadlessOptions.h"
 #include "units/SoldierComponent.h"
 #include "units/troops/PetardMan.h"
@@ -119,6 +121,47 @@ TEST(StressScene, TheLevelLogAgreesWithTheLevelLines) {
     const nlohmann::json& last = run.logged.back();
     EXPECT_LE(Sum(last.at("kills"), "blue"), run.soldiersRed - last.at("redAlive").get<int>());
     EXPECT_LE(Sum(last.at("kills"), "red"), run.soldiersBlue - last.at("blueAlive").get<int>());
+}
+
+// A level log or a screenshot on a full device: the run says which file could not be written and
+// why, and ends with a failure.
+TEST(StressScene, OutputsToAFullDeviceAreReportedAndFailTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ScopedShippedConfiguration config{std::string(kShortLevel)};
+    const struct {
+        const char* name;
+        bool levelLog;
+        const char* says;
+    } cases[] = {
+        {"level log", true, "siegepath: cannot write the level log /dev/full: No space left on device"},
+        {"screenshot", false, "Cannot write /dev/full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppOptions options = HeadlessOptions("full-device", 5);
+        if (c.levelLog) {
+            options.autoplay = true;
+            options.levelLog = "/dev/full";
+        } else {
+            options.screenshotFile = "/dev/full";
+            options.screenshotAt = 1.0;
+        }
+        std::ostringstream out;
+        std::ostringstream errors;
+        auto* const stderrBuffer = std::cerr.rdbuf(errors.rdbuf());
+        int exitCode = 0;
+        {
+            engine::LogCapture log;
+            SiegeApp app(options);
+            app.SetOutput(out);
+            if (app.Start()) exitCode = app.Run();
+            if (log.HasFragment(c.says)) errors << c.says;
+        }
+        std::cerr.rdbuf(stderrBuffer);
+        EXPECT_NE(exitCode, 0);
+        EXPECT_NE(errors.str().find(c.says), std::string::npos) << errors.str();
+        fs::remove_all(*options.dataDir);
+    }
 }
 
 TEST(StressScene, ANamedVariantIsPlayedAndAnUnknownOneIsAnError) {

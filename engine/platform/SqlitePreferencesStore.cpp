@@ -4,12 +4,15 @@
 // one started, once; when no file can be used at all the store keeps working in memory.
 //
 // What happens to a file that cannot be opened for writing depends on why:
-//   held by another live process (busy, locked)         -> memory for this run, the file untouched
-//   the disk or the folder (full, I/O, cannot create)   -> memory for this run, the file untouched
+//   it cannot be written here and now: held by another live process (busy, locked), the disk or
+//   the folder (full, I/O, read-only, cannot create), a file that is read-only or was last written
+//   by a newer SQLite (a header write version above 2)
+//       -> its values are read into memory and used for this run; the file is left as it is
 //   anything about the file itself: damaged pages, keys out of order, an unsupported format, a
-//   header that forbids writing, a table of another shape -> moved aside, started afresh
+//   header that forbids reading, a table of another shape -> moved aside, started afresh
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -49,10 +53,12 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Failures that say nothing against the file: another process holds it, or the disk or the folder
-// cannot be used right now. Moving the file aside for them would lose the user's store.
+// Failures that say nothing against the file: another process holds it, the disk or the folder
+// cannot be used right now, or the file may be read but not written. Moving the file aside for them
+// would lose the user's store.
 bool IsOutsideTheFile(int code) {
     switch (code & 0xff) {
+        case SQLITE_READONLY:
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_FULL:
@@ -73,6 +79,23 @@ struct OpenFailure {
     int code;
     std::string message;
 };
+
+// A path as a "file:" URI: every byte that could mean something in a URI is %-escaped.
+std::string FileUri(const std::string& path, std::string_view parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?" + std::string(parameters);
+}
 
 std::string TimestampSuffix() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -299,11 +322,99 @@ private:
 
         auto failure = Open(m_path);
         if (!failure) return;
-        if (!IsOutsideTheFile(failure->code) && std::filesystem::is_regular_file(m_path, ignored)) {
+        if (!std::filesystem::is_regular_file(m_path, ignored)) {
+            FallBackToMemory(failure->message);
+            return;
+        }
+        if (!IsOutsideTheFile(failure->code)) {
             Recover(failure->message);
             return;
         }
+        // The file may still hold the user's store: the run goes on with its values, in memory.
+        auto unread = OpenCopyInMemory(failure->message);
+        if (!unread) return;
+        if (!IsOutsideTheFile(unread->code)) {
+            Recover(unread->message);
+            return;
+        }
         FallBackToMemory(failure->message);
+    }
+
+    // Reads the file without writing to it and continues in memory from a copy of its values.
+    // nullopt once that works; the failure of reading otherwise (nothing open then).
+    std::optional<OpenFailure> OpenCopyInMemory(const std::string& whyNotWritable) {
+        bool walSkipped = false;
+        auto failure = OpenForReading(walSkipped);
+        if (failure) return failure;
+        if (auto damage = CheckIntegrity()) return damage;
+        if (const int code = m_select.Prepare(m_db, kSelect); code != SQLITE_OK)
+            return Abandon((code & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : code);
+        m_select.Finalize();
+        sqlite3* disk = std::exchange(m_db, nullptr);
+        failure = Open(":memory:");
+        if (!failure) failure = CopyRows(disk);
+        sqlite3_close_v2(disk);
+        if (failure) {
+            Close();
+            return failure;
+        }
+        m_inMemory = true;
+        Log::Warning("Preferences database " + m_path + " cannot be written (" + whyNotWritable +
+                     "); its values are read and changes are kept in memory for this run" +
+                     (walSkipped ? " (its latest changes, in " + m_path + "-wal, could not be read)" : "") +
+                     "; the file is left as it is");
+        return std::nullopt;
+    }
+
+    // Read-only; where even that needs a write (a write-ahead journal's index on a full disk or in a
+    // folder that cannot be written), the file alone is read as it stands.
+    std::optional<OpenFailure> OpenForReading(bool& walSkipped) {
+        std::optional<OpenFailure> failure;
+        for (const char* parameters : {"mode=ro", "immutable=1"}) {
+            const int code = sqlite3_open_v2(FileUri(m_path, parameters).c_str(), &m_db,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            failure = code == SQLITE_OK ? std::nullopt : std::optional(Abandon(code));
+            if (!failure) {
+                sqlite3_extended_result_codes(m_db, 1);
+                sqlite3_busy_timeout(m_db, 2000);
+                failure = Probe("SELECT COUNT(*) FROM sqlite_schema");
+            }
+            if (!failure) {
+                std::error_code ignored;
+                walSkipped = parameters == std::string_view("immutable=1") &&
+                             std::filesystem::file_size(m_path + "-wal", ignored) > 0 && !ignored;
+                return std::nullopt;
+            }
+            if (!IsOutsideTheFile(failure->code)) return failure;
+        }
+        return failure;
+    }
+
+    std::optional<OpenFailure> Probe(const char* sql) {
+        if (const int code = Exec(sql); code != SQLITE_OK) return Abandon(code);
+        return std::nullopt;
+    }
+
+    std::optional<OpenFailure> CopyRows(sqlite3* disk) {
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        int code = sqlite3_prepare_v2(disk, "SELECT key, kind, text_value, int_value FROM preferences", -1,
+                                      &all, nullptr);
+        if (code == SQLITE_OK)
+            code = sqlite3_prepare_v2(m_db, "INSERT INTO preferences VALUES (?1, ?2, ?3, ?4)", -1, &insert,
+                                      nullptr);
+        if (code == SQLITE_OK) code = Exec("BEGIN");
+        while (code == SQLITE_OK && (code = sqlite3_step(all)) == SQLITE_ROW) {
+            for (int column = 0; column < 4; ++column)
+                sqlite3_bind_value(insert, column + 1, sqlite3_column_value(all, column));
+            code = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+            sqlite3_reset(insert);
+        }
+        if (code == SQLITE_DONE) code = Exec("COMMIT");
+        sqlite3_finalize(all);
+        sqlite3_finalize(insert);
+        if (code == SQLITE_OK) return std::nullopt;
+        return OpenFailure{code, std::string("reading its values: ") + sqlite3_errstr(code)};
     }
 
     // Moves the file aside and opens a fresh one; a fresh file that fails too is not moved again.

@@ -121,9 +121,10 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
     EXPECT_TRUE(variant == "A" || variant == "B") << variant;
 }
 
-// A store whose header forbids writing was once kept in place, so every later run was a new user
-// in memory. It is moved aside once; the fresh store carries the user from then on.
-TEST_F(AppAnalytics, AStoreThatCannotBeWrittenIsReplacedOnceNotAtEveryRun) {
+// A store whose header forbids writing (a newer SQLite wrote it) is the player's store all the same:
+// every later run reads it and goes on as the same user, says once that it cannot write it, and
+// leaves it as it is for the version that can.
+TEST_F(AppAnalytics, AStoreThatCannotBeWrittenIsReadAtEveryRunAndLeftInPlace) {
     const auto runOnce = [this] {
         AsInANewProcess();
         SiegeApp app(HeadlessRun(m_dataDir, 150));
@@ -131,32 +132,36 @@ TEST_F(AppAnalytics, AStoreThatCannotBeWrittenIsReplacedOnceNotAtEveryRun) {
         EXPECT_EQ(app.Run(), 0);
     };
     runOnce();
+    const fs::path file = m_dataDir / "preferences.sqlite";
     {
-        std::fstream store(m_dataDir / "preferences.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream store(file, std::ios::in | std::ios::out | std::ios::binary);
         store.seekp(18);
         store.put(3);  // the write version: readers may read, no writer may write
     }
-    // The first launch is decided (and logged) when the session starts, before it can be sent.
+    const auto bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string locked = bytes();
     engine::LogCapture log;
     for (int run = 2; run <= 4; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         runOnce();
     }
     std::size_t firstLaunches = 0;
+    std::size_t warnings = 0;
     for (const auto& entry : log.Entries()) {
         firstLaunches += entry.text.find("TrackEvent [AMPLITUDE]: LAUNCH_FIRST_TIME ::") != std::string::npos;
+        warnings += entry.text.find("cannot be written") != std::string::npos;
     }
-    EXPECT_EQ(firstLaunches, 1u) << "only the run that found the store unwritable starts a new user";
-    const auto record =
-        Json::parse(engine::MakeSqlitePreferencesStore((m_dataDir / "preferences.sqlite").string())
-                        ->GetString("AnalyticsModule_User_Data"));
-    EXPECT_EQ(record.at("sessionCount"), 3) << "runs 2 to 4 are one user's sessions";
-    int movedAside = 0;
-    for (const auto& entry : fs::directory_iterator(m_dataDir)) {
-        const std::string name = entry.path().filename().string();
-        movedAside += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal");
-    }
-    EXPECT_EQ(movedAside, 1);
+    EXPECT_EQ(firstLaunches, 0u) << "the player is not taken for a new user";
+    EXPECT_EQ(warnings, 3u) << "each run says it once";
+    EXPECT_EQ(bytes(), locked) << "the file is left as it is";
+    const auto record = Json::parse(
+        engine::MakeSqlitePreferencesStore(file.string())->GetString("AnalyticsModule_User_Data"));
+    EXPECT_EQ(record.at("sessionCount"), 1) << "the first run's user, as that run stored it";
+    for (const auto& entry : fs::directory_iterator(m_dataDir))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
 }
 
 TEST_F(AppAnalytics, TheModuleStartsOncePerRunNotAtEverySceneLoad) {

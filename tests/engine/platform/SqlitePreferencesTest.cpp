@@ -158,8 +158,6 @@ TEST_F(SqlitePreferences, ADamagedFileIsMovedAsideAndAFreshStoreStarted) {
         {"a table of another shape", ForeignDatabaseBytes(m_dir / "foreign.db")},
         // The four-byte schema format number at offset 44 holds 5, a format no reader knows.
         {"unsupported schema format", WithByte(valid, 47, 5)},
-        // A write version above 2: every read works, every write is refused.
-        {"header forbids writing", WithByte(valid, 18, 3)},
         {"header forbids reading", WithByte(valid, 19, 3)},
         // One bit of one key: the keys are out of order, so a lookup can find another key's row.
         {"one flipped bit in a key", KeyOrderBroken(valid)},
@@ -209,6 +207,79 @@ TEST_F(SqlitePreferences, AnUndamagedCopyOpensWithItsValues) {
     }
 }
 
+enum class Unwritable { NewerWriteVersion, ReadOnlyFile, ReadOnlyFolder, FullDisk };
+
+// Opens the store of `path` as a process for which it cannot be written; the exit status is 0 when
+// the store behaves (values read, one warning, the caller told, changes kept for the run), else
+// the sum of what failed: 1 values not read, 2 not one warning, 4 the caller not told, 8 changes
+// not kept, 10 privileges not dropped.
+[[noreturn]] void OpenUnwritable(const std::string& path, Unwritable cause) {
+    const bool readOnly = cause == Unwritable::ReadOnlyFile || cause == Unwritable::ReadOnlyFolder;
+    if (readOnly && geteuid() == 0 && setuid(65534) != 0) _exit(10);
+    if (cause == Unwritable::FullDisk) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    LogCapture capture;
+    auto store = MakeSqlitePreferencesStore(path);
+    int failures = 0;
+    if (store->GetString("key 17") != std::string(60, 'v')) failures |= 1;
+    if (capture.Count(LogLevel::Warning) != 1 || capture.Count(LogLevel::Error) != 0 ||
+        !capture.HasFragment("kept in memory"))
+        failures |= 2;
+    if (!store->HasFailedToWrite()) failures |= 4;
+    store->SetString("key 17", "changed for this run");
+    store->Save();
+    if (store->GetString("key 17") != "changed for this run") failures |= 8;
+    _exit(failures);
+}
+
+// A store that can be read but not written is not damage: this run goes on with its values (the
+// player's progress, consent and analytics identity) in memory, says so once, and leaves the file
+// as it is. Each case runs in a child process: a file size limit of 0 stands in for a full disk,
+// and a root test run drops to an unprivileged user so that read-only files are read-only.
+TEST_F(SqlitePreferences, AStoreThatCannotBeWrittenIsReadAndLeftInPlace) {
+    const std::string valid = ValidDatabaseBytes(m_dir / "valid.db");
+    fs::remove(m_dir / "valid.db");
+    constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr fs::perms kReadOnlyFolder =
+        kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const struct {
+        const char* name;
+        Unwritable cause;
+        fs::perms file;
+        fs::perms folder;
+    } cases[] = {
+        // A write version above 2: a newer SQLite wrote it; every read works, every write is refused.
+        {"newer write version", Unwritable::NewerWriteVersion, fs::perms::owner_read | fs::perms::owner_write,
+         fs::perms::all},
+        {"read-only file", Unwritable::ReadOnlyFile, kReadOnly, fs::perms::all},
+        {"read-only file in a read-only folder", Unwritable::ReadOnlyFolder, kReadOnly, kReadOnlyFolder},
+        {"full disk", Unwritable::FullDisk, fs::perms::owner_read | fs::perms::owner_write, fs::perms::all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.cause == Unwritable::NewerWriteVersion ? WithByte(valid, 18, 3) : valid;
+        WriteBytes(bytes);
+        fs::permissions(m_path, c.file);
+        fs::permissions(m_dir, c.folder);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) OpenUnwritable(m_path, c.cause);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        fs::permissions(m_dir, fs::perms::all);
+        fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "see OpenUnwritable for what failed";
+        std::ifstream in(m_path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "the file is left as it is";
+        EXPECT_TRUE(FilesMovedAside().empty());
+        for (const char* journal : {"-wal", "-shm"}) fs::remove(m_path + journal);
+    }
+}
+
 // A store another live process is writing is not damage: it is left as it is and this run keeps
 // its preferences in memory.
 TEST_F(SqlitePreferences, AStoreLockedByAnotherProcessIsLeftInPlace) {
@@ -237,6 +308,7 @@ TEST_F(SqlitePreferences, AStoreLockedByAnotherProcessIsLeftInPlace) {
         auto store = MakeSqlitePreferencesStore(m_path);
         EXPECT_TRUE(capture.HasFragment("kept in memory"));
         EXPECT_FALSE(capture.HasFragment("is damaged"));
+        EXPECT_EQ(store->GetString("kept"), "yes") << "the values are read all the same";
     }
     ASSERT_EQ(write(release[1], "x", 1), 1);
     waitpid(child, nullptr, 0);

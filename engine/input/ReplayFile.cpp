@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/platform/Log.h"
 
@@ -128,12 +127,16 @@ public:
         std::optional<double> delta;
         while (auto line = NextLine(replay.truncated)) {
             if (line->starts_with("> ")) {
+                if (replay.notes.size() >= kMaxReplayNotes) Fail(TooMany("notes", kMaxReplayNotes));
                 replay.notes.push_back({replay.frames.size(), std::string(line->substr(2))});
             } else if (line->starts_with("= ")) {
                 replay.end = std::string(line->substr(2));
             } else {
                 if (replay.end) Fail("a frame after the end line");
+                if (replay.frames.size() >= kMaxReplayFrames) Fail(TooMany("frames", kMaxReplayFrames));
                 replay.frames.push_back(ReadFrame(*line, delta));
+                m_events += replay.frames.back().events.size();
+                if (m_events > kMaxReplayEvents) Fail(TooMany("input events", kMaxReplayEvents));
             }
         }
         if (replay.truncated && replay.end) replay.end.reset();
@@ -141,6 +144,10 @@ public:
     }
 
 private:
+    static std::string TooMany(const char* what, std::size_t limit) {
+        return std::string("more ") + what + " than a replay holds (" + std::to_string(limit) + ")";
+    }
+
     [[noreturn]] void Fail(const std::string& what) const {
         throw ReplayFormatError("line " + std::to_string(m_line) + ": " + what);
     }
@@ -189,6 +196,8 @@ private:
             const auto line = NextLine(cut);
             if (!line) Fail("the file ends inside its header, before \"play\"");
             if (*line == "play") break;
+            if (header.options.size() + header.preferences.size() >= kMaxReplayHeaderEntries)
+                Fail(TooMany("options and preferences", kMaxReplayHeaderEntries));
             if (line->starts_with("option ")) {
                 header.options.push_back(ReadOption(line->substr(7)));
                 continue;
@@ -312,12 +321,17 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
-    int m_line = 0;
+    std::size_t m_line = 0;
+    std::size_t m_events = 0;
 };
 
 }  // namespace
 
 ReplayWriter::ReplayWriter(const std::string& path, const ReplayHeader& header) {
+    if (header.options.size() + header.preferences.size() > kMaxReplayHeaderEntries)
+        throw std::runtime_error("Cannot record the replay " + path +
+                                 ": more options and preferences than a " + "replay holds (" +
+                                 std::to_string(kMaxReplayHeaderEntries) + ")");
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0) throw std::runtime_error("Cannot write the replay " + path + ": " + std::strerror(errno));
     std::string text(kMagic);
@@ -359,7 +373,22 @@ void ReplayWriter::WriteLine(std::string line) {
     m_bytes += line.size();
 }
 
+bool ReplayWriter::Room(std::size_t& count, std::size_t add, std::size_t limit, const char* what) {
+    if (!Healthy()) return false;
+    if (add <= limit - count) {
+        count += add;
+        return true;
+    }
+    m_failed = true;
+    Log::Error(std::string("The replay is full (it holds ") + std::to_string(limit) + " " + what +
+               "); the rest of the run is not recorded");
+    return false;
+}
+
 void ReplayWriter::WriteFrame(const ReplayFrame& frame) {
+    if (!Room(m_frames, 1, kMaxReplayFrames, "frames") ||
+        !Room(m_events, frame.events.size(), kMaxReplayEvents, "input events"))
+        return;
     std::string line;
     if (!m_lastDelta || *m_lastDelta != frame.delta) {
         line += 't';
@@ -373,7 +402,9 @@ void ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     WriteLine(std::move(line));
 }
 
-void ReplayWriter::WriteNote(std::string_view text) { WriteLine("> " + OneLine(text)); }
+void ReplayWriter::WriteNote(std::string_view text) {
+    if (Room(m_notes, 1, kMaxReplayNotes, "notes")) WriteLine("> " + OneLine(text));
+}
 
 void ReplayWriter::WriteEnd(std::string_view finalState) { WriteLine("= " + OneLine(finalState)); }
 
@@ -386,12 +417,14 @@ Replay ReadReplay(const std::string& path) {
     if (size > kMaxReplayBytes)
         throw ReplayFormatError("The replay " + path + " is larger than a replay can be (" +
                                 std::to_string(size) + " bytes)");
+    // Read into a text of the file's size: no second copy of a large file.
+    std::string text(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in && !in.eof()) throw std::runtime_error("Cannot read the replay " + path);
+    text.resize(static_cast<std::size_t>(in.gcount()));
     try {
-        return ParseReplay(text.str());
+        return ParseReplay(text);
     } catch (const ReplayFormatError& failure) {
         throw ReplayFormatError("The replay " + path + " is damaged: " + failure.what());
     }

@@ -74,7 +74,8 @@ public:
 
 class ReplayWriter {
 public:
-    // Creates (or empties) the file and writes the header; throws std::runtime_error.
+    // Creates (or empties) the file and writes the header; throws std::runtime_error (also for a
+    // header of more than kMaxReplayHeaderEntries options and preferences).
     ReplayWriter(const std::string& path, const ReplayHeader& header);
     ~ReplayWriter();
     ReplayWriter(const ReplayWriter&) = delete;
@@ -84,21 +85,34 @@ public:
     // A line of text without line breaks (they become blanks).
     void WriteNote(std::string_view text);
     void WriteEnd(std::string_view finalState);
-    // False once a write failed (logged once); the run goes on unrecorded.
+    // False once a write failed or the replay is full (logged once); the run goes on unrecorded.
     bool Healthy() const { return m_fd >= 0 && !m_failed; }
     std::uint64_t BytesWritten() const { return m_bytes; }
 
 private:
     void WriteLine(std::string line);
+    // False (and the recording ended, said once) when one more of `what` would be too many.
+    bool Room(std::size_t& count, std::size_t add, std::size_t limit, const char* what);
 
     int m_fd = -1;
     bool m_failed = false;
     std::optional<double> m_lastDelta;
     std::uint64_t m_bytes = 0;
+    std::size_t m_frames = 0;
+    std::size_t m_events = 0;
+    std::size_t m_notes = 0;
 };
 
-// Largest replay file read (about days of play).
+// What one replay can hold. The writer stops recording at these (it says so once), and the reader
+// refuses a file beyond them, naming the line: a file of blank lines is a file of empty frames,
+// and memory is spent per frame, not per byte.
 inline constexpr std::uintmax_t kMaxReplayBytes = 256u * 1024u * 1024u;
+// About four and a half hours at 60 frames a second.
+inline constexpr std::size_t kMaxReplayFrames = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxReplayEvents = std::size_t{1} << 21;
+// Notes (one a level) and header lines (run options and preferences).
+inline constexpr std::size_t kMaxReplayNotes = std::size_t{1} << 16;
+inline constexpr std::size_t kMaxReplayHeaderEntries = std::size_t{1} << 14;
 
 // Throws ReplayFormatError (std::runtime_error when the file cannot be read).
 Replay ReadReplay(const std::string& path);

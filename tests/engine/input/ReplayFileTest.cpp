@@ -15,6 +15,7 @@
 #include "engine/input/ReplayRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
@@ -144,6 +145,81 @@ TEST(ReplayFile, DamagedFilesAreClearErrors) {
     std::string many = head + "t0.1";
     for (int i = 0; i < 5000; ++i) many += " b";
     EXPECT_THROW(ParseReplay(many + "\n"), ReplayFormatError);
+}
+
+// A replay holds so many frames, events, notes and header lines, and no more: a file at each bound
+// reads, one beyond it is refused at the line that goes beyond. (Blank lines are empty frames: a
+// file of them must not cost memory by the byte.)
+TEST(ReplayFile, AFileBeyondWhatAReplayHoldsIsRefusedAtTheLineBeyond) {
+    const std::string head = "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\nplay\n";
+    constexpr std::size_t kHeadLines = 7;
+    std::string events = "t0.1";
+    for (std::size_t i = 0; i < 4096; ++i) events += " b";
+    events += "\n";
+    const std::size_t framesOfEvents = kMaxReplayEvents / 4096;
+    std::string prefs;
+    for (std::size_t i = 0; i < kMaxReplayHeaderEntries; ++i)
+        prefs += "pref i k" + std::to_string(i) + " 1\n";
+    const struct {
+        const char* name;
+        std::string full;  // as much as a replay holds
+        std::string more;  // the line that goes beyond
+        std::size_t line;  // its number
+        const char* says;
+    } cases[] = {
+        {"frames", head + "t0.1\n" + std::string(kMaxReplayFrames - 1, '\n'), "\n",
+         kHeadLines + kMaxReplayFrames + 1, "more frames than a replay holds (1048576)"},
+        {"events",
+         [&] {
+             std::string text = head;
+             for (std::size_t i = 0; i < framesOfEvents; ++i) text += events;
+             return text;
+         }(),
+         "t0.1 b\n", kHeadLines + framesOfEvents + 1, "more input events than a replay holds"},
+        {"notes",
+         [&] {
+             std::string text = head;
+             for (std::size_t i = 0; i < kMaxReplayNotes; ++i) text += "> level\n";
+             return text;
+         }(),
+         "> level\n", kHeadLines + kMaxReplayNotes + 1, "more notes than a replay holds"},
+        {"header lines",
+         "siegepath-replay 1\nversion 1\nseed 1\nvariant A\nconfig x\ndrawn 1\n" + prefs + "play\n", "",
+         kHeadLines + kMaxReplayHeaderEntries, "more options and preferences than a replay holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(ParseReplay(c.full));
+        // The header case goes beyond with one more preference before "play".
+        const std::string beyond = c.more.empty()
+                                       ? std::string(c.full).insert(c.full.size() - 5, "pref i one.more 1\n")
+                                       : c.full + c.more;
+        try {
+            ParseReplay(beyond);
+            ADD_FAILURE() << "read";
+        } catch (const ReplayFormatError& error) {
+            EXPECT_EQ(std::string(error.what()).find("line " + std::to_string(c.line) + ": " + c.says), 0u)
+                << error.what();
+        }
+    }
+}
+
+// The writer never makes a file the reader refuses: at the bound it stops recording, once.
+TEST(ReplayFile, TheWriterStopsRecordingWhenTheReplayIsFull) {
+    const fs::path path = TempReplay("full");
+    {
+        LogCapture log;
+        ReplayWriter writer(path.string(), ReplayHeader{"1", 1, "A", "x", true, {}, {}});
+        for (std::size_t i = 0; i < kMaxReplayFrames; ++i) writer.WriteFrame({0.02, {}});
+        EXPECT_TRUE(writer.Healthy());
+        writer.WriteFrame({0.02, {}});
+        writer.WriteFrame({0.02, {}});
+        EXPECT_FALSE(writer.Healthy());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.HasFragment("The replay is full (it holds 1048576 frames)"));
+    }
+    EXPECT_EQ(ReadReplay(path.string()).frames.size(), kMaxReplayFrames);
+    fs::remove(path);
 }
 
 TEST(ReplayFile, AFileTooLargeIsRefusedBeforeItIsRead) {

@@ -38,7 +38,9 @@ constexpr int kWindowFrameAllowance = 48;
 // The pixel size a drawing is rasterized at. Above a few pixels it is rounded to an even number so
 // that something slowly growing re-rasterizes every other pixel, not every frame.
 int ArtPixels(float pixels) {
-    const int exact = std::max(1, static_cast<int>(std::lround(pixels)));
+    // Bounded before rounding: a drawing scaled past any screen is refused by its rasterizer.
+    const float bounded = pixels < 1.0e6f ? pixels : 1.0e6f;
+    const int exact = std::max(1, static_cast<int>(std::lround(bounded)));
     return exact <= 24 ? exact : (exact + 1) / 2 * 2;
 }
 
@@ -116,6 +118,9 @@ struct RenderDevice::Impl {
     // The drawing, its pixel size, silhouette, quarter turns and the colour multiplied into it.
     using ArtKey = std::tuple<std::uint64_t, int, int, bool, int, std::uint32_t>;
     std::map<ArtKey, SDL_Texture*> art;
+    // Rasterizations that failed, and the drawings whose failure was logged.
+    std::set<ArtKey> failedArt;
+    std::set<std::uint64_t> failedDrawings;
     using PanelKey = std::tuple<int, int, std::uint32_t>;
     std::map<PanelKey, SDL_Texture*> panels;
     // SDL's software renderer blends a filled rectangle pixel by pixel, well over twice as slowly as
@@ -192,7 +197,17 @@ struct RenderDevice::Impl {
         colour.a = 255;
         const ArtKey key{drawing.Serial(), pixelWidth, pixelHeight, silhouette, turns, Packed(colour)};
         if (auto it = art.find(key); it != art.end()) return it->second;
-        RasterImage image = Turned(drawing.Rasterize(pixelWidth, pixelHeight), turns);
+        if (failedArt.contains(key)) return nullptr;
+        RasterImage image;
+        try {
+            image = Turned(drawing.Rasterize(pixelWidth, pixelHeight), turns);
+        } catch (const ArtLoadError& failure) {
+            // Remembered: a drawing that cannot be drawn costs its failure once, not at every frame.
+            failedArt.insert(key);
+            if (failedDrawings.insert(drawing.Serial()).second)
+                Log::Error(std::string(failure.what()) + "; it is not drawn");
+            return nullptr;
+        }
         if (silhouette) MakeSilhouette(image);
         MultiplyColour(image, colour.r, colour.g, colour.b);
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -477,6 +492,7 @@ void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement)
     SDL_Texture* texture =
         m_impl->ArtTexture(art, ArtPixels(rasterWidth * scale), ArtPixels(rasterHeight * scale), p.silhouette,
                            std::max(turns, 0), p.artColour);
+    if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
     SDL_SetTextureAlphaMod(texture, p.tint.a);
     const bool opaque =

@@ -4,7 +4,10 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+
+#include "engine/render/SvgWorkBound.h"
 
 namespace engine {
 
@@ -16,6 +19,9 @@ struct SvgDrawing::Handle {
 };
 
 namespace {
+
+// The size of the drawing made at load, its longer side in pixels.
+constexpr double kLoadCheckPixels = 32.0;
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
     throw ArtLoadError("Cannot load the drawing " + file.string() + ": " + reason);
@@ -42,6 +48,7 @@ std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& 
     if (!in) Fail(file, "no such file or it cannot be read");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) Fail(file, "the file is empty");
+    if (auto tooCostly = SvgBeyondWorkBound(bytes)) Fail(file, *tooCostly);
 
     auto handle = std::make_unique<Handle>();
     GError* error = nullptr;
@@ -67,14 +74,24 @@ std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& 
     }
     if (!(width > 0.0) || !(height > 0.0))
         Fail(file, "the drawing has no size (give it a width, height or viewBox)");
-    return std::shared_ptr<const SvgDrawing>(
+    std::shared_ptr<const SvgDrawing> drawing(
         new SvgDrawing(file, std::move(handle), static_cast<float>(width), static_cast<float>(height)));
+    // Drawn once now, small: a drawing that parses but cannot be drawn is refused here, with its
+    // name, not found out when a frame first draws it.
+    const double fit = kLoadCheckPixels / std::max(width, height);
+    drawing->Rasterize(static_cast<int>(std::ceil(width * fit)), static_cast<int>(std::ceil(height * fit)));
+    return drawing;
 }
 
 RasterImage SvgDrawing::Rasterize(int width, int height) const {
     RasterImage image;
     image.width = std::max(width, 1);
     image.height = std::max(height, 1);
+    if (static_cast<std::int64_t>(image.width) * image.height > kMaxRasterPixels) {
+        throw ArtLoadError("Cannot draw the drawing " + m_file.string() + " at " +
+                           std::to_string(image.width) + "x" + std::to_string(image.height) +
+                           " pixels: more than a drawing is drawn at");
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_t* cr = cairo_create(surface);
     // The drawing is stretched to the target, as a sprite of another aspect is.

@@ -23,9 +23,14 @@ struct RasterImage {
     std::vector<std::uint8_t> rgba;
 };
 
+// The most pixels one rasterization makes (a 4096 x 4096 image).
+inline constexpr std::int64_t kMaxRasterPixels = std::int64_t{4096} * 4096;
+
 class SvgDrawing {
 public:
-    // Throws ArtLoadError for a missing, unreadable or malformed file.
+    // Throws ArtLoadError for a missing, unreadable or malformed file, for one beyond the work a
+    // drawing may take (see SvgWorkBound.h), and for one that cannot be drawn: it is drawn once,
+    // small, before it is handed out.
     static std::shared_ptr<const SvgDrawing> Load(const std::filesystem::path& file);
     ~SvgDrawing();
     SvgDrawing(const SvgDrawing&) = delete;
@@ -37,7 +42,8 @@ public:
     float Height() const { return m_height; }
     // Unique among all drawings loaded in this run (texture caches key on it).
     std::uint64_t Serial() const { return m_serial; }
-    // The whole drawing stretched to width x height pixels (each at least 1).
+    // The whole drawing stretched to width x height pixels (each at least 1). Throws ArtLoadError
+    // when it cannot be drawn, or at more than kMaxRasterPixels.
     RasterImage Rasterize(int width, int height) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SvgDrawing.h"
+#include "engine/render/SvgWorkBound.h"
 
 namespace engine {
 namespace {
@@ -92,6 +94,97 @@ TEST_F(ArtTest, AMissingOrBrokenDrawingIsAnErrorNamingTheFile) {
         }
     }
     EXPECT_THROW(SpriteRenderer("Art/Nowhere", {1, 1}), ArtLoadError) << "a sprite loads its art when made";
+}
+
+// A few kilobytes of <use> elements, each instancing ten of the level below: ten million
+// rectangles once drawn.
+std::string UseChain(int levels) {
+    std::string text =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="10" )"
+        R"(height="10"><defs><rect id="l0" width="1" height="1"/>)";
+    for (int level = 1; level <= levels; ++level) {
+        text += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i) text += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+        text += "</g>";
+    }
+    return text + "</defs><use xlink:href=\"#l" + std::to_string(levels) + "\"/></svg>";
+}
+
+// A drawing beyond the work a drawing may take, or one that cannot be drawn, is refused when it is
+// loaded (which the app does for every drawing at start), naming the file and the reason.
+TEST_F(ArtTest, AHostileDrawingIsRefusedAtLoad) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)";
+    std::string deep = svg;
+    for (int i = 0; i < 300; ++i) deep += "<g>";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"UseChain", UseChain(7), "its references instance too many"},
+        {"Loop", svg + R"(<g id="a"><use href="#b"/></g><g id="b"><use href="#a"/></g></svg>)",
+         "its references make a loop"},
+        {"Entities",
+         R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "<rect width='1' height='1'/>">]>)" + svg +
+             "&a;</svg>",
+         "it declares entities"},
+        {"Deep", deep, "nested too deeply"},
+        {"Turbulence",
+         svg + R"(<filter id="f"><feTurbulence baseFrequency="0.1" numOctaves="100000"/></filter>)" +
+             R"x(<rect width="10" height="10" filter="url(#f)"/></svg>)x",
+         "too many octaves"},
+        {"Large", svg + std::string(kMaxSvgBytes, ' ') + "</svg>", "larger than a drawing can be"},
+        // Text at a size the font library cannot make ends the process inside librsvg.
+        {"Text", svg + R"(<text font-size="1e30">x</text></svg>)", "it holds text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("Art/") + c.name + ".svg", c.text);
+        try {
+            ArtLibrary::Get(std::string("Art/") + c.name);
+            ADD_FAILURE() << "loaded";
+        } catch (const ArtLoadError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(std::string(c.name) + ".svg"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+    // The same chain a level short stays within the bound and draws.
+    Write("Art/ShortChain.svg", UseChain(3));
+    EXPECT_NO_THROW(ArtLibrary::Get("Art/ShortChain"));
+}
+
+TEST_F(ArtTest, EveryShippedDrawingIsWithinTheWorkBound) {
+    int drawings = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(SIEGE_RESOURCE_DIR) / "Art")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(SvgBeyondWorkBound(text), std::nullopt) << entry.path();
+        ++drawings;
+    }
+    EXPECT_GT(drawings, 0);
+}
+
+// A drawing that fails to rasterize at draw time (here: a size beyond any screen) is tried once and
+// logged once, not again at every frame.
+TEST_F(ArtTest, ADrawingThatCannotBeDrawnIsTriedAndLoggedOnce) {
+    const auto square = ArtLibrary::Get("Art/Square");
+    LogCapture log;
+    ArtPlacement huge;
+    huge.centre = {270, 480};
+    huge.width = huge.height = 100000.0f;
+    device->Clear({1, 2, 3, 255});
+    for (int frame = 0; frame < 3; ++frame) device->DrawArt(*square, huge);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.HasFragment("Square.svg at 100000x100000 pixels")) << "names the drawing";
+    EXPECT_EQ(device->ArtTextureCount(), 0u);
+    EXPECT_EQ(device->ReadPixel(270, 480), (Rgba8{1, 2, 3, 255}));
+    ArtPlacement fits = huge;
+    fits.width = fits.height = 20.0f;
+    device->DrawArt(*square, fits);
+    EXPECT_EQ(device->ReadPixel(270, 480), (Rgba8{255, 0, 0, 255}))
+        << "the drawing still draws at other sizes";
 }
 
 TEST_F(ArtTest, SpritesDrawTheirFrameCentredAndFlashBrighter) {

@@ -31,7 +31,10 @@ for name in "${harnesses[@]}"; do
   # One dictionary per run: the JSON tokens (for the harnesses that read JSON) and the harness's own.
   dict=build/fuzz/$name.dict
   cat "fuzz/dict/$name.dict" > "$dict"
-  if [ "$name" != duration ] && [ "$name" != preferences ]; then cat fuzz/dict/json_common.dict >> "$dict"; fi
+  case "$name" in
+    duration | preferences | replay* | svg | wav | config_serve) ;;
+    *) cat fuzz/dict/json_common.dict >> "$dict" ;;
+  esac
   log=build/fuzz/$name.log
   # stderr of the code under test is closed (it logs on every refused input); libFuzzer and the
   # sanitizers report on a descriptor of their own.

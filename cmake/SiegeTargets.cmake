@@ -35,7 +35,10 @@ function(siege_library target)
 endfunction()
 
 # siege_test(<target> [EXCLUDE <regex>] DEPS <targets...>)
-# One test executable per test folder, registered with CTest test by test.
+# One test executable per test folder, registered with CTest twice: test by test (label "single",
+# each in a process of its own, what a developer picks with -R) and the whole binary in one process
+# (label "whole", named <target>.whole), as CI runs it, so that no test passes only when it runs
+# alone. ./test.sh runs the single tests, and the whole binaries under CI=true.
 function(siege_test target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -50,5 +53,7 @@ function(siege_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE SIEGE_RESOURCE_DIR="${SIEGE_RESOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS single)
+  add_test(NAME ${target}.whole COMMAND ${target})
+  set_tests_properties(${target}.whole PROPERTIES LABELS whole TIMEOUT 1800)
 endfunction()

@@ -30,6 +30,16 @@ awk '
     sub(/^\.+ *(\*\*\*)?/, "", status)
     binary = (number in owner) ? owner[number] : "(unknown)"
     if (!(binary in total)) order[++binaries] = binary
+    total[binary] += 0
+    # A whole-binary run (<binary>.whole) is one result for the binary, not one more test.
+    if (name ~ /\.whole$/) {
+      whole[binary] = status
+      if (status == "Passed") next
+      failures[++failureCount] = binary ": the whole binary in one process (" status ")"
+      inFailure = failureCount
+      wholeFailure[failureCount] = 1
+      next
+    }
     total[binary]++
     if (status == "Passed") { passed[binary]++; next }
     if (status == "Skipped") { skipped[binary]++; next }
@@ -41,13 +51,25 @@ awk '
   /^ *Start +[0-9]+: / { inFailure = 0; next }
   /^[0-9]+% tests passed/ { inFailure = 0; afterSummary = 1 }
   afterSummary { if ($0 != "") tail = tail $0 "\n"; next }
+  # Of a whole binary only the failures are shown: its output is that of every test in it.
+  inFailure && wholeFailure[inFailure] {
+    if ($0 ~ /: Failure$/ || $0 ~ /^\[  FAILED  \]/) inMessage = 1
+    else if ($0 ~ /^\[/) inMessage = 0
+    if (inMessage) output[inFailure] = output[inFailure] $0 "\n"
+    next
+  }
   inFailure { output[inFailure] = output[inFailure] $0 "\n" }
   END {
     for (i = 1; i <= binaries; i++) {
       b = order[i]
-      text = sprintf("%-36s %4d passed", b, passed[b])
-      if (skipped[b]) text = text sprintf(", %d skipped", skipped[b])
-      if (failed[b]) text = text sprintf(", %d FAILED", failed[b])
+      if (total[b] > 0) {
+        text = sprintf("%-36s %4d passed", b, passed[b])
+        if (skipped[b]) text = text sprintf(", %d skipped", skipped[b])
+        if (failed[b]) text = text sprintf(", %d FAILED", failed[b])
+      } else {
+        text = sprintf("%-36s", b)
+      }
+      if (b in whole) text = text sprintf("%s whole run %s", total[b] > 0 ? ";" : "", whole[b] == "Passed" ? "passed" : "FAILED")
       print text
     }
     for (i = 1; i <= failureCount; i++) {

@@ -6,6 +6,9 @@
 //   BM_BattleFrame/0         the authored battle, 14 s into the first level of seed 3
 //   BM_BattleFrame/500       the same with 500 more soldiers a side standing on the field
 //   BM_StartToFirstFrame     a headless app from nothing to its first drawn frame, art included
+//   BM_LoadDrawing/0         loading one shipped drawing (read, judged, parsed, drawn once small)
+//   BM_LoadDrawing/1         loading a 2 KB chain of <use> references that would instance ten
+//                            million elements: refused from its text ("vs_shipped": its ratio to /0)
 // Each frame benchmark reports its renderer count ("renderers"), the floor for that count measured
 // right after it ("floor_us") and its ratio to the floor ("vs_floor").
 #include <SDL.h>
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -27,6 +31,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/SvgDrawing.h"
 
 namespace {
 
@@ -158,6 +163,48 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double LoadMicros(const fs::path& file, int times) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i) {
+        try {
+            benchmark::DoNotOptimize(engine::SvgDrawing::Load(file));
+        } catch (const engine::ArtLoadError&) {
+        }
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           times;
+}
+
+void BM_LoadDrawing(benchmark::State& state) {
+    const fs::path shipped = fs::path(SIEGE_RESOURCE_DIR) / "Art" / "Obstacles" / "Rock.svg";
+    fs::path file = shipped;
+    if (state.range(0) == 1) {
+        file = fs::temp_directory_path() / ("siegepath-bench-chain-" + std::to_string(::getpid()) + ".svg");
+        std::string text =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+            R"(width="10" height="10"><defs><rect id="l0" width="1" height="1"/>)";
+        for (int level = 1; level <= 7; ++level) {
+            text += "<g id=\"l" + std::to_string(level) + "\">";
+            for (int i = 0; i < 10; ++i) text += "<use xlink:href=\"#l" + std::to_string(level - 1) + "\"/>";
+            text += "</g>";
+        }
+        std::ofstream(file) << text << "</defs><use xlink:href=\"#l7\"/></svg>";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(engine::SvgDrawing::Load(file));
+        } catch (const engine::ArtLoadError&) {
+        }
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["vs_shipped"] = micros / LoadMicros(shipped, 200);
+    if (file != shipped) fs::remove(file);
+}
+BENCHMARK(BM_LoadDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

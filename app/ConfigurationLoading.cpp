@@ -122,10 +122,11 @@ LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optio
     }
     if (result.config) {
         const auto& settings = result.config->settings;
-        engine::Log::Info(
-            "Game configuration: variant '" + result.config->variant + "' (" + result.source + ")" +
-            (settings.empty() ? std::string(", no settings")
-                              : ", level time " + engine::TextForm::Of(settings.front().levelTime) + " s"));
+        engine::Log::Info("Game configuration: variant '" + engine::Log::Printable(result.config->variant) +
+                          "' (" + result.source + ")" +
+                          (settings.empty()
+                               ? std::string(", no settings")
+                               : ", level time " + engine::TextForm::Of(settings.front().levelTime) + " s"));
     }
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/platform/LogMarkup.h"
+#include "engine/platform/LogText.h"
 
 namespace engine {
 
@@ -36,12 +35,75 @@ CaptureRegistry& Registry() {
     return registry;
 }
 
+// How a stream shows each line of a record: "level: text" for a person at a terminal (the level
+// and the markup coloured when the stream is a terminal), "date time level text" in a file; the
+// markup never reaches anything but a terminal.
+struct LineForm {
+    const char* timePattern = nullptr;  // spdlog pattern of the time in front of the level, or none
+    std::string_view levelEnd = ": ";
+    bool colour = false;
+};
+
+// Writes each record to a stream, one prefixed line per line of its text.
+class StreamSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    StreamSink(std::FILE* stream, LineForm form, bool ownsStream)
+        : m_stream(stream), m_form(form), m_ownsStream(ownsStream) {
+        if (m_form.timePattern) {
+            m_time = std::make_unique<spdlog::pattern_formatter>(m_form.timePattern,
+                                                                 spdlog::pattern_time_type::local, "");
+        }
+    }
+    ~StreamSink() override {
+        if (m_ownsStream) std::fclose(m_stream);
+    }
+    StreamSink(const StreamSink&) = delete;
+    StreamSink& operator=(const StreamSink&) = delete;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        std::string& prefix = m_prefix;
+        prefix.clear();
+        if (m_time) {
+            m_timeText.clear();
+            m_time->format(message, m_timeText);
+            prefix.append(m_timeText.data(), m_timeText.size());
+        }
+        const auto name = spdlog::level::to_string_view(message.level);
+        if (m_form.colour) {
+            prefix.append(message.level >= spdlog::level::err    ? "\x1b[31;1m"
+                          : message.level == spdlog::level::warn ? "\x1b[33;1m"
+                                                                 : "\x1b[2m");
+            prefix.append(name.data(), name.size()).append(m_form.levelEnd).append("\x1b[0m");
+        } else {
+            prefix.append(name.data(), name.size()).append(m_form.levelEnd);
+        }
+        m_lines.clear();
+        AppendLogLines(m_lines, prefix, std::string_view(message.payload.data(), message.payload.size()),
+                       m_form.colour);
+        std::fwrite(m_lines.data(), 1, m_lines.size(), m_stream);
+    }
+    void flush_() override { std::fflush(m_stream); }
+
+private:
+    std::FILE* m_stream;
+    LineForm m_form;
+    bool m_ownsStream;
+    std::unique_ptr<spdlog::pattern_formatter> m_time;
+    // Kept, so a busy log reuses their capacity.
+    spdlog::memory_buf_t m_timeText;
+    std::string m_prefix;
+    std::string m_lines;
+};
+
+bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
 spdlog::logger& Logger() {
     // Not registered with spdlog's global registry, so no other spdlog user can replace or drop it.
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        auto sink = std::make_shared<StreamSink>(
+            stderr, LineForm{.timePattern = "%H:%M:%S.%e ", .colour = IsTerminal(stderr)}, false);
         auto created = std::make_shared<spdlog::logger>("siege", std::move(sink));
-        created->set_pattern("%H:%M:%S.%e %^%l%$ %v");
         created->set_level(spdlog::level::info);
         // A warning or an error goes out at once with every line before it; info lines wait in the
         // sinks' buffers for Log::FlushWhenDue, so logging costs no system call per line.
@@ -68,59 +130,6 @@ spdlog::level::level_enum SpdlogLevel(LogLevel level) {
     return spdlog::level::info;
 }
 
-// Every message with date, time and level, the markup as written.
-class FileSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    explicit FileSink(std::FILE* file) : m_file(file) {
-        // Room for the info lines of a busy tenth of a second, handed over together.
-        std::setvbuf(m_file, nullptr, _IOFBF, 64 * 1024);
-        set_formatter(std::make_unique<spdlog::pattern_formatter>("%Y-%m-%d %H:%M:%S.%e %l %v"));
-    }
-    ~FileSink() override { std::fclose(m_file); }
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-        spdlog::memory_buf_t line;
-        formatter_->format(message, line);
-        std::fwrite(line.data(), 1, line.size(), m_file);
-    }
-    void flush_() override { std::fflush(m_file); }
-
-private:
-    std::FILE* m_file;
-};
-
-// "level: message" lines for a person at a terminal; with colour, the level and the markup are
-// coloured.
-class TerminalSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    TerminalSink(std::FILE* stream, bool colour) : m_stream(stream), m_colour(colour) {}
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-        const auto name = spdlog::level::to_string_view(message.level);
-        const std::string_view level(name.data(), name.size());
-        const std::string_view payload(message.payload.data(), message.payload.size());
-        std::string line;
-        if (m_colour) {
-            line.append(message.level >= spdlog::level::err    ? "\x1b[31;1m"
-                        : message.level == spdlog::level::warn ? "\x1b[33;1m"
-                                                               : "\x1b[2m");
-            line.append(level).append(":\x1b[0m ").append(MarkupToAnsi(payload)).append("\x1b[0m\n");
-        } else {
-            line.append(level).append(": ").append(payload).append("\n");
-        }
-        std::fwrite(line.data(), 1, line.size(), m_stream);
-    }
-    void flush_() override { std::fflush(m_stream); }
-
-private:
-    std::FILE* m_stream;
-    bool m_colour;
-};
-
 void Write(LogLevel level, std::string_view text) {
     switch (level) {
         case LogLevel::Info:
@@ -145,14 +154,17 @@ void Write(LogLevel level, std::string_view text) {
 
 std::optional<std::string> RouteLog(const LogRouting& routing) {
     std::vector<spdlog::sink_ptr> sinks;
-    const bool colour = routing.colour.value_or(::isatty(::fileno(routing.terminal)) == 1);
-    auto terminal = std::make_shared<TerminalSink>(routing.terminal, colour);
+    const bool colour = routing.colour.value_or(IsTerminal(routing.terminal));
+    auto terminal = std::make_shared<StreamSink>(routing.terminal, LineForm{.colour = colour}, false);
     terminal->set_level(SpdlogLevel(routing.terminalLevel));
     sinks.push_back(std::move(terminal));
     std::optional<std::string> failure;
     if (!routing.filePath.empty()) {
         if (std::FILE* file = std::fopen(routing.filePath.c_str(), "w")) {
-            sinks.push_back(std::make_shared<FileSink>(file));
+            // Room for the info lines of a busy tenth of a second, handed over together.
+            std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
+            sinks.push_back(std::make_shared<StreamSink>(
+                file, LineForm{.timePattern = "%Y-%m-%d %H:%M:%S.%e ", .levelEnd = " "}, true));
         } else {
             failure = "Cannot write the log file " + routing.filePath + ": " + std::strerror(errno);
         }
@@ -163,31 +175,6 @@ std::optional<std::string> RouteLog(const LogRouting& routing) {
 }
 
 namespace Log {
-
-std::string Printable(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string printable;
-    printable.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            printable += "\\n";
-        } else if (c == '\r') {
-            printable += "\\r";
-        } else if (c == '\t') {
-            printable += "\\t";
-        } else if (c == '\\') {
-            printable += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            printable += "\\x";
-            printable += kDigits[byte >> 4];
-            printable += kDigits[byte & 0x0f];
-        } else {
-            printable += c;
-        }
-    }
-    return printable;
-}
 
 void Flush() {
     Logger().flush();

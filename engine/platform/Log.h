@@ -26,22 +26,28 @@ void Flush();
 // due). The frame loop calls it at the end of every frame: a run killed outright loses at most the
 // last 0.1 s of info lines, and a frame pays no system call for its log most of the time.
 void FlushWhenDue();
-// The text with its control characters written as escapes (\n, \r, \t, \xNN), so a text from
-// outside cannot forge or break log lines. Other bytes stay as they are.
+// The one escaping rule for text from outside (a service's answer, a file, a command line): valid
+// UTF-8 printable characters stay as they are; line breaks, tabs and carriage returns become \n, \t
+// and \r, other control bytes and every byte of invalid UTF-8 \xNN, and the C1 controls, line
+// separators and bidirectional overrides \uNNNN. Backslashes stay, so escaping twice changes
+// nothing. Every line the log writes goes through it too; a caller escapes an outside text itself
+// so that a line break in it cannot start a line of its own.
 std::string Printable(std::string_view text);
 }  // namespace Log
 
 // Where the platform log goes. Until RouteLog is called every message goes to standard error with
-// its time and level.
+// its time and level. Every line of a message is written with the message's time and level in front,
+// and the colour markup (LogMarkup.h) is shown as colour on a terminal and left out everywhere else.
 struct LogRouting {
-    // Every message, with date, time and level, the markup as written; empty: no file. The file is
+    // Every message, with date, time and level, without the markup; empty: no file. The file is
     // started afresh.
     std::string filePath;
     // The least level shown on the terminal stream.
     LogLevel terminalLevel = LogLevel::Info;
     // The terminal stream (standard error unless a test gives its own).
     std::FILE* terminal = stderr;
-    // Colour markup becomes colour; unset: when the terminal stream is a terminal.
+    // Colour markup becomes colour (otherwise it is left out); unset: when the terminal stream is a
+    // terminal.
     std::optional<bool> colour;
 };
 

@@ -36,26 +36,9 @@ bool IsSafeResourcePath(std::string_view path) {
     return true;
 }
 
-// The path as it may appear in the log: control characters escaped, so it cannot fake log lines.
-std::string Printable(std::string_view path) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            text += "\\x";
-            text += kDigits[byte >> 4];
-            text += kDigits[byte & 0x0f];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 std::optional<std::filesystem::path> FindFile(std::string_view path) {
     if (!IsSafeResourcePath(path)) {
-        Log::Warning("Refused resource path outside the resources: \"" + Printable(path) + "\"");
+        Log::Warning("Refused resource path outside the resources: \"" + Log::Printable(path) + "\"");
         return std::nullopt;
     }
     const std::filesystem::path base = Root() / std::filesystem::path(path);

@@ -106,6 +106,24 @@ TEST_F(ConfigurationStartup, ANamedServiceServesTheConfigurationAndTheVariantSta
     EXPECT_EQ(levelTime, m_variant == "A" ? 45.0f : 40.0f);
 }
 
+// A variant name is the service's text: the log line naming it holds it escaped, so it can neither
+// drive the terminal nor start a forged line in siegepath.log.
+TEST_F(ConfigurationStartup, AServedVariantNameReachesTheLogEscaped) {
+    InProcessConfigService service;
+    std::string served = kServed;
+    served.replace(served.find("\"served\""), 8, R"("evil\u001b[2J\n2027-01-01 00:00:00.000 error forged")");
+    service.WriteConfig(served);
+    engine::LogCapture log;
+    Start(InProcessConfigService::Base(""));
+    ASSERT_EQ(m_variant, "evil\x1b[2J\n2027-01-01 00:00:00.000 error forged");
+    EXPECT_TRUE(log.HasFragment(
+        "Game configuration: variant 'evil\\x1b[2J\\n2027-01-01 00:00:00.000 error forged' (service)"));
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.text.find('\x1b'), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find("\n2027"), std::string::npos) << entry.text;
+    }
+}
+
 TEST(ConfigServerOption, OnlyAPlainServiceAddressIsTaken) {
     const auto good = ParseCommandLine({"--config-server", "http://127.0.0.1:8765/configuration-feeder"});
     ASSERT_FALSE(good.exitCode) << good.message;

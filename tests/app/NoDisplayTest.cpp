@@ -78,12 +78,14 @@ TEST(NoDisplay, TheTerminalShowsResultsWhileTheLogFileHasEverything) {
     char buffer[512];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) log.append(buffer, n);
     std::fclose(file);
-    EXPECT_NE(log.find(" info <color=#00B6FF>[Analytics Module] </color>"), std::string::npos) << log;
+    EXPECT_NE(log.find(" info [Analytics Module] "), std::string::npos) << log;
+    EXPECT_EQ(log.find("<color"), std::string::npos) << "a file gets no markup";
 
     const Outcome verbose =
         RunSiegepath("", "--data-dir '" + dir.string() + "' --headless --autoplay --seed 5 --verbose");
-    EXPECT_NE(verbose.output.find("info: <color=#00B6FF>[Analytics Module] </color>"), std::string::npos)
-        << "a pipe gets the markup as written";
+    EXPECT_NE(verbose.output.find("info: [Analytics Module] "), std::string::npos) << verbose.output;
+    EXPECT_EQ(verbose.output.find("<color"), std::string::npos) << "a pipe gets no markup";
+    EXPECT_EQ(verbose.output.find('\x1b'), std::string::npos) << "nor colour";
     std::filesystem::remove_all(dir);
 }
 

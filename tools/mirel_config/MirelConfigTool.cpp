@@ -110,7 +110,8 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
     std::shared_ptr<ConfigData> loaded;
     bool failed = false;
     loader.OnConfigDataLoadError = [&] { failed = true; };
-    out << "asking " << settings->GetServerUrl(type) << " for app id '" << options.appId << "'\n";
+    // Flushed, so that the log lines of the requests (on standard error) follow it in a shared stream.
+    out << "asking " << settings->GetServerUrl(type) << " for app id '" << options.appId << "'" << std::endl;
     loader.LoadAsync<ConfigData>([&](std::shared_ptr<ConfigData> config) { loaded = std::move(config); });
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds);
@@ -126,7 +127,8 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
         return kNoConfiguration;
     }
     out << "source: " << SourceName(loader.LastSource()) << "\n";
-    out << "variant: " << loaded->variant << "\n";
+    // The service chose the name: escaped, so it cannot drive the terminal or forge a line.
+    out << "variant: " << engine::Log::Printable(loaded->variant) << "\n";
     out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size()
         << "\n";
     switch (loader.LastSource()) {
@@ -200,9 +202,9 @@ int ShowCached(std::ostream& out) {
     out << "configuration: " << text.size() << " bytes";
     try {
         const auto config = ConfigData::Parse(text);
-        out << ", variant " << config->variant << "\n";
+        out << ", variant " << engine::Log::Printable(config->variant) << "\n";
     } catch (const ConfigFormatError& failure) {
-        out << ", does not read: " << failure.what() << "\n";
+        out << ", does not read: " << engine::Log::Printable(failure.what()) << "\n";
     }
     return 0;
 }

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/LogMarkup.h"
 #include "tests/engine/platform/ScratchDir.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ private:
     std::FILE* m_terminal = nullptr;
 };
 
-TEST_F(LogRoutingTest, TheFileHasEveryMessageAsWrittenAndTheTerminalOnlyWarningsAndErrors) {
+TEST_F(LogRoutingTest, TheFileHasEveryMessageWithoutMarkupAndTheTerminalOnlyWarningsAndErrors) {
     const auto path = dir.Path() / "game.log";
     EXPECT_EQ(RouteLog({.filePath = path.string(),
                         .terminalLevel = LogLevel::Warning,
@@ -56,12 +57,52 @@ TEST_F(LogRoutingTest, TheFileHasEveryMessageAsWrittenAndTheTerminalOnlyWarnings
     Log::Error("broken");
 
     const std::string file = Read(path);
-    EXPECT_NE(file.find(" info <color=#00B6FF>[Analytics Module] </color>Getting Trackers\n"),
-              std::string::npos)
-        << file;
-    EXPECT_NE(file.find(" warning <color=#00B6FF>[Analytics Module] </color>slow\n"), std::string::npos);
+    EXPECT_NE(file.find(" info [Analytics Module] Getting Trackers\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(" warning [Analytics Module] slow\n"), std::string::npos);
     EXPECT_NE(file.find(" error broken\n"), std::string::npos);
-    EXPECT_EQ(Read(Terminal()), "warning: <color=#00B6FF>[Analytics Module] </color>slow\nerror: broken\n");
+    EXPECT_EQ(file.find("color"), std::string::npos) << file;
+    EXPECT_EQ(Read(Terminal()), "warning: [Analytics Module] slow\nerror: broken\n");
+}
+
+// A record of several lines keeps its time and level on each line, so no line of the file stands
+// without them; controls in a message never reach the file or the terminal as bytes.
+TEST_F(LogRoutingTest, EveryLineOfARecordCarriesItsTimeAndNoControlIsWritten) {
+    const auto path = dir.Path() / "game.log";
+    RouteLog({.filePath = path.string(),
+              .terminalLevel = LogLevel::Info,
+              .terminal = Terminal(),
+              .colour = false});
+    Log::Info("Creating new user (key)\nMirelModules.Record");
+    Log::Warning(
+        "variant \x1b[2J\x1b]0;title\x07\xc2\x9b"
+        "31m\xff end");
+    Log::Flush();
+
+    const std::string file = Read(path);
+    const std::string shown = Read(Terminal());
+    for (const std::string* text : {&file, &shown}) {
+        EXPECT_EQ(text->find('\x1b'), std::string::npos) << *text;
+        EXPECT_EQ(text->find('\x07'), std::string::npos) << *text;
+        EXPECT_EQ(text->find("\xc2\x9b"), std::string::npos) << *text;
+    }
+    std::istringstream lines(file);
+    std::vector<std::string> fileLines;
+    for (std::string line; std::getline(lines, line);) fileLines.push_back(line);
+    ASSERT_EQ(fileLines.size(), 3u) << file;
+    for (const std::string& line : fileLines) {
+        // "YYYY-MM-DD HH:MM:SS.mmm level text"
+        ASSERT_GT(line.size(), 24u) << line;
+        EXPECT_EQ(line[4], '-') << line;
+        EXPECT_EQ(line[13], ':') << line;
+        EXPECT_EQ(line[23], ' ') << line;
+    }
+    EXPECT_TRUE(fileLines[0].ends_with(" info Creating new user (key)")) << fileLines[0];
+    EXPECT_TRUE(fileLines[1].ends_with(" info MirelModules.Record")) << fileLines[1];
+    EXPECT_TRUE(fileLines[2].ends_with(" warning variant \\x1b[2J\\x1b]0;title\\x07\\u009b31m\\xff end"))
+        << fileLines[2];
+    EXPECT_EQ(shown,
+              "info: Creating new user (key)\ninfo: MirelModules.Record\n"
+              "warning: variant \\x1b[2J\\x1b]0;title\\x07\\u009b31m\\xff end\n");
 }
 
 // Info lines reach the file when the log is flushed (the frame loop does at every frame's end); a
@@ -85,12 +126,21 @@ TEST_F(LogRoutingTest, AWarningOrAFlushHandsTheLinesBeforeItToTheFileInOrder) {
     EXPECT_NE(file.find(" info third\n"), std::string::npos) << file;
 }
 
-TEST_F(LogRoutingTest, ATerminalShowsTheMarkupAsColour) {
+TEST_F(LogRoutingTest, ATerminalShowsTheMarkupAsColourAndAPipeWithoutIt) {
     RouteLog({.filePath = "", .terminalLevel = LogLevel::Info, .terminal = Terminal(), .colour = true});
     Log::Info("<color=#FFC700>[MirelDebug] </color>ready");
     const std::string shown = Read(Terminal());
     EXPECT_NE(shown.find("\x1b[38;2;255;199;0m[MirelDebug] \x1b[39mready"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("<color"), std::string::npos);
+
+    // Unset, the colour follows the stream: a temporary file is no terminal.
+    std::FILE* pipe = std::tmpfile();
+    ASSERT_NE(pipe, nullptr);
+    RouteLog({.filePath = "", .terminalLevel = LogLevel::Info, .terminal = pipe, .colour = std::nullopt});
+    Log::Info("<color=#FFC700>[MirelDebug] </color>ready");
+    EXPECT_EQ(Read(pipe), "info: [MirelDebug] ready\n");
+    RouteLog(LogRouting{});
+    std::fclose(pipe);
 }
 
 TEST_F(LogRoutingTest, AFileThatCannotBeOpenedIsNamedWithTheReasonAndTheTerminalStillWorks) {
@@ -102,28 +152,6 @@ TEST_F(LogRoutingTest, AFileThatCannotBeOpenedIsNamedWithTheReasonAndTheTerminal
     EXPECT_EQ(failure, "Cannot write the log file " + path.string() + ": No such file or directory");
     Log::Error("still shown");
     EXPECT_EQ(Read(Terminal()), "error: still shown\n");
-}
-
-TEST(LogMarkup, ColourTagsBecomeAnsiAndEverythingElseStays) {
-    struct Case {
-        const char* text;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"<color=#00B6FF>[Analytics Module] </color>hello",
-         "\x1b[38;2;0;182;255m[Analytics Module] \x1b[39mhello"},
-        {"<color=#d9e042>lower case</color>", "\x1b[38;2;217;224;66mlower case\x1b[39m"},
-        {"plain text", "plain text"},
-        {"<color=#12345>short</color>", "<color=#12345>short\x1b[39m"},  // not a colour: kept as written
-        {"<color=#GG0000>x", "<color=#GG0000>x"},
-        {"<color=#FFC700", "<color=#FFC700"},
-        {"a < b > c", "a < b > c"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(MarkupToAnsi(c.text), c.shown);
-    }
 }
 
 }  // namespace

@@ -301,11 +301,5 @@ TEST(WebAddressTest, PartsAndOrigins) {
     EXPECT_EQ(PercentDecode("%41%2f%zz%4"), "A/%zz%4");
 }
 
-TEST(LogPrintable, ControlCharactersAreEscaped) {
-    EXPECT_EQ(Log::Printable("id\nFORGED line\r\t\x01\x7f\\ok é"),
-              "id\\nFORGED line\\r\\t\\x01\\x7f\\\\ok é");
-    EXPECT_EQ(Log::Printable("plain"), "plain");
-}
-
 }  // namespace
 }  // namespace engine

@@ -62,6 +62,23 @@ TEST_F(MirelConfigToolTest, FetchThenCachedThenClear) {
     EXPECT_TRUE(Printed("client id: (none)")) << m_out.str();
 }
 
+// The variant name is the service's choice: what fetch and cached print of it cannot move the
+// cursor, clear the screen or start a line of its own.
+TEST_F(MirelConfigToolTest, AServedVariantNameIsPrintedEscaped) {
+    m_service.WriteConfig(R"({"variant":"evil\u001b[2J\nsource: service","settings":[{"id":"main"}],
+        "weapons":[{"id":"ballista","radiusMin":1,"radiusMax":2}]})");
+    ASSERT_EQ(Run({"fetch", "--server", InProcessConfigService::Base(), "--app-id", "app-1"}), 0)
+        << m_err.str();
+    const std::string fetched = m_out.str();
+    EXPECT_TRUE(Printed("\nvariant: evil\\x1b[2J\\nsource: service\n")) << fetched;
+    EXPECT_EQ(fetched.find('\x1b'), std::string::npos) << fetched;
+    EXPECT_EQ(fetched.find("\nsource: service"), fetched.rfind("\nsource: ")) << "one source line only";
+
+    ASSERT_EQ(Run({"cached"}), 0);
+    EXPECT_TRUE(Printed(", variant evil\\x1b[2J\\nsource: service\n")) << m_out.str();
+    EXPECT_EQ(m_out.str().find('\x1b'), std::string::npos) << m_out.str();
+}
+
 TEST_F(MirelConfigToolTest, ClearingAStoreThatCannotBeWrittenFails) {
     fs::create_directories(DataDir() / "preferences.sqlite");  // a folder where the store should be
     EXPECT_EQ(Run({"clear"}), 1);

@@ -145,7 +145,7 @@ TEST_F(BotTest, NothingFiresBeforeTheLevelStarts) {
     EXPECT_EQ(red->RoutineCount(), 0u);
 }
 
-TEST_F(BotTest, TheBotFiresFirstAlongPlusYThenAtTheBlueTroopWhereItIsNow) {
+TEST_F(BotTest, TheBotFiresFirstAtTheBlueTroopThenAtItWhereItIsNow) {
     Load(BotConfig());
     scene->StartLevel();
     const double first = RunUntilShots(1, 1.0);
@@ -154,7 +154,7 @@ TEST_F(BotTest, TheBotFiresFirstAlongPlusYThenAtTheBlueTroopWhereItIsNow) {
     EXPECT_EQ(scene->Shots()[0], &scene->ballista);
     EXPECT_EQ(red->BotTarget(), target) << "the first active troop named Blue";
     auto* firstBolt = scene->Projectiles().back();
-    ExpectDirection(FlightDirection(firstBolt), {0, 1});
+    ExpectDirection(FlightDirection(firstBolt), engine::Vec2{3, -10}.Normalized());
     EXPECT_GE(firstBolt->Distance(), 1.0f * 3.5f - 1e-4f);
     EXPECT_LE(firstBolt->Distance(), 0.75f * 5.0f * 3.5f + 1e-4f)
         << "the first range is drawn from 3/4 of the maximum";
@@ -175,6 +175,9 @@ TEST_F(BotTest, TheBotFiresFirstAlongPlusYThenAtTheBlueTroopWhereItIsNow) {
 TEST_F(BotTest, ABotWithoutABlueTroopFiresOnceAndStops) {
     Load(BotConfig(), false);
     scene->StartLevel();
+    RunUntilShots(1, 1.0);
+    ASSERT_EQ(scene->Shots().size(), 1u);
+    ExpectDirection(FlightDirection(scene->Projectiles().back()), {0, 1});  // nothing to aim at: straight on
     scene->RunSeconds(4.0);
     EXPECT_EQ(scene->Shots().size(), 1u);
     EXPECT_EQ(red->BotTarget(), nullptr);
@@ -185,10 +188,11 @@ TEST_F(BotTest, TheBotStillShootsAtTheTroopWhenThePlayerMayAimRedWeapons) {
     Load(BotConfig(true));
     scene->StartLevel();
     RunUntilShots(1, 1.0);
-    ExpectDirection(FlightDirection(scene->Projectiles().back()), {0, 1});
+    ExpectDirection(FlightDirection(scene->Projectiles().back()), engine::Vec2{3, -10}.Normalized());
+    target->SetPosition({-4, -5, 0});
     RunUntilShots(2, 2.0);
     ASSERT_EQ(scene->Shots().size(), 2u);
-    ExpectDirection(FlightDirection(scene->Projectiles().back()), engine::Vec2{3, -10}.Normalized());
+    ExpectDirection(FlightDirection(scene->Projectiles().back()), engine::Vec2{-4, -10}.Normalized());
 }
 
 TEST_F(BotTest, BlueWeaponsHaveNoBot) {

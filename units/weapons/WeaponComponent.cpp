@@ -208,11 +208,17 @@ engine::SceneObject* WeaponComponent::FindBotTarget() const {
     return nullptr;
 }
 
+engine::Vec2 WeaponComponent::DirectionToBotTarget() const {
+    return (m_troopTransform->Position() - Owner().Position()).Normalized().XY();
+}
+
 engine::Routine WeaponComponent::StartWorkingAI() {
     m_troopTransform = FindBotTarget();
     const auto& record = *m_weaponConfig;
     m_size = engine::Random::Range(record.radiusMin, std::max(record.radiusMin, 0.75f * record.radiusMax));
-    engine::Vec2 direction{0.0f, 1.0f};
+    // The first shot goes at the target like every later one (straight along +y it flew away from
+    // the blue side and was lost); only a bot with nothing to aim at fires it straight ahead.
+    engine::Vec2 direction = m_troopTransform ? DirectionToBotTarget() : engine::Vec2{0.0f, 1.0f};
     for (;;) {
         co_await engine::WaitSeconds(BotFirstShotDelaySeconds);
         if (!LevelStarted()) co_return;
@@ -222,7 +228,7 @@ engine::Routine WeaponComponent::StartWorkingAI() {
         co_await engine::WaitSeconds(record.reloadTime);
         m_size = engine::Random::Range(record.radiusMin, record.radiusMax);
         if (!m_troopTransform) co_return;
-        direction = (m_troopTransform->Position() - Owner().Position()).Normalized().XY();
+        direction = DirectionToBotTarget();
     }
 }
 

@@ -92,6 +92,8 @@ private:
     engine::Routine ShootProjectile(engine::Vec2 direction);
     engine::Routine StartWorkingAI();
     engine::SceneObject* FindBotTarget() const;
+    // Unit vector in the plane from this weapon to the bot's target where it is now.
+    engine::Vec2 DirectionToBotTarget() const;
     bool LevelStarted() const;
     bool CanControlRedWeapons() const;
     void FireTrigger(std::int32_t id);

@@ -1,6 +1,6 @@
 #pragma once
 // Cubic Bezier curves in world space: points and first derivatives. The parameter t is clamped
-// into [0, 1], so values outside give the end points (and the end tangents).
+// into [0, 1], so values outside give the end points (and the end tangents); a NaN gives the start.
 #include "engine/core/Math.h"
 
 namespace game {

@@ -125,5 +125,27 @@ TEST_F(BezierCurveTestBehaviour, PutsItsObjectOnTheCurveFacingAlongIt) {
     ExpectNear(probe.Right(), {0, -1, 0}, 1e-4f);
 }
 
+// Where the curve has no direction in the plane, the object keeps the rotation it had.
+TEST_F(BezierCurveTestBehaviour, KeepsItsRotationWhereTheTangentHasNoDirectionInThePlane) {
+    auto& probe = scene.CreateObject("Probe");
+    probe.SetRotation(30.0f);
+    auto& test = probe.AddBehaviour<BezierCurveTest>(points[0], points[1], points[2], points[3], 0.0f);
+    for (auto* point : points) point->SetPosition({1, 2, 0});
+    Frames(1);
+    ExpectNear(probe.Position(), {1, 2, 0});
+    EXPECT_FLOAT_EQ(probe.Rotation(), 30.0f) << "all four points together";
+
+    // Only a climb out of the plane at the start: the tangent is (0, 0, 3).
+    points[1]->SetPosition({1, 2, 1});
+    points[2]->SetPosition({3, 2, 1});
+    points[3]->SetPosition({3, 2, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(probe.Rotation(), 30.0f) << "a tangent along z only";
+
+    test.t = 0.5f;
+    Frames(1);
+    EXPECT_NEAR(probe.Rotation(), 0.0f, 1e-3f) << "a tangent in the plane turns it again";
+}
+
 }  // namespace
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "input/bezier/BezierCurve.h"
 #include "tests/input/bezier/CurveScene.h"
 
@@ -25,6 +27,9 @@ TEST(BezierCurve, PointsAlongTheCurveAndClampedOutsideIt) {
         {1.0f, p3},
         {-0.5f, p0},
         {7.0f, p3},
+        {std::numeric_limits<float>::quiet_NaN(), p0},
+        {-std::numeric_limits<float>::infinity(), p0},
+        {std::numeric_limits<float>::infinity(), p3},
         {0.5f, {2.0f, 3.0f, 1.0f}},
         // t = 0.25: u = 0.75 -> 27/64 p0 + 27/64 p1 + 9/64 p2 + 1/64 p3.
         {0.25f, {(9 * 4 + 4) / 64.0f, (27 * 4 + 9 * 4) / 64.0f, (9 * 2 + 2) / 64.0f}},
@@ -40,6 +45,8 @@ TEST(BezierCurve, DerivativeIsTheEndTangentsAtTheEndsAndClamped) {
     ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, 1.0f), 3.0f * (p3 - p2));
     ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, -2.0f), 3.0f * (p1 - p0));
     ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, 3.0f), 3.0f * (p3 - p2));
+    ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, std::numeric_limits<float>::quiet_NaN()),
+               3.0f * (p1 - p0));
     // Middle: 0.75 (p1 - p0) + 1.5 (p2 - p1) + 0.75 (p3 - p2).
     ExpectNear(BezierCurve::GetFirstDerivative(p0, p1, p2, p3, 0.5f), {6.0f, 0.0f, 3.0f});
 }

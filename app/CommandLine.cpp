@@ -3,8 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <limits>
+#include <sstream>
 
 #include "engine/platform/AppDirectories.h"
 #include "engine/platform/WebAddress.h"
@@ -75,9 +74,7 @@ std::optional<std::string> ReadNumbers(const CLI::App& cli, const std::map<std::
     }
     if (given("--seed")) {
         unsigned seed = 0;
-        if (auto error =
-                ReadWhole("--seed", texts.at("--seed"), 0u, std::numeric_limits<std::uint32_t>::max(), seed))
-            return error;
+        if (auto error = ReadWhole("--seed", texts.at("--seed"), 0u, kMaxSeed, seed)) return error;
         o.seed = seed;
     }
     if (given("--levels")) {
@@ -89,6 +86,14 @@ std::optional<std::string> ReadNumbers(const CLI::App& cli, const std::map<std::
         o.army = army;
     }
     return std::nullopt;
+}
+
+// The help's label of a number option: its kind and the range ReadNumbers enforces.
+template <typename Number>
+std::string NumberLabel(const char* kind, Number min, Number max) {
+    std::ostringstream label;
+    label << kind << " in [" << min << " - " << max << "]";
+    return label.str();
 }
 
 ParsedCommandLine UsageError(const std::string& message) {
@@ -106,7 +111,8 @@ namespace {
 // the rules between them name.
 struct Declared {
     CLI::App cli{"Siegepath: a casual battle game", "siegepath"};
-    // Numbers are taken as text and read whole after parsing, so every refusal says what is allowed.
+    // Numbers are taken as text and read whole after parsing, so every refusal says what is allowed;
+    // the help labels each with its kind and range.
     std::map<std::string, std::string> numbers;
     std::string screenshot;
     std::string dataDir;
@@ -135,28 +141,35 @@ struct Declared {
 void DeclarePlayOptions(Declared& d, AppOptions& o) {
     CLI::App& cli = d.cli;
     d.headless = cli.add_flag("--headless", o.headless, "No window: virtual time, as fast as the CPU allows");
-    cli.add_option("--frames", d.numbers["--frames"], "Stop after N frames (0 to 2147483647)");
+    cli.add_option("--frames", d.numbers["--frames"], "Stop after N frames")
+        ->type_name(NumberLabel("INT", 0, kMaxFrames));
     d.screenshotOption =
-        cli.add_option("--screenshot", d.screenshot, "Write the frame at --at seconds to a PNG");
-    auto* atOption = cli.add_option("--at", d.numbers["--at"],
-                                    "Game time in seconds of the --screenshot frame (0 to 600)");
+        cli.add_option("--screenshot", d.screenshot, "Write the frame at --at seconds to a PNG")
+            ->type_name("FILE");
+    auto* atOption =
+        cli.add_option("--at", d.numbers["--at"], "Game time in seconds of the --screenshot frame")
+            ->type_name(NumberLabel("SECONDS", 0.0, kMaxScreenshotSeconds));
     d.screenshotOption->needs(atOption);
     atOption->needs(d.screenshotOption);
     d.dataDirOption = cli.add_option("--data-dir", d.dataDir,
-                                     "Where the preferences store, the log and analytics.jsonl live");
-    d.seed = cli.add_option("--seed", d.numbers["--seed"],
-                            "Seed of the random generator, 0 to 4294967295 (same seed, same game)");
+                                     "Where the preferences store, the log and analytics.jsonl live")
+                          ->type_name("DIR");
+    d.seed =
+        cli.add_option("--seed", d.numbers["--seed"], "Seed of the random generator (same seed, same game)")
+            ->type_name(NumberLabel("INT", 0u, kMaxSeed));
     d.autoplay = cli.add_flag(
         "--autoplay", o.autoplay,
         "A scripted player plays; one line per level (outcome, living soldiers per side, battle seconds)");
     d.levels = cli.add_option("--levels", d.numbers["--levels"],
-                              "With --autoplay: play N levels in a row (1 to 1000, default 1)");
+                              "With --autoplay: play N levels in a row (default 1)")
+                   ->type_name(NumberLabel("INT", 1, kMaxLevels));
     d.army = cli.add_option("--army", d.numbers["--army"],
-                            "With --autoplay: N soldiers in every army of both sides, 1 to 5000 "
-                            "(a stress scene)");
+                            "With --autoplay: N soldiers in every army of both sides (a stress scene)")
+                 ->type_name(NumberLabel("INT", 1, kMaxArmy));
     d.levelLogOption = cli.add_option("--level-log", d.levelLog,
                                       "With --autoplay: append one JSON line per level (outcome, battle "
-                                      "seconds, shots and kills per weapon)");
+                                      "seconds, shots and kills per weapon)")
+                           ->type_name("FILE");
 }
 
 // What a run plays with: the configuration, a consent popup, sound and the log.
@@ -165,31 +178,29 @@ void DeclareContentOptions(Declared& d, AppOptions& o) {
     d.variantOption =
         cli.add_option("--variant", d.variant,
                        "Play this configuration variant (a name in Configs/VariantConfig) for this run")
-            ->check(
-                [](const std::string& name) -> std::string {
-                    // The name becomes part of a resource path: letters, digits, '-' and '_' only.
-                    const bool plain =
-                        !name.empty() && name.find_first_not_of(
-                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                             "0123456789-_") == std::string::npos;
-                    return plain ? std::string() : "a variant name of letters, digits, '-' and '_'";
-                },
-                "NAME");
-    d.showConsentOption = cli.add_option("--show-consent", d.showConsent,
-                                         "Show a consent popup over the start view: legal or ads");
+            ->check([](const std::string& name) -> std::string {
+                // The name becomes part of a resource path: letters, digits, '-' and '_' only.
+                const bool plain = !name.empty() && name.find_first_not_of(
+                                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                        "0123456789-_") == std::string::npos;
+                return plain ? std::string() : "a variant name of letters, digits, '-' and '_'";
+            })
+            ->type_name("NAME");
+    d.showConsentOption =
+        cli.add_option("--show-consent", d.showConsent, "Show a consent popup over the start view")
+            ->type_name("legal|ads");
     d.configServerOption = cli.add_option("--config-server", d.configServer,
                                           "Load the configuration from this configuration service, e.g. "
                                           "http://127.0.0.1:8765/configuration-feeder (mirel-config serve)")
-                               ->check(
-                                   [](const std::string& url) -> std::string {
-                                       // An address of our own choosing only: no query, fragment, credentials
-                                       // or blanks.
-                                       const bool plain = url.find_first_of("?# \t\r\n") == std::string::npos;
-                                       return plain && engine::WebAddress::Parse(url)
-                                                  ? std::string()
-                                                  : "an http:// or https:// address without a query";
-                                   },
-                                   "URL");
+                               ->check([](const std::string& url) -> std::string {
+                                   // An address of our own choosing only: no query, fragment, credentials
+                                   // or blanks.
+                                   const bool plain = url.find_first_of("?# \t\r\n") == std::string::npos;
+                                   return plain && engine::WebAddress::Parse(url)
+                                              ? std::string()
+                                              : "an http:// or https:// address without a query";
+                               })
+                               ->type_name("URL");
     cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log message on the terminal, not only warnings and errors");
@@ -199,10 +210,12 @@ void DeclareContentOptions(Declared& d, AppOptions& o) {
 void DeclareReplayOptions(Declared& d, AppOptions& o) {
     CLI::App& cli = d.cli;
     d.record = cli.add_option("--record", d.recordFile,
-                              "Write a replay of the run to FILE as it goes (seed, frame times, input)");
+                              "Write a replay of the run to FILE as it goes (seed, frame times, input)")
+                   ->type_name("FILE");
     d.replay =
         cli.add_option("--replay", d.replayFile,
-                       "Play the replay FILE to its end (headless unless --window); prints its level lines");
+                       "Play the replay FILE to its end (headless unless --window); prints its level lines")
+            ->type_name("FILE");
     auto* windowOption = cli.add_flag("--window", o.window, "With --replay: play it in a window");
     windowOption->needs(d.replay);
     d.replay->excludes(d.record)

@@ -8,6 +8,7 @@ namespace game {
 
 // The bounds the command line enforces.
 inline constexpr int kMaxFrames = 2147483647;
+inline constexpr unsigned kMaxSeed = 4294967295u;
 inline constexpr int kMaxLevels = 1000;
 inline constexpr double kMaxScreenshotSeconds = 600.0;
 // The largest --army: beyond it a stress scene no longer fits the battlefield.

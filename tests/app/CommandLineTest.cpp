@@ -78,5 +78,29 @@ TEST(CommandLine, OtherMistakesAlsoExitWithTwo) {
     EXPECT_EQ(ParseCommandLine({"--help"}).exitCode, 0);
 }
 
+// Numbers are read as text (so a refusal can say what is allowed), but the help names each as the
+// number it is, with the range the check enforces.
+TEST(CommandLine, TheHelpLabelsEveryNumberWithItsKindAndRange) {
+    const ParsedCommandLine help = ParseCommandLine({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    struct Case {
+        const char* option;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"--frames", "INT in [0 - 2147483647]"}, {"--at", "SECONDS in [0 - 600]"},
+        {"--seed", "INT in [0 - 4294967295]"},   {"--levels", "INT in [1 - 1000]"},
+        {"--army", "INT in [1 - 5000]"},         {"--show-consent", "legal|ads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::size_t at = help.message.find(std::string("  ") + c.option + " ");
+        ASSERT_NE(at, std::string::npos) << help.message;
+        const std::string line = help.message.substr(at, help.message.find('\n', at) - at);
+        EXPECT_NE(line.find(c.label), std::string::npos) << line;
+        EXPECT_EQ(line.find("TEXT"), std::string::npos) << line;
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,11 +142,11 @@ struct ToolRun {
     std::string errors;
 };
 
-ToolRun RunTool(std::vector<std::string> args) {
+ToolRun RunTool(std::vector<std::string> args, bool errIsTerminal = false) {
     std::ostringstream out;
     std::ostringstream err;
     ToolRun run;
-    run.exitCode = RunBalanceTool(args, out, err);
+    run.exitCode = RunBalanceTool(args, out, err, errIsTerminal);
     run.table = out.str();
     run.errors = err.str();
     return run;
@@ -174,7 +175,10 @@ TEST(BalanceTool, PlaysEachVariantsSeededMatchesAndTabulatesThem) {
         "B              3       6     3   50.0     56.00  67.00         3             0           6/30  "
         "          0/0           0/0           0/6\n"
         "(weapon columns: kills/shots over all levels)\n");
-    EXPECT_NE(run.errors.find("6/6 matches"), std::string::npos) << "the progress bar: " << run.errors;
+    // Not on a terminal: no bar redrawn line over line, one summary line at the end.
+    EXPECT_EQ(run.errors.find('\r'), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("6 matches, 12 levels in ")) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 
     std::ifstream in(csv);
     std::vector<std::string> rows;
@@ -183,10 +187,15 @@ TEST(BalanceTool, PlaysEachVariantsSeededMatchesAndTabulatesThem) {
     EXPECT_EQ(rows[1], "A,0,4,1,defeat,time up,1,0,41.00,4,0,0,1,1,0,0,0");
     EXPECT_EQ(rows[12], "B,2,6,2,victory,red army beaten,1,0,67.00,6,0,0,1,1,0,0,0");
 
-    // The same seeds give the same table, however the matches were spread.
+    // The same seeds give the same table, however the matches were spread; on a terminal the bar is
+    // drawn over itself after every match.
     std::vector<std::string> oneAtATime = args;
     oneAtATime[11] = "1";
-    EXPECT_EQ(RunTool(oneAtATime).table, run.table);
+    const ToolRun shown = RunTool(oneAtATime, true);
+    EXPECT_EQ(shown.table, run.table);
+    EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(), '\r'), 6) << shown.errors;
+    EXPECT_NE(shown.errors.find("] 6/6 matches, "), std::string::npos) << shown.errors;
+    EXPECT_NE(shown.errors.find("\n6 matches, 12 levels in "), std::string::npos) << shown.errors;
 }
 
 TEST(BalanceTool, AFailedMatchIsNamedAndTheOthersAreStillTabulated) {

@@ -50,17 +50,19 @@ fs::path VariantConfigFile(const fs::path& siegepath) {
     return fs::path(SIEGE_RESOURCE_DIR) / "Configs" / "VariantConfig.json";
 }
 
+// A bar redrawn in place after every match, on a terminal only: in a pipe or a file each redraw
+// would be one more line of the log. Elsewhere the summary line at the end is all there is.
 class ProgressBar {
 public:
-    explicit ProgressBar(std::ostream& err) : m_err(err), m_start(std::chrono::steady_clock::now()) {}
+    ProgressBar(std::ostream& err, bool drawn)
+        : m_err(err), m_drawn(drawn), m_start(std::chrono::steady_clock::now()) {}
     void Show(int done, int total) {
+        if (!m_drawn) return;
         constexpr int kWidth = 40;
         const int filled = total > 0 ? done * kWidth / total : kWidth;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
         m_err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
               << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/" << total
-              << " matches, " << static_cast<int>(seconds) << " s" << std::flush;
+              << " matches, " << static_cast<int>(Seconds()) << " s" << std::flush;
         if (done == total) m_err << "\n";
     }
     double Seconds() const {
@@ -69,6 +71,7 @@ public:
 
 private:
     std::ostream& m_err;
+    bool m_drawn;
     std::chrono::steady_clock::time_point m_start;
 };
 
@@ -86,7 +89,8 @@ std::vector<std::string> VariantNames(const std::string& variantConfigText) {
     return names;
 }
 
-int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal) {
     CLI::App cli("Plays seeded autoplay matches of each configuration variant and compares them",
                  "siegepath-balance");
     int matches = 20;
@@ -160,15 +164,15 @@ int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std:
     std::error_code ignored;
     fs::remove_all(settings.scratch, ignored);
 
-    ProgressBar bar(err);
+    ProgressBar bar(err, errIsTerminal);
     const MatchResults results =
         RunMatches(plan, settings, [&bar](int done, int total) { bar.Show(done, total); });
     fs::remove_all(settings.scratch, ignored);
 
     for (const std::string& failure : results.failures) err << "siegepath-balance: " << failure << "\n";
     PrintTable(out, Summarize(results.levels));
-    err << results.levels.size() << " levels in " << static_cast<int>(bar.Seconds() * 10) / 10.0 << " s on "
-        << jobs << " processes at once\n";
+    err << plan.size() << " matches, " << results.levels.size() << " levels in "
+        << static_cast<int>(bar.Seconds() * 10) / 10.0 << " s on " << jobs << " processes at once\n";
     if (!csvFile.empty()) {
         std::ofstream csv(csvFile);
         WriteCsv(csv, results.levels);

@@ -8,10 +8,11 @@
 
 namespace balance {
 
-// `args` without the program name. The table goes to `out`; the progress bar and failures to `err`.
-// Returns the exit code: 0, 1 when a match failed (the table of the others is still printed), 2 for
-// a usage error.
-int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `args` without the program name. The table goes to `out`; failures and a summary line to `err`,
+// and a progress bar too when `err` is a terminal. Returns the exit code: 0, 1 when a match failed
+// (the table of the others is still printed), 2 for a usage error.
+int RunBalanceTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal = false);
 
 // The variant names of a "Configs/VariantConfig" text, in their order; throws std::runtime_error
 // when the text does not read or names no variant.

@@ -288,7 +288,9 @@ bool SiegeApp::LoadGame() {
     // Before the app-wide object: the holder must have its configuration before anything reads it.
     LoadedConfiguration loaded = LoadGameConfiguration(scene, m_options.configServer, m_options.variant);
     const std::string variant = loaded.config ? loaded.config->variant : std::string();
-    const std::string digest = loaded.config ? loaded.config->textDigest : std::string();
+    // Hashing the configuration text is for a recording or a replay only.
+    const bool needsDigest = p.replay || m_options.recordFile;
+    const std::string digest = loaded.config && needsDigest ? loaded.config->TextDigest() : std::string();
     if (p.replay) {
         if (const std::string mismatch = p.replay->Mismatch(variant, digest); !mismatch.empty())
             return Fail("cannot play the replay " + *m_options.replayFile + ": " + mismatch);

@@ -1,5 +1,7 @@
 #include "modules/game_configuration/ConfigData.h"
 
+#include "engine/platform/Sha256.h"
+
 namespace MirelModules::GameConfiguration {
 
 template <typename Item>
@@ -13,6 +15,17 @@ const Item* ConfigData::Lookup(const std::vector<Item>& items, std::unique_ptr<I
     }
     const auto found = map->find(id);
     return found == map->end() ? nullptr : found->second;
+}
+
+const std::string& ConfigData::TextDigest() const {
+    if (!m_textDigest) {
+        m_textDigest.emplace();
+        if (!m_sourceText.empty()) {
+            const auto digest = engine::crypto::Sha256(m_sourceText);
+            *m_textDigest = engine::crypto::ToHex(digest.data(), digest.size());
+        }
+    }
+    return *m_textDigest;
 }
 
 const Settings* ConfigData::GetSettings(std::string_view id) const {

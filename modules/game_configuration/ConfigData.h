@@ -3,6 +3,7 @@
 // built on the first lookup. A parsed configuration is never changed afterwards.
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "modules/game_configuration/ConfigItems.h"
 
 namespace MirelModules::GameConfiguration {
+
+namespace detail {
+class ConfigReader;
+}
 
 // A configuration text that does not read: malformed JSON, or a value of the wrong kind for its
 // field. The message is the reader's.
@@ -25,13 +30,15 @@ public:
     std::vector<GameConfiguration::Settings> settings;
     std::vector<GameConfiguration::Weapons> weapons;
     std::vector<GameConfiguration::Armies> armies;
-    // The SHA-256 (hex) of the text this configuration was read from: two runs with the same
-    // digest played on the same configuration.
-    std::string textDigest;
 
     // Reads a configuration text (see the JSON form in ConfigJson.cpp), runs the after-read steps of
     // every item and makes the result the current configuration. Throws ConfigFormatError.
     static std::shared_ptr<ConfigData> Parse(std::string_view json);
+
+    // The SHA-256 (hex) of the text this configuration was read from: two runs with the same
+    // digest played on the same configuration. Worked out on the first call (only a recording or
+    // a replay asks), then kept; "" for a configuration built in code rather than read.
+    const std::string& TextDigest() const;
 
     // The first item of each tab; nullptr when the tab is empty.
     const GameConfiguration::Settings* Settings() const {
@@ -50,6 +57,8 @@ protected:
                                      bool& tabKnown) const override;
 
 private:
+    friend class detail::ConfigReader;
+
     template <typename Item>
     using IdMap = std::map<std::string, const Item*, std::less<>>;
 
@@ -60,6 +69,8 @@ private:
     mutable std::unique_ptr<IdMap<GameConfiguration::Settings>> settingsMap;
     mutable std::unique_ptr<IdMap<GameConfiguration::Weapons>> weaponsMap;
     mutable std::unique_ptr<IdMap<GameConfiguration::Armies>> armiesMap;
+    std::string m_sourceText;
+    mutable std::optional<std::string> m_textDigest;
 };
 
 }  // namespace MirelModules::GameConfiguration

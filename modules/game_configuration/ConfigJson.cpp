@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/platform/Sha256.h"
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/JsonObjectText.h"
 
@@ -31,8 +30,7 @@ public:
         for (auto& item : config->settings) AfterRead(item);
         for (auto& item : config->weapons) AfterRead(item);
         for (auto& item : config->armies) AfterRead(item);
-        const auto digest = engine::crypto::Sha256(text);
-        config->textDigest = engine::crypto::ToHex(digest.data(), digest.size());
+        config->m_sourceText = text;
         AConfigData::SetCurrent(config);
         return config;
     }

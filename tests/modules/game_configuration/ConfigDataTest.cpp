@@ -81,6 +81,17 @@ TEST_F(ConfigDataTest, EveryParseBecomesCurrent) {
     EXPECT_EQ(AConfigData::Current(), second);
 }
 
+TEST_F(ConfigDataTest, DigestIsTheSha256OfTheTextRead) {
+    const auto config = Config::ReadConfig(R"({"variant":"v2"})", false);
+    ASSERT_NE(config, nullptr);
+    // sha256sum of the same 16 bytes
+    EXPECT_EQ(config->TextDigest(), "ae36d9599a69391dab3d6534bf969e407249f3d7b88623acc3197895a52ab8c3");
+    EXPECT_EQ(&config->TextDigest(), &config->TextDigest());  // worked out once
+    EXPECT_EQ(Config::ReadConfig(R"({"variant":"v2"})", false)->TextDigest(), config->TextDigest());
+    EXPECT_NE(Config::ReadConfig(R"({"variant":"v3"})", false)->TextDigest(), config->TextDigest());
+    EXPECT_EQ(ConfigData().TextDigest(), "");  // built in code, read from no text
+}
+
 TEST_F(ConfigDataTest, FailedReadsAreLoggedOrThrown) {
     EXPECT_EQ(Config::ReadConfig("", true), nullptr);
     EXPECT_TRUE(m_log.Has(engine::LogLevel::Error, kMirelPrefix + "Config is empty"));

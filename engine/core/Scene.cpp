@@ -48,6 +48,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         object.m_parent = parent;
         parent->m_children.push_back(&object);
+        parent->TreeChanged();
         object.m_activeInHierarchy = parent->m_activeInHierarchy;
     }
     return object;
@@ -114,6 +115,7 @@ void Scene::Destroy(SceneObject& object) { MarkSubtree(object); }
 void Scene::Destroy(Behaviour& behaviour) {
     if (behaviour.m_destroyPending) return;
     behaviour.m_destroyPending = true;
+    behaviour.m_owner->BehavioursChanged();
     m_sweepNeeded = true;
 }
 

@@ -18,6 +18,7 @@ void Scene::MarkSubtree(SceneObject& object) {
     if (object.m_swept) return;
     if (!object.m_destroyPending) {
         object.m_destroyPending = true;
+        object.TreeChanged();
         m_sweepNeeded = true;
     }
     for (std::size_t i = 0; i < object.m_children.size(); ++i) MarkSubtree(*object.m_children[i]);
@@ -72,9 +73,10 @@ bool Scene::SweepPass() {
     }
     std::erase_if(m_pendingStarts, destroyed);
     for (const auto& object : m_objects) {
-        if (!object->m_swept) {
-            std::erase_if(object->m_behaviours,
-                          [](const std::unique_ptr<Behaviour>& b) { return b->m_destroyed; });
+        if (!object->m_swept && std::erase_if(object->m_behaviours, [](const std::unique_ptr<Behaviour>& b) {
+                                    return b->m_destroyed;
+                                }) > 0) {
+            object->BehavioursChanged();
         }
     }
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& object) { return object->m_swept; });

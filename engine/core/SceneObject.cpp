@@ -1,6 +1,9 @@
 #include "engine/core/SceneObject.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -10,17 +13,28 @@
 namespace engine {
 
 namespace {
-Vec3 Rotate(Vec3 v, float degrees) {
+Vec3 Rotate(Vec3 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c, v.z}; }
+
+void TurnOf(float degrees, float& c, float& s) {
     const float radians = degrees * kDegToRad;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    c = std::cos(radians);
+    s = std::sin(radians);
 }
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 float SafeDivide(float value, float by) { return std::fabs(by) > 1e-12f ? value / by : 0.0f; }
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)) {}
+
+namespace detail {
+std::size_t NextLookupSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+}  // namespace detail
 
 SceneObject::~SceneObject() = default;
 
@@ -39,6 +53,7 @@ void SceneObject::RefreshActivation() {
     const bool activeNow = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
     if (activeNow == m_activeInHierarchy) return;
     m_activeInHierarchy = activeNow;
+    TreeChanged();
     m_changingActivation = true;
     // By index: hooks may add behaviours or children while this runs.
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->RefreshState();
@@ -96,6 +111,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 void SceneObject::DetachFromParent() {
     if (!m_parent) return;
+    TreeChanged();
     std::erase(m_parent->m_children, this);
     m_parent = nullptr;
 }
@@ -123,13 +139,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     DetachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    TreeChanged();
+    InvalidateWorld();
 
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
-        m_localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                        SafeDivide(worldScale.z, parentScale.z)};
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)});
     }
     RefreshActivation();
 }
@@ -157,41 +175,105 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     return m_scene->CreateObject(std::move(name), this);
 }
 
+// Unchanged values keep what was worked out; compared bit for bit, so that 0 and -0 still count as
+// different.
+void SceneObject::SetLocalPosition(Vec3 position) {
+    if (SameBits(position, m_localPosition)) return;
+    m_localPosition = position;
+    InvalidateWorld();
+}
+
+void SceneObject::SetLocalRotation(float degrees) {
+    if (SameBits(degrees, m_localRotation)) return;
+    m_localRotation = degrees;
+    m_localTurnValid = m_inverseLocalTurnValid = false;
+    InvalidateWorld();
+}
+
+void SceneObject::SetLocalScale(Vec3 scale) {
+    if (SameBits(scale, m_localScale)) return;
+    m_localScale = scale;
+    InvalidateWorld();
+}
+
+void SceneObject::InvalidateWorld() {
+    if (!m_worldValid) return;
+    m_worldValid = false;
+    m_worldTurnValid = false;
+    for (SceneObject* child : m_children) child->InvalidateWorld();
+}
+
+// The turns are worked out from the angle itself each time it changes (cos(-a) is not taken to be
+// cos(a)), so a kept placement is exactly the one worked out afresh.
+const SceneObject::Turn& SceneObject::LocalTurn() const {
+    if (!m_localTurnValid) {
+        TurnOf(m_localRotation, m_localTurn.c, m_localTurn.s);
+        m_localTurnValid = true;
+    }
+    return m_localTurn;
+}
+
+const SceneObject::Turn& SceneObject::InverseLocalTurn() const {
+    if (!m_inverseLocalTurnValid) {
+        TurnOf(-m_localRotation, m_inverseLocalTurn.c, m_inverseLocalTurn.s);
+        m_inverseLocalTurnValid = true;
+    }
+    return m_inverseLocalTurn;
+}
+
+const SceneObject::Turn& SceneObject::WorldTurn() const {
+    if (!m_worldTurnValid) {
+        TurnOf(Rotation(), m_worldTurn.c, m_worldTurn.s);
+        m_worldTurnValid = true;
+    }
+    return m_worldTurn;
+}
+
+const SceneObject::WorldPlacement& SceneObject::World() const {
+    if (m_worldValid) return m_world;
+    if (m_parent) {
+        const WorldPlacement& parent = m_parent->World();
+        m_world.position = m_parent->TransformPoint(m_localPosition);
+        m_world.rotation = parent.rotation + m_localRotation;
+        m_world.scale = Vec3::Scale(parent.scale, m_localScale);
+    } else {
+        m_world = {m_localPosition, m_localRotation, m_localScale};
+    }
+    m_worldValid = true;
+    return m_world;
+}
+
 Vec3 SceneObject::TransformPoint(Vec3 localPoint) const {
-    const Vec3 inParent = Rotate(Vec3::Scale(localPoint, m_localScale), m_localRotation) + m_localPosition;
+    const Turn& turn = LocalTurn();
+    const Vec3 inParent = Rotate(Vec3::Scale(localPoint, m_localScale), turn.c, turn.s) + m_localPosition;
     return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 worldPoint) const {
     const Vec3 inParent = m_parent ? m_parent->InverseTransformPoint(worldPoint) : worldPoint;
-    const Vec3 unrotated = Rotate(inParent - m_localPosition, -m_localRotation);
+    const Turn& turn = InverseLocalTurn();
+    const Vec3 unrotated = Rotate(inParent - m_localPosition, turn.c, turn.s);
     return {SafeDivide(unrotated.x, m_localScale.x), SafeDivide(unrotated.y, m_localScale.y),
             SafeDivide(unrotated.z, m_localScale.z)};
 }
 
-Vec3 SceneObject::Position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
-
 void SceneObject::SetPosition(Vec3 position) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
-}
-
-float SceneObject::Rotation() const {
-    return m_parent ? m_parent->Rotation() + m_localRotation : m_localRotation;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
 }
 
 void SceneObject::SetRotation(float degrees) {
-    m_localRotation = m_parent ? degrees - m_parent->Rotation() : degrees;
+    SetLocalRotation(m_parent ? degrees - m_parent->Rotation() : degrees);
 }
 
-Vec3 SceneObject::LossyScale() const {
-    return m_parent ? Vec3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+Vec3 SceneObject::Right() const {
+    const Turn& turn = WorldTurn();
+    return Rotate({1, 0, 0}, turn.c, turn.s);
 }
 
-Vec3 SceneObject::Right() const { return Rotate({1, 0, 0}, Rotation()); }
-
-Vec3 SceneObject::Up() const { return Rotate({0, 1, 0}, Rotation()); }
+Vec3 SceneObject::Up() const {
+    const Turn& turn = WorldTurn();
+    return Rotate({0, 1, 0}, turn.c, turn.s);
+}
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     if (m_destroyPending) {
@@ -201,6 +283,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& added = *behaviour;
     added.m_owner = this;
     m_behaviours.push_back(std::move(behaviour));
+    BehavioursChanged();
     m_scene->Register(added);
     if (!m_underConstruction) {
         added.RunInject(m_scene->ContainerFor(*this));

@@ -10,6 +10,7 @@
 // - SetActive on an object while that object is being activated or deactivated is refused
 //   (std::logic_error); change it afterwards, from Update or a delayed call.
 // - Objects are removed only through Scene::Destroy, which is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,19 +78,21 @@ public:
     SceneObject& CreateChild(std::string name);
 
     // --- transform ---
+    // The world placement is kept and worked out again only after this object or an ancestor moved,
+    // turned, was rescaled or changed parent.
     Vec3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 position) { m_localPosition = position; }
+    void SetLocalPosition(Vec3 position);
     float LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(float degrees) { m_localRotation = degrees; }
+    void SetLocalRotation(float degrees);
     Vec3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 scale) { m_localScale = scale; }
+    void SetLocalScale(Vec3 scale);
 
-    Vec3 Position() const;
+    Vec3 Position() const { return World().position; }
     void SetPosition(Vec3 position);
-    float Rotation() const;
+    float Rotation() const { return World().rotation; }
     void SetRotation(float degrees);
     // The world scale, the product of the local scales up the tree.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().scale; }
     // Local point of this object to world, and back.
     Vec3 TransformPoint(Vec3 localPoint) const;
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
@@ -105,11 +108,16 @@ public:
     T& AddBehaviour(Args&&... args);
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return m_behaviours; }
 
-    // The first behaviour of type T (or derived) on this object; nullptr when none.
+    // The first behaviour of type T (or derived) on this object; nullptr when none. What each type
+    // finds is kept until the object's behaviours change, so asking every frame costs no type test.
     template <typename T>
     T* GetBehaviour() const;
     template <typename T>
     std::vector<T*> GetBehaviours() const;
+    // The first behaviour of type T that is active and enabled, and (when asked) its Behaviour;
+    // nullptr when none.
+    template <typename T>
+    T* GetEnabledBehaviour(Behaviour** behaviour = nullptr) const;
     // Searches this object and its descendants depth first; without includeInactive, only objects that
     // are active in the hierarchy.
     template <typename T>
@@ -119,6 +127,11 @@ public:
     // Searches this object and its ancestors.
     template <typename T>
     T* GetBehaviourInParent() const;
+
+    // Changes whenever an object of this object's tree (from its root down) joins it, leaves it, is
+    // activated or deactivated, or gains or loses a behaviour: what a walk of the tree found stays
+    // right while this stays the same.
+    std::uint64_t TreeVersion() const { return Root().m_treeVersion; }
 
     // Runs Inject on every behaviour of the subtree that has not been injected yet
     // (di::Container::InjectInto).
@@ -135,6 +148,43 @@ private:
     void VisitSubtree(bool includeInactive, Visit&& visit) const;
     void DetachFromParent();
 
+    // cos and sin of an angle in degrees.
+    struct Turn {
+        float c = 1.0f;
+        float s = 0.0f;
+    };
+    struct WorldPlacement {
+        Vec3 position;
+        float rotation = 0.0f;
+        Vec3 scale{1.0f, 1.0f, 1.0f};
+    };
+    const WorldPlacement& World() const;
+    // Marks the world placement of this subtree out of date. An object whose placement is up to
+    // date has an up-to-date parent, so the walk stops at the first object already marked.
+    void InvalidateWorld();
+    const Turn& LocalTurn() const;
+    const Turn& InverseLocalTurn() const;
+    const Turn& WorldTurn() const;
+
+    // What GetBehaviour(s) found for one type (by LookupSlot), valid while `version` is the
+    // object's behaviour version.
+    struct Found {
+        void* typed;  // the T* itself: a cast back from void* is exact, also for an interface type
+        Behaviour* behaviour;
+    };
+    struct LookupEntry {
+        std::uint64_t version = 0;
+        std::vector<Found> found;
+    };
+    template <typename T>
+    const std::vector<Found>& Lookup() const;
+    // Called when a behaviour is attached, marked for destruction or removed.
+    void BehavioursChanged() {
+        ++m_behaviourVersion;
+        TreeChanged();
+    }
+    void TreeChanged() { ++Root().m_treeVersion; }
+
     Scene* m_scene;
     std::string m_name;
     bool m_activeSelf = true;
@@ -150,8 +200,29 @@ private:
     Vec3 m_localPosition{};
     float m_localRotation = 0.0f;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
+    mutable WorldPlacement m_world;
+    mutable Turn m_localTurn;
+    mutable Turn m_inverseLocalTurn;
+    mutable Turn m_worldTurn;
+    mutable bool m_worldValid = false;
+    mutable bool m_localTurnValid = true;  // of the initial rotation 0
+    mutable bool m_inverseLocalTurnValid = true;
+    mutable bool m_worldTurnValid = false;
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
+    std::uint64_t m_behaviourVersion = 1;
+    std::uint64_t m_treeVersion = 1;             // kept on the root
+    mutable std::vector<LookupEntry> m_lookups;  // by lookup slot
 };
+
+namespace detail {
+// A number for each type asked for through GetBehaviour(s), handed out on first use.
+std::size_t NextLookupSlot();
+template <typename T>
+std::size_t LookupSlot() {
+    static const std::size_t slot = NextLookupSlot();
+    return slot;
+}
+}  // namespace detail
 
 }  // namespace engine
 

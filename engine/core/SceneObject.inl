@@ -26,22 +26,46 @@ T& SceneObject::AddBehaviour(Args&&... args) {
 }
 
 template <typename T>
-T* SceneObject::GetBehaviour() const {
-    for (const auto& behaviour : m_behaviours) {
-        if (behaviour->m_destroyPending) continue;
-        if (auto* match = dynamic_cast<T*>(behaviour.get())) return match;
+const std::vector<SceneObject::Found>& SceneObject::Lookup() const {
+    const std::size_t slot = detail::LookupSlot<T>();
+    if (slot >= m_lookups.size()) m_lookups.resize(slot + 1);
+    LookupEntry& lookup = m_lookups[slot];
+    if (lookup.version != m_behaviourVersion) {
+        lookup.found.clear();
+        for (const auto& behaviour : m_behaviours) {
+            if (behaviour->m_destroyPending) continue;
+            if (T* match = dynamic_cast<T*>(behaviour.get()))
+                lookup.found.push_back({match, behaviour.get()});
+        }
+        lookup.version = m_behaviourVersion;
     }
-    return nullptr;
+    return lookup.found;
+}
+
+template <typename T>
+T* SceneObject::GetBehaviour() const {
+    const std::vector<Found>& found = Lookup<T>();
+    return found.empty() ? nullptr : static_cast<T*>(found.front().typed);
 }
 
 template <typename T>
 std::vector<T*> SceneObject::GetBehaviours() const {
-    std::vector<T*> found;
-    for (const auto& behaviour : m_behaviours) {
-        if (behaviour->m_destroyPending) continue;
-        if (auto* match = dynamic_cast<T*>(behaviour.get())) found.push_back(match);
+    const std::vector<Found>& found = Lookup<T>();
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (const Found& match : found) typed.push_back(static_cast<T*>(match.typed));
+    return typed;
+}
+
+template <typename T>
+T* SceneObject::GetEnabledBehaviour(Behaviour** behaviour) const {
+    for (const Found& match : Lookup<T>()) {
+        if (!match.behaviour->IsActiveAndEnabled()) continue;
+        if (behaviour != nullptr) *behaviour = match.behaviour;
+        return static_cast<T*>(match.typed);
     }
-    return found;
+    if (behaviour != nullptr) *behaviour = nullptr;
+    return nullptr;
 }
 
 template <typename Visit>

@@ -1,6 +1,9 @@
 // Finding behaviours, scene loading with app-wide objects, and the scene's containers.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <functional>
+
 #include "CoreFixture.h"
 #include "engine/core/Layers.h"
 #include "engine/di/Container.h"
@@ -193,6 +196,90 @@ TEST_F(CoreTest, WorldPlacementFollowsParentsAndSurvivesReparenting) {
     EXPECT_NEAR(arm.LocalPosition().x, 2.0f, 1e-5f);
     EXPECT_THROW(base.SetParent(&arm), std::invalid_argument);
     EXPECT_EQ(base.FindChild("Arm"), &arm);
+}
+
+// The world placement is kept between changes: each change to an ancestor must show in a child, and
+// what is kept must be bit for bit what a fresh tree of the same values gives.
+TEST_F(CoreTest, KeptWorldPlacementFollowsEveryChangeUpTheTree) {
+    SceneObject& top = m_scene.CreateObject("Top");
+    SceneObject& middle = top.CreateChild("Middle");
+    SceneObject& leaf = middle.CreateChild("Leaf");
+    leaf.SetLocalPosition({1, 0, 0});
+    SceneObject& other = m_scene.CreateObject("Other");
+    other.SetPosition({0, 5, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"top moves",
+         [&] {
+             top.SetLocalPosition({3, 1, 0});
+         }},
+        {"middle turns", [&] { middle.SetLocalRotation(90); }},
+        {"top grows",
+         [&] {
+             top.SetLocalScale({2, 2, 1});
+         }},
+        {"leaf placed in the world",
+         [&] {
+             leaf.SetPosition({0, 0, 0});
+         }},
+        {"top turns back", [&] { top.SetRotation(-30); }},
+        {"middle to another parent", [&] { middle.SetParent(&other, false); }},
+        {"the new parent moves",
+         [&] {
+             other.SetLocalPosition({-2, 0, 0});
+         }},
+        {"middle turns to 0", [&] { middle.SetLocalRotation(0.0f); }},
+        {"a turn of -0", [&] { middle.SetLocalRotation(-0.0f); }},
+    };
+    for (const Step& step : steps) {
+        // Asked before the change, so a kept placement is there to go stale.
+        (void)leaf.Position();
+        (void)leaf.Right();
+        step.change();
+        // The same chain of values, built afresh.
+        SceneObject* fresh = nullptr;
+        for (const SceneObject* at : {&leaf.Root(), leaf.Parent(), &leaf}) {
+            SceneObject& copy = m_scene.CreateObject("Fresh", fresh);
+            copy.SetLocalPosition(at->LocalPosition());
+            copy.SetLocalRotation(at->LocalRotation());
+            copy.SetLocalScale(at->LocalScale());
+            fresh = &copy;
+        }
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(leaf.Position(), fresh->Position());
+        EXPECT_EQ(leaf.Rotation(), fresh->Rotation());
+        EXPECT_EQ(leaf.LossyScale(), fresh->LossyScale());
+        EXPECT_EQ(leaf.Right(), fresh->Right());
+        EXPECT_EQ(leaf.Up(), fresh->Up());
+    }
+    EXPECT_TRUE(std::signbit(middle.LocalRotation())) << "-0 is a value of its own";
+}
+
+TEST_F(CoreTest, BehaviourLookupsFollowAddsDestructionAndEnabling) {
+    SceneObject& object = m_scene.CreateObject("Object");
+    EXPECT_EQ(object.GetBehaviour<Marker>(), nullptr);
+    auto& plain = object.AddBehaviour<Marker>("plain");
+    EXPECT_EQ(object.GetBehaviour<Marker>(), &plain);
+    EXPECT_EQ(object.GetBehaviour<SpecialMarker>(), nullptr);
+    auto& special = object.AddBehaviour<SpecialMarker>("special");
+    EXPECT_EQ(object.GetBehaviour<SpecialMarker>(), &special);
+    EXPECT_THAT(Tags(object.GetBehaviours<Marker>()), ElementsAre("plain", "special"));
+
+    plain.SetEnabled(false);
+    Behaviour* base = nullptr;
+    EXPECT_EQ(object.GetEnabledBehaviour<Marker>(&base), &special);
+    EXPECT_EQ(base, &special);
+    EXPECT_EQ(object.GetBehaviour<Marker>(), &plain) << "disabled, but there";
+
+    m_scene.Destroy(special);
+    EXPECT_EQ(object.GetBehaviour<SpecialMarker>(), nullptr) << "gone once marked";
+    EXPECT_EQ(object.GetEnabledBehaviour<Marker>(&base), nullptr);
+    EXPECT_EQ(base, nullptr);
+    Frames(1);
+    EXPECT_THAT(Tags(object.GetBehaviours<Marker>()), ElementsAre("plain"));
 }
 
 TEST_F(CoreTest, ChildrenKeepTheirOrderAndPathsFindThem) {

@@ -26,24 +26,6 @@ std::optional<ScreenRect> Intersect(const std::optional<ScreenRect>& a, const Sc
     return ScreenRect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
-template <typename Visit>
-void Walk(SceneObject& object, std::optional<ScreenRect> clip, Visit& visit) {
-    if (!object.ActiveInHierarchy()) return;
-    RectTransform* rect = object.GetBehaviour<RectTransform>();
-    if (rect != nullptr) rect->ApplyAnchorsIfNeeded();
-    if (rect != nullptr) {
-        for (Graphic* graphic : object.GetBehaviours<Graphic>()) {
-            if (graphic->IsActiveAndEnabled()) visit(*graphic, rect->Rect(), clip ? &*clip : nullptr);
-        }
-    }
-    if (auto* strip = object.GetBehaviour<ScrollStrip>();
-        strip != nullptr && rect != nullptr && strip->IsActiveAndEnabled()) {
-        clip = Intersect(clip, rect->Rect());
-    }
-    // Children may be added by handlers while walking; go by index.
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), clip, visit);
-}
-
 }  // namespace
 
 void Canvas::Awake() {
@@ -74,14 +56,68 @@ std::vector<Canvas*> Canvas::AllByOrder() {
     return canvases;
 }
 
+void Canvas::AddNodes(SceneObject& object, std::size_t parent, RectTransform* parentRect) {
+    const std::size_t index = m_nodes.size();
+    RectTransform* rect = object.GetBehaviour<RectTransform>();
+    m_nodes.push_back({&object, rect, parentRect,
+                       rect != nullptr ? object.GetBehaviours<Graphic>() : std::vector<Graphic*>(),
+                       rect != nullptr ? object.GetBehaviour<ScrollStrip>() : nullptr, parent, 0});
+    RectTransform* childrenParentRect = rect != nullptr ? rect : parentRect;
+    for (SceneObject* child : object.Children()) AddNodes(*child, index, childrenParentRect);
+    m_nodes[index].end = m_nodes.size();
+}
+
+void Canvas::RefreshNodes() {
+    const SceneObject& root = Owner().Root();
+    const std::uint64_t version = Owner().TreeVersion();
+    if (&root == m_nodesRoot && version == m_nodesVersion) return;
+    m_nodes.clear();
+    AddNodes(Owner(), 0, m_rect != nullptr ? m_rect->ParentRect() : nullptr);
+    m_nodesRoot = &root;
+    m_nodesVersion = version;
+    m_laidOutTree = 0;
+}
+
 void Canvas::Layout() {
-    auto ignore = [](Graphic&, const ScreenRect&, const ScreenRect*) {};
-    Walk(Owner(), std::nullopt, ignore);
+    RefreshNodes();
+    if (m_laidOutTree == m_nodesVersion && m_laidOutRects == RectTransform::LayoutVersion()) return;
+    for (std::size_t i = 0; i < m_nodes.size();) {
+        const Node& node = m_nodes[i];
+        if (!node.object->ActiveInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        if (node.rect != nullptr) node.rect->ApplyAnchorsIfNeeded(node.parentRect);
+        ++i;
+    }
+    m_laidOutTree = m_nodesVersion;
+    m_laidOutRects = RectTransform::LayoutVersion();
+    ++m_layoutPasses;
 }
 
 void Canvas::ForEachGraphic(
     const std::function<void(Graphic&, const ScreenRect&, const ScreenRect*)>& visit) {
-    Walk(Owner(), std::nullopt, visit);
+    Layout();
+    // The clip each node hands its children: its own clip, narrowed by its rectangle on a strip.
+    std::vector<std::optional<ScreenRect>> childClips(m_nodes.size());
+    for (std::size_t i = 0; i < m_nodes.size();) {
+        const Node& node = m_nodes[i];
+        if (!node.object->ActiveInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        const std::optional<ScreenRect> clip = i == 0 ? std::nullopt : childClips[node.parent];
+        std::optional<ScreenRect>& childClip = childClips[i];
+        childClip = clip;
+        if (node.rect != nullptr) {
+            const ScreenRect rect = node.rect->Rect();
+            for (Graphic* graphic : node.graphics) {
+                if (graphic->IsActiveAndEnabled()) visit(*graphic, rect, clip ? &*clip : nullptr);
+            }
+            if (node.strip != nullptr && node.strip->IsActiveAndEnabled()) childClip = Intersect(clip, rect);
+        }
+        ++i;
+    }
 }
 
 void Canvas::Draw(const RenderContext& context) {

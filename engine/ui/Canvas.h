@@ -3,6 +3,7 @@
 // covering the screen (added when missing), and its subtree is drawn depth first, parents under
 // children, later siblings over earlier ones. Canvases with a higher SortOrder are drawn later and
 // catch the pointer first.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+class SceneObject;
+class ScrollStrip;
 struct ScreenRect;
 
 class Canvas : public Renderer2D {
@@ -30,9 +33,14 @@ public:
     bool IsScreenSpace() const override { return true; }
     void Draw(const RenderContext& context) override;
 
-    // Applies pending anchors through the subtree.
+    // Applies pending anchors through the subtree. Only when something that anchors depend on has
+    // changed since the last layout (a rectangle's size, anchors or pivot, an object activated,
+    // added, moved in the tree or removed): a frame that changes none of it lays out nothing.
     void Layout();
-    // Visits the active, enabled graphics in draw order with the clip rectangle in force (if any).
+    // How many times Layout went through the subtree.
+    std::uint64_t LayoutPasses() const { return m_layoutPasses; }
+    // Lays out (see Layout), then visits the active, enabled graphics in draw order with the clip
+    // rectangle in force (if any).
     void ForEachGraphic(
         const std::function<void(Graphic&, const ScreenRect& rect, const ScreenRect* clip)>& visit);
 
@@ -42,9 +50,30 @@ protected:
     void OnDisable() override;
 
 private:
+    // The subtree's objects in draw order (depth first), with what the walks need of each, found
+    // again only when the tree changes (SceneObject::TreeVersion), so a walk tests no types.
+    struct Node {
+        SceneObject* object;
+        RectTransform* rect;
+        RectTransform* parentRect;  // the nearest ancestor rectangle, or nullptr
+        std::vector<Graphic*> graphics;
+        ScrollStrip* strip;
+        std::size_t parent;  // index of the parent's node (the canvas's own: itself)
+        std::size_t end;     // index one past the subtree
+    };
+    void RefreshNodes();
+    void AddNodes(SceneObject& object, std::size_t parent, RectTransform* parentRect);
+
     int m_pixelWidth;
     int m_pixelHeight;
     RectTransform* m_rect = nullptr;
+    std::vector<Node> m_nodes;
+    const SceneObject* m_nodesRoot = nullptr;
+    std::uint64_t m_nodesVersion = 0;
+    // What the last layout saw; the rectangles' layout version 0 is never current.
+    std::uint64_t m_laidOutTree = 0;
+    std::uint64_t m_laidOutRects = 0;
+    std::uint64_t m_layoutPasses = 0;
 };
 
 }  // namespace engine

@@ -52,13 +52,7 @@ SceneObject* EventSystem::RaycastTarget(Vec2 screenPoint) {
 template <typename Handler>
 Handler* EventSystem::FindHandler(SceneObject* from, Behaviour** owner) {
     for (SceneObject* at = from; at != nullptr; at = at->Parent()) {
-        for (const auto& behaviour : at->Behaviours()) {
-            if (!behaviour->IsActiveAndEnabled()) continue;
-            if (auto* handler = dynamic_cast<Handler*>(behaviour.get())) {
-                *owner = behaviour.get();
-                return handler;
-            }
-        }
+        if (auto* handler = at->GetEnabledBehaviour<Handler>(owner)) return handler;
     }
     *owner = nullptr;
     return nullptr;
@@ -85,10 +79,14 @@ void EventSystem::Process() {
         m_event.pressEventCamera = Camera::Main();
         m_event.dragging = false;
         Behaviour* owner = nullptr;
-        FindHandler<IPointerClickHandler>(hit, &owner);
+        m_clickHandler = FindHandler<IPointerClickHandler>(hit, &owner);
         m_clickTarget = owner;
         if (FindHandler<IDragHandler>(hit, &owner) == nullptr) FindHandler<IBeginDragHandler>(hit, &owner);
         m_dragTarget = owner;
+        // The drag's handlers are looked up once, on the behaviour the press found.
+        m_beginDragHandler = dynamic_cast<IBeginDragHandler*>(owner);
+        m_dragHandler = dynamic_cast<IDragHandler*>(owner);
+        m_endDragHandler = dynamic_cast<IEndDragHandler*>(owner);
         if (auto* down = FindHandler<IPointerDownHandler>(hit, &owner))
             Send([&] { down->OnPointerDown(m_event); });
     }
@@ -104,13 +102,12 @@ void EventSystem::Process() {
         began = true;
         m_clickEligible = false;
         m_event.dragging = true;
-        if (auto* begin = dynamic_cast<IBeginDragHandler*>(m_dragTarget.Get()))
-            Send([&] { begin->OnBeginDrag(m_event); });
+        if (m_beginDragHandler != nullptr) Send([&] { m_beginDragHandler->OnBeginDrag(m_event); });
     }
     // The move that starts a drag is also its first drag step.
-    if (m_dragging && (began || m_event.delta.SquaredLength() > 0.0f) && m_dragTarget) {
-        if (auto* drag = dynamic_cast<IDragHandler*>(m_dragTarget.Get()))
-            Send([&] { drag->OnDrag(m_event); });
+    if (m_dragging && (began || m_event.delta.SquaredLength() > 0.0f) && m_dragTarget &&
+        m_dragHandler != nullptr) {
+        Send([&] { m_dragHandler->OnDrag(m_event); });
     }
     if (!released) return;
     m_pressed = false;
@@ -118,21 +115,21 @@ void EventSystem::Process() {
     if (auto* up = FindHandler<IPointerUpHandler>(m_pressedObject.Get(), &owner))
         Send([&] { up->OnPointerUp(m_event); });
     if (m_dragging) {
-        if (auto* end = dynamic_cast<IEndDragHandler*>(m_dragTarget.Get()))
-            Send([&] { end->OnEndDrag(m_event); });
+        if (m_dragTarget && m_endDragHandler != nullptr) Send([&] { m_endDragHandler->OnEndDrag(m_event); });
     } else if (m_clickEligible && m_clickTarget) {
         // A click needs the release over the same handler the press began on.
         FindHandler<IPointerClickHandler>(m_event.objectUnderPointer, &owner);
-        if (owner == m_clickTarget.Get()) {
-            if (auto* click = dynamic_cast<IPointerClickHandler*>(owner))
-                Send([&] { click->OnPointerClick(m_event); });
-        }
+        if (owner == m_clickTarget.Get()) Send([&] { m_clickHandler->OnPointerClick(m_event); });
     }
     m_dragging = false;
     m_event.dragging = false;
     m_pressedObject.Reset();
     m_clickTarget.Reset();
     m_dragTarget.Reset();
+    m_clickHandler = nullptr;
+    m_beginDragHandler = nullptr;
+    m_dragHandler = nullptr;
+    m_endDragHandler = nullptr;
 }
 
 void EventSystem::AttachTo(FrameLoop& loop) {

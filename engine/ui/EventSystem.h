@@ -54,6 +54,11 @@ private:
     Ref<SceneObject> m_pressedObject;
     Ref<Behaviour> m_clickTarget;
     Ref<Behaviour> m_dragTarget;
+    // The handlers of the two targets: used only while their Ref holds.
+    IPointerClickHandler* m_clickHandler = nullptr;
+    IBeginDragHandler* m_beginDragHandler = nullptr;
+    IDragHandler* m_dragHandler = nullptr;
+    IEndDragHandler* m_endDragHandler = nullptr;
     Vec2 m_lastPosition;
     // Leaves the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_hook;

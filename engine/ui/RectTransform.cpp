@@ -6,7 +6,31 @@
 
 namespace engine {
 
+namespace {
+// One count for every rectangle of the process: a change anywhere makes every canvas look again,
+// which costs a walk, never a missed layout.
+std::uint64_t g_layoutVersion = 1;
+void LayoutChanged() { ++g_layoutVersion; }
+}  // namespace
+
+std::uint64_t RectTransform::LayoutVersion() { return g_layoutVersion; }
+
+void RectTransform::SetSize(Vec2 size) {
+    if (size == m_size) return;
+    m_size = size;
+    LayoutChanged();
+}
+
+void RectTransform::SetPivot(Vec2 pivot) {
+    if (pivot == m_pivot) return;
+    m_pivot = pivot;
+    LayoutChanged();
+}
+
+void RectTransform::OnEnable() { LayoutChanged(); }
+
 void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta) {
+    LayoutChanged();
     m_anchors = Anchors{anchorMin, anchorMax, anchoredPosition, sizeDelta};
     m_anchorsDirty = true;
     ApplyAnchorsIfNeeded();
@@ -19,9 +43,8 @@ RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-void RectTransform::ApplyAnchorsIfNeeded() {
+void RectTransform::ApplyAnchorsIfNeeded(RectTransform* parent) {
     if (!m_anchors) return;
-    RectTransform* parent = ParentRect();
     if (parent == nullptr) return;
     const Vec2 parentSize = parent->Size();
     if (!m_anchorsDirty && parentSize == m_appliedParentSize) return;

@@ -8,6 +8,7 @@
 // the pivot's offset from the anchor point, SizeDelta what is added to the anchored size. Anchors
 // are applied when set and again whenever the parent's size changes; moving the object in between
 // (a drag, a tween) is kept.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -34,9 +35,9 @@ public:
         : m_size(size), m_pivot(pivot) {}
 
     Vec2 Size() const { return m_size; }
-    void SetSize(Vec2 size) { m_size = size; }
+    void SetSize(Vec2 size);
     Vec2 Pivot() const { return m_pivot; }
-    void SetPivot(Vec2 pivot) { m_pivot = pivot; }
+    void SetPivot(Vec2 pivot);
 
     void SetAnchors(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta = {0.0f, 0.0f});
     // Anchored at one point of the parent (anchorMin == anchorMax), keeping Size().
@@ -54,9 +55,17 @@ public:
     bool ScreenPointToWorldPoint(Vec2 screenPoint, Vec3& worldPoint) const;
 
     // Applies the anchors if they were changed or the parent's size has changed since.
-    void ApplyAnchorsIfNeeded();
+    void ApplyAnchorsIfNeeded() { ApplyAnchorsIfNeeded(ParentRect()); }
+    // The same with the nearest ancestor rectangle already known.
+    void ApplyAnchorsIfNeeded(RectTransform* parent);
+    // Changes whenever any rectangle's size, pivot or anchors are set, or a rectangle is enabled:
+    // a canvas lays out again only after it changed (Canvas::Layout). Never 0.
+    static std::uint64_t LayoutVersion();
     // The nearest ancestor rectangle, or nullptr.
     RectTransform* ParentRect() const;
+
+protected:
+    void OnEnable() override;
 
 private:
     struct Anchors {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,56 @@ TEST_F(ButtonTest, AnchorsPlaceRectanglesInTheirParent) {
     canvas.SetPixelSize(1080, 1920);
     canvas.Layout();
     EXPECT_EQ(rect.Rect(), (ScreenRect{970, 1870, 100, 40}));
+}
+
+// Laying out is skipped while nothing it depends on changed; each change that matters lays out again.
+TEST_F(ButtonTest, LayoutRunsOnlyAfterAChangeThatMatters) {
+    SceneObject& panel = Panel("Panel", {270, 480}, {200, 100});
+    auto& panelRect = *panel.GetBehaviour<RectTransform>();
+    SceneObject& corner = scene.CreateObject("Corner", &panel);
+    auto& rect = corner.AddBehaviour<RectTransform>(Vec2{20, 10});
+    rect.SetAnchor({1, 1}, {0, 0});
+    loop.RunFrame(0.02);
+    const auto passes = [&] { return canvas.LayoutPasses(); };
+    std::uint64_t before = passes();
+    loop.RunFrames(3);
+    panel.SetPosition({100, 100, 0});  // moving does not lay out: anchors follow sizes only
+    loop.RunFrame(0.02);
+    EXPECT_EQ(passes(), before) << "frames that change nothing lay out nothing";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    SceneObject* added = nullptr;
+    const Case cases[] = {
+        {"the parent's size",
+         [&] {
+             panelRect.SetSize({300, 100});
+         }},
+        {"a pivot",
+         [&] {
+             panelRect.SetPivot({0, 0});
+         }},
+        {"an object deactivated", [&] { corner.SetActive(false); }},
+        {"a parent resized while its child was inactive",
+         [&] {
+             panelRect.SetSize({400, 200});
+         }},
+        {"an object activated", [&] { corner.SetActive(true); }},
+        {"an object added", [&] { added = &scene.CreateObject("Added", &panel); }},
+        {"an object destroyed", [&] { scene.Destroy(*added); }},
+    };
+    for (const Case& c : cases) {
+        before = passes();
+        c.change();
+        loop.RunFrame(0.02);
+        EXPECT_EQ(passes(), before + 1) << c.what;
+    }
+    // The corner was inactive when its parent grew; laid out again once it came back.
+    const ScreenRect parent = panelRect.Rect();
+    EXPECT_FLOAT_EQ(rect.Rect().x + rect.Rect().width * 0.5f, parent.x + parent.width);
+    EXPECT_FLOAT_EQ(rect.Rect().y + rect.Rect().height * 0.5f, parent.y + parent.height);
 }
 
 }  // namespace

@@ -143,14 +143,11 @@ SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) cons
     return nullptr;
 }
 
-void Scene::ForEachBehaviour(bool includeInactive, const std::function<bool(Behaviour&)>& visit) const {
-    for (Behaviour* behaviour : m_behaviours) {
-        if (!behaviour || behaviour->m_destroyPending || behaviour->m_destroyed) continue;
-        const SceneObject& owner = *behaviour->m_owner;
-        if (owner.m_destroyPending || owner.m_swept) continue;
-        if (!includeInactive && (!owner.m_activeInHierarchy || owner.m_underConstruction)) continue;
-        if (!visit(*behaviour)) return;
-    }
+bool Scene::Findable(const Behaviour& behaviour, bool includeInactive) {
+    if (behaviour.m_destroyPending || behaviour.m_destroyed) return false;
+    const SceneObject& owner = *behaviour.m_owner;
+    if (owner.m_destroyPending || owner.m_swept) return false;
+    return includeInactive || (owner.m_activeInHierarchy && !owner.m_underConstruction);
 }
 
 bool Scene::IsDestroyPending(const Behaviour& behaviour) {
@@ -161,6 +158,10 @@ bool Scene::IsDestroyPending(const Behaviour& behaviour) {
 void Scene::Register(Behaviour& behaviour) {
     behaviour.m_creationIndex = m_nextCreationIndex++;
     m_behaviours.push_back(&behaviour);
+    for (TypedBehaviours& typed : m_typed) {
+        if (typed.match == nullptr) continue;
+        if (void* match = typed.match(behaviour)) typed.list.push_back({match, &behaviour});
+    }
     const FrameHooks hooks = behaviour.m_hooks;
     if (hooks.fixedUpdate) m_fixedUpdates.push_back(&behaviour);
     if (hooks.update) m_updates.push_back(&behaviour);

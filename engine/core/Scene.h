@@ -78,24 +78,22 @@ public:
     SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
 
     // Every behaviour of type T (or derived) on objects active in the hierarchy, in creation order.
-    // Disabled behaviours are included; ones whose destruction is pending are not.
+    // Disabled behaviours are included; ones whose destruction is pending are not. The scene keeps
+    // a list per type asked for, updated as behaviours come and go, so a search tests no types.
     template <typename T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
-        ForEachBehaviour(includeInactive, [&](Behaviour& behaviour) {
-            if (auto* match = dynamic_cast<T*>(&behaviour)) found.push_back(match);
-            return true;
-        });
+        for (const TypedBehaviour& entry : TypedList<T>()) {
+            if (Findable(*entry.behaviour, includeInactive)) found.push_back(static_cast<T*>(entry.typed));
+        }
         return found;
     }
     template <typename T>
     T* FindFirst(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachBehaviour(includeInactive, [&](Behaviour& behaviour) {
-            found = dynamic_cast<T*>(&behaviour);
-            return found == nullptr;
-        });
-        return found;
+        for (const TypedBehaviour& entry : TypedList<T>()) {
+            if (Findable(*entry.behaviour, includeInactive)) return static_cast<T*>(entry.typed);
+        }
+        return nullptr;
     }
 
     // Every active and enabled behaviour listed under the registry type Base (one that declares
@@ -146,7 +144,30 @@ private:
     friend class SceneObject;
     friend class Behaviour;
 
-    void ForEachBehaviour(bool includeInactive, const std::function<bool(Behaviour&)>& visit) const;
+    // The behaviours of one type, in attach order; `typed` is the T* itself.
+    struct TypedBehaviour {
+        void* typed;
+        Behaviour* behaviour;
+    };
+    struct TypedBehaviours {
+        void* (*match)(Behaviour&) = nullptr;  // nullptr until the type is first asked for
+        std::vector<TypedBehaviour> list;
+    };
+    template <typename T>
+    const std::vector<TypedBehaviour>& TypedList() const {
+        const std::size_t slot = detail::LookupSlot<T>();
+        if (slot >= m_typed.size()) m_typed.resize(slot + 1);
+        TypedBehaviours& typed = m_typed[slot];
+        if (typed.match == nullptr) {
+            typed.match = [](Behaviour& behaviour) -> void* { return dynamic_cast<T*>(&behaviour); };
+            for (Behaviour* behaviour : m_behaviours) {
+                if (void* match = behaviour != nullptr ? typed.match(*behaviour) : nullptr)
+                    typed.list.push_back({match, behaviour});
+            }
+        }
+        return typed.list;
+    }
+    static bool Findable(const Behaviour& behaviour, bool includeInactive);
     static bool IsDestroyPending(const Behaviour& behaviour);
     // Called by SceneObject when a behaviour is attached.
     void Register(Behaviour& behaviour);
@@ -173,6 +194,7 @@ private:
     std::vector<Behaviour*> m_updates;
     std::vector<Behaviour*> m_lateUpdates;
     std::unordered_map<std::type_index, std::vector<Behaviour*>> m_registries;
+    mutable std::vector<TypedBehaviours> m_typed;  // by lookup slot
     std::uint64_t m_nextCreationIndex = 1;
     std::vector<Behaviour*> m_pendingStarts;
     std::vector<SceneObject*> m_building;  // objects of the Build in progress

@@ -71,6 +71,9 @@ bool Scene::SweepPass() {
     for (auto* walked : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
         std::erase_if(*walked, destroyed);
     }
+    for (TypedBehaviours& typed : m_typed) {
+        std::erase_if(typed.list, [](const TypedBehaviour& entry) { return entry.behaviour->m_destroyed; });
+    }
     std::erase_if(m_pendingStarts, destroyed);
     for (const auto& object : m_objects) {
         if (!object->m_swept && std::erase_if(object->m_behaviours, [](const std::unique_ptr<Behaviour>& b) {

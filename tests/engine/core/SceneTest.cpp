@@ -50,6 +50,17 @@ TEST_F(CoreTest, FindAllSeesOnlyObjectsActiveInTheHierarchy) {
     EXPECT_EQ(hiddenParent.GetBehaviourInChildren<Marker>(true)->tag, "under hidden parent");
     EXPECT_THAT(Tags(root.GetBehavioursInChildren<Marker>()), ElementsAre("root", "special"));
     EXPECT_EQ(root.FindChild("Special")->GetBehaviourInParent<Marker>()->tag, "special");
+
+    // Found again after behaviours come and go, in creation order.
+    auto& late = root.CreateChild("Late").AddBehaviour<SpecialMarker>("late");
+    hiddenParent.SetActive(true);
+    EXPECT_THAT(Tags(m_scene.FindAll<Marker>()),
+                ElementsAre("root", "under hidden parent", "special", "late"));
+    m_scene.Destroy(late);
+    EXPECT_EQ(m_scene.FindFirst<SpecialMarker>()->tag, "special");
+    Frames(1);
+    ASSERT_EQ(m_scene.FindAll<SpecialMarker>(true).size(), 1u);
+    EXPECT_EQ(m_scene.FindAll<SpecialMarker>(true).front()->tag, "special");
 }
 
 // A scene's builder works as its installer: it creates the objects, then binds what it finds.

@@ -57,17 +57,27 @@ void IconUnit::LateUpdate() {
         }
         // Started anew every frame: the artwork glides to the target and settles 0.1 s after the strip
         // comes to rest.
+        // Last frame's glides would only be overridden by these (later tweens apply last): they stop.
+        StopGlides();
         for (engine::SceneObject* child : Owner().Children()) {
-            engine::Tweens::MoveAlong(*child, {engine::Vec3{icon.x, centre.y, icon.z}}, Duration);
-            engine::Tweens::ScaleTo(*child, {HighlightScale, HighlightScale, 1.0f}, Duration);
+            m_glides.push_back(
+                engine::Tweens::MoveAlong(*child, {engine::Vec3{icon.x, centre.y, icon.z}}, Duration));
+            m_glides.push_back(
+                engine::Tweens::ScaleTo(*child, {HighlightScale, HighlightScale, 1.0f}, Duration));
         }
     } else {
+        StopGlides();
         for (engine::SceneObject* child : Owner().Children()) {
-            engine::Tweens::MoveAlong(*child, {engine::Vec3{0.0f, 0.0f, 0.0f}}, Duration,
-                                      engine::TweenSpace::Local);
-            engine::Tweens::ScaleTo(*child, {1.0f, 1.0f, 1.0f}, Duration);
+            m_glides.push_back(engine::Tweens::MoveAlong(*child, {engine::Vec3{0.0f, 0.0f, 0.0f}}, Duration,
+                                                         engine::TweenSpace::Local));
+            m_glides.push_back(engine::Tweens::ScaleTo(*child, {1.0f, 1.0f, 1.0f}, Duration));
         }
     }
+}
+
+void IconUnit::StopGlides() {
+    for (engine::Tween& glide : m_glides) glide.Kill();
+    m_glides.clear();
 }
 
 }  // namespace game

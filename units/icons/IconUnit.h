@@ -2,8 +2,11 @@
 // One icon of the unit strip. The icon standing at the strip's centre marker is highlighted (its
 // artwork raised to the marker's height and enlarged); releasing the pointer while an icon of a new
 // kind stands there selects it and announces its kind on the signal bus.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "vocabulary/Signals.h"
 #include "vocabulary/TeamEnums.h"
 
@@ -43,6 +46,8 @@ public:
     void LateUpdate() override;
 
 private:
+    void StopGlides();
+
     static EType s_lastSelectedType;
 
     EType m_type;
@@ -50,6 +55,8 @@ private:
     float m_distance = 0.0f;
     bool m_tapped = false;
     engine::di::SignalBus* m_signalBus = nullptr;
+    // The glides started last frame: each frame's replace them, as they would be overridden anyway.
+    std::vector<engine::Tween> m_glides;
 };
 
 }  // namespace game

@@ -1,13 +1,13 @@
 // Battle frames at scale: the stress scene (--army N) played by the autoplayer through the real game
 // scene, headless and drawing nothing, N soldiers a side. Each figure is one battle: the frames from
-// the start of the battle are timed one by one (p50, p99 and the worst frame, in microseconds).
+// a second into the battle (the armies have set off) are timed one by one (p50, p99 and the worst
+// frame, in microseconds).
 //
-// Beside each, the floor: a bare Box2D world holding copies of the same bodies and fixtures once the
-// armies march (a second into the battle: at its very start every body still sleeps, and a world of
-// sleeping bodies costs next to nothing), filtered by the same layer matrix, each marching body kept
-// at the velocity it had in the game, stepped as many times at the same fixed step, in the same run.
+// Beside each, the floor: Box2D's own step (b2World::Step) inside those same frames, timed around
+// the call by the physics world, so it steps exactly the bodies, contacts and velocities the game
+// has. "vs_box2d" is the mean frame over the mean time in Box2D's step; "worst_step_us" is Box2D's
+// single worst step, the floor of the worst frame.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +25,6 @@
 #include "battle/GameWorld.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 namespace {
@@ -55,75 +54,13 @@ protected:
     int overflow(int c) override { return c; }
 };
 
-// The game's bodies at one moment, as a bare Box2D world with the same filtering.
+// The armies set off a moment after the battle starts: at its very start every body still sleeps.
 constexpr int kSettleFrames = 50;
-
-class RawWorld : public b2ContactFilter {
-public:
-    RawWorld(b2World& game, const engine::CollisionMatrix& matrix,
-             const std::map<const b2Body*, b2Vec2>& marching)
-        : m_world(b2Vec2(0.0f, 0.0f)), m_matrix(matrix) {
-        m_world.SetContactFilter(this);
-        for (b2Body* body = game.GetBodyList(); body != nullptr; body = body->GetNext()) {
-            b2BodyDef def;
-            def.type = body->GetType();
-            def.position = body->GetPosition();
-            def.angle = body->GetAngle();
-            const auto moved = marching.find(body);
-            def.linearVelocity = moved != marching.end() ? moved->second : body->GetLinearVelocity();
-            def.angularVelocity = body->GetAngularVelocity();
-            def.linearDamping = body->GetLinearDamping();
-            def.angularDamping = body->GetAngularDamping();
-            def.gravityScale = body->GetGravityScale();
-            def.fixedRotation = body->IsFixedRotation();
-            def.bullet = body->IsBullet();
-            def.awake = body->IsAwake();
-            b2Body* copy = m_world.CreateBody(&def);
-            if (moved != marching.end()) m_marching.emplace_back(copy, moved->second);
-            for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-                b2FixtureDef fixture;
-                fixture.shape = f->GetShape();
-                fixture.density = f->GetDensity();
-                fixture.friction = f->GetFriction();
-                fixture.restitution = f->GetRestitution();
-                fixture.isSensor = f->IsSensor();
-                fixture.filter = f->GetFilterData();
-                const auto* collider = reinterpret_cast<const engine::Collider2D*>(f->GetUserData().pointer);
-                fixture.userData.pointer =
-                    static_cast<uintptr_t>(collider != nullptr ? collider->Layer() + 1 : 0);
-                copy->CreateFixture(&fixture);
-            }
-            b2MassData mass;
-            body->GetMassData(&mass);
-            if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
-            ++m_bodies;
-        }
-    }
-
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        const auto la = static_cast<int>(a->GetUserData().pointer);
-        const auto lb = static_cast<int>(b->GetUserData().pointer);
-        return la > 0 && lb > 0 && m_matrix.Collides(la - 1, lb - 1);
-    }
-
-    // The game drives its marching soldiers every step; so does the bare world, or its bodies would
-    // coast to a stop, fall asleep and cost nothing.
-    void Step() {
-        for (const auto& [body, velocity] : m_marching) body->SetLinearVelocity(velocity);
-        m_world.Step(kFixedStep, 8, 3);
-    }
-    int Bodies() const { return m_bodies; }
-
-private:
-    b2World m_world;
-    engine::CollisionMatrix m_matrix;
-    std::vector<std::pair<b2Body*, b2Vec2>> m_marching;
-    int m_bodies = 0;
-};
 
 struct Battle {
     FrameTimes game;
-    FrameTimes raw;
+    FrameTimes box2d;  // Box2D's own step inside each of the same frames
+    double worstStepMicros = 0;
     int bodies = 0;
     std::string error;
 };
@@ -166,35 +103,18 @@ Battle PlayBattle(int perSide, bool drive) {
         }
         engine::PhysicsWorld2D& physics = *engine::PhysicsWorld2D::Current();
         physics.SetDriveMovedBodies(drive);
-        b2World& native = physics.Native();
-        // The armies set off a moment after the battle starts; the bare world copies them marching.
         for (int frame = 0; frame < kSettleFrames && started(); ++frame) app.Loop().RunFrame(kFixedStep);
-        // One frame untimed, to learn the marching velocities.
-        std::map<const b2Body*, b2Vec2> before;
-        for (b2Body* body = native.GetBodyList(); body != nullptr; body = body->GetNext())
-            before[body] = body->GetPosition();
-        app.Loop().RunFrame(kFixedStep);
-        std::map<const b2Body*, b2Vec2> marching;
-        for (b2Body* body = native.GetBodyList(); body != nullptr; body = body->GetNext()) {
-            const auto was = before.find(body);
-            if (was != before.end() && body->GetType() != b2_staticBody)
-                marching[body] = (1.0f / kFixedStep) * (body->GetPosition() - was->second);
-        }
-        RawWorld raw(native, physics.Matrix(), marching);
-        battle.bodies = raw.Bodies();
-
+        battle.bodies = static_cast<int>(physics.BodyCount());
+        physics.SetTimesNativeStep(true);
         for (int frame = 0; frame < kBattleFrames && started(); ++frame) {
+            const double inBox2dBefore = physics.NativeStepSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             app.Loop().RunFrame(kFixedStep);
             battle.game.micros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            battle.box2d.micros.push_back((physics.NativeStepSeconds() - inBox2dBefore) * 1e6);
         }
-        for (std::size_t step = 0; step < battle.game.micros.size(); ++step) {
-            const auto t0 = std::chrono::steady_clock::now();
-            raw.Step();
-            battle.raw.micros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        }
+        battle.worstStepMicros = physics.LongestNativeStepSeconds() * 1e6;
     }
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
@@ -210,19 +130,23 @@ const Battle& BattleOf(int perSide, bool drive = true) {
     return found->second;
 }
 
+double Mean(const std::vector<double>& values) {
+    double total = 0;
+    for (double value : values) total += value;
+    return total / static_cast<double>(std::max<std::size_t>(1, values.size()));
+}
+
 void Report(benchmark::State& state, const Battle& battle, const FrameTimes& times) {
-    for (auto _ : state) {
-        double total = 0;
-        for (double t : times.micros) total += t;
-        state.SetIterationTime(total / 1e6 /
-                               static_cast<double>(std::max<std::size_t>(1, times.micros.size())));
-    }
+    for (auto _ : state) state.SetIterationTime(Mean(times.micros) / 1e6);
     if (!battle.error.empty()) {
         state.SkipWithError(battle.error.c_str());
         return;
     }
     times.Report(state);
     state.counters["bodies"] = battle.bodies;
+    state.counters["box2d_us"] = Mean(battle.box2d.micros);
+    state.counters["vs_box2d"] = Mean(times.micros) / std::max(1e-9, Mean(battle.box2d.micros));
+    state.counters["worst_step_us"] = battle.worstStepMicros;
 }
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -236,9 +160,10 @@ void BM_BattleFramePlacedBodies(benchmark::State& state) {
     Report(state, battle, battle.game);
 }
 
-void BM_RawBox2DStep(benchmark::State& state) {
+// The floor alone: Box2D's own step in each frame of the battle above.
+void BM_Box2DStepInFrame(benchmark::State& state) {
     const Battle& battle = BattleOf(static_cast<int>(state.range(0)));
-    Report(state, battle, battle.raw);
+    Report(state, battle, battle.box2d);
 }
 
 // One battle per size: the mean frame is the reported time, the spread is in the counters.
@@ -248,7 +173,7 @@ void BattleSizes(benchmark::internal::Benchmark* sizes) {
 }
 BENCHMARK(BM_BattleFrame)->Apply(BattleSizes);
 BENCHMARK(BM_BattleFramePlacedBodies)->Apply(BattleSizes);
-BENCHMARK(BM_RawBox2DStep)->Apply(BattleSizes);
+BENCHMARK(BM_Box2DStepInFrame)->Apply(BattleSizes);
 
 }  // namespace
 

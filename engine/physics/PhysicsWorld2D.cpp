@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,16 @@ void PhysicsWorld2D::Step(float dt) {
     m_impl->touching.StepStarted();
     for (Rigidbody2D* body : m_impl->bodies) body->SyncFromObject(m_driveMovedBodies ? dt : 0.0f);
     for (Collider2D* collider : m_impl->colliders) collider->Refresh();
-    m_impl->world.Step(dt, m_velocityIterations, m_positionIterations);
+    if (m_timesNativeStep) {
+        const auto start = std::chrono::steady_clock::now();
+        m_impl->world.Step(dt, m_velocityIterations, m_positionIterations);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_nativeStepSeconds += seconds;
+        m_longestNativeStepSeconds = std::max(m_longestNativeStepSeconds, seconds);
+    } else {
+        m_impl->world.Step(dt, m_velocityIterations, m_positionIterations);
+    }
     m_impl->touching.StepEnded();
     for (Rigidbody2D* body : m_impl->bodies) body->SyncToObject();
 }

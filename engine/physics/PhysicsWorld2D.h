@@ -64,6 +64,13 @@ public:
     bool DrivesMovedBodies() const { return m_driveMovedBodies; }
     void SetDriveMovedBodies(bool drive) { m_driveMovedBodies = drive; }
 
+    // Whether Step times Box2D's own step (b2World::Step) inside it, the floor that benchmarks hold a
+    // frame against (off by default: it reads the clock twice a step).
+    void SetTimesNativeStep(bool timed) { m_timesNativeStep = timed; }
+    // Seconds spent in Box2D's own step while timed, in total, and the longest single step.
+    double NativeStepSeconds() const { return m_nativeStepSeconds; }
+    double LongestNativeStepSeconds() const { return m_longestNativeStepSeconds; }
+
     std::size_t BodyCount() const;
     std::size_t PendingContactCount() const;
 
@@ -81,6 +88,9 @@ private:
     int m_velocityIterations = 8;
     int m_positionIterations = 3;
     bool m_driveMovedBodies = true;
+    bool m_timesNativeStep = false;
+    double m_nativeStepSeconds = 0.0;
+    double m_longestNativeStepSeconds = 0.0;
     // Leave the loop with this object; either may be destroyed first.
     FrameLoop::ScopedHook m_stepHook;
     FrameLoop::ScopedHook m_contactHook;

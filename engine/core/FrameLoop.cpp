@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine {
@@ -104,6 +105,8 @@ void FrameLoop::RunFrame(double delta) {
     m_scene.EndOfFrame();
     RunHooks(Phase::Render);
     RunHooks(Phase::FrameEnd);
+    // The frame's preferences are committed together: a kill loses at most this frame's.
+    Preferences().CommitFrame();
     Log::FlushWhenDue();
 }
 

@@ -11,7 +11,8 @@
 //   6. LateUpdate
 //   7. end of frame: destroyed objects are swept, a requested scene load is carried out
 //   8. Render hooks
-//   9. FrameEnd hooks: the frame is over (a recorder writes it, a run counts it)
+//   9. FrameEnd hooks: the frame is over (a recorder writes it, a run counts it); then the frame's
+//      preferences are committed together (IPreferencesStore::CommitFrame)
 // Step() is one frame of the next time step (a delta source's, else the clock's): a blocking loop
 // (Run) calls it until it answers false, a browser's animation callback calls it once a callback.
 // Physics, input and rendering register hooks, so the core depends on none of them. Hooks of one

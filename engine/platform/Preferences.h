@@ -1,7 +1,9 @@
 #pragma once
 // The preferences store: text and integer values by key, as the modules keep their state.
-// Reading a key of the other kind answers the default. Every set is committed at once;
-// Save() forces everything to disk. The store never throws past this interface.
+// Reading a key of the other kind answers the default; a read sees every set made before it.
+// The sets of one frame are committed together at its end (CommitFrame, which the frame loop calls),
+// so an app that is killed loses at most the frame it was in; Save() asks for everything to be
+// forced to disk, which happens once, at the same moment. The store never throws past this interface.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +28,11 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Forces everything to disk at the end of the frame (CommitFrame): several calls cost one sync.
     virtual void Save() = 0;
+    // Commits the sets made since the last call, and forces them to disk if Save() was asked for.
+    // The frame loop calls it at the end of every frame; a store being closed does it too.
+    virtual void CommitFrame() {}
     // Every key with its value, in key order (a replay starts from a copy of the store).
     virtual std::vector<PreferenceEntry> Entries() const = 0;
     // Whether something meant for the store's file did not reach it: the file could not be used

@@ -1,7 +1,8 @@
-// The preferences store in one SQLite file. WAL journal: every set is its own committed
-// transaction, which an app crash cannot undo; Save() checkpoints with full syncs so everything is
-// on the disk. A file that is not a usable store is moved aside (kept for inspection) and a fresh
-// one started, once; when no file can be used at all the store keeps working in memory.
+// The preferences store in one SQLite file. WAL journal: the sets of a frame are one transaction,
+// committed at the frame's end (CommitFrame), which an app crash cannot undo; a Save() during the
+// frame then checkpoints with full syncs so everything is on the disk: one sync however many
+// parts of the app asked for it. A file that is not a usable store is moved aside (kept for inspection) and a
+// fresh one started, once; when no file can be used at all the store keeps working in memory.
 //
 // What happens to a file that cannot be opened for writing depends on why:
 //   it cannot be written here and now: held by another live process (busy, locked), the disk or
@@ -153,7 +154,10 @@ private:
 class SqlitePreferencesStore final : public IPreferencesStore {
 public:
     explicit SqlitePreferencesStore(std::string path) : m_path(std::move(path)) { OpenOrRecover(); }
-    ~SqlitePreferencesStore() override { Close(); }
+    ~SqlitePreferencesStore() override {
+        CommitFrame();
+        Close();
+    }
 
     bool HasKey(std::string_view key) const override {
         bool found = false;
@@ -241,8 +245,34 @@ public:
 
     bool HasFailedToWrite() const override { return m_inMemory || m_failedToWrite; }
 
-    void Save() override {
+    void Save() override { m_saveAsked = true; }
+
+    void CommitFrame() override {
         if (!m_db) return;
+        if (m_inTransaction) {
+            m_inTransaction = false;
+            if (Exec("COMMIT") == SQLITE_OK) {
+                m_writesFailing = false;
+            } else {
+                // A full disk fails every frame: said once, until a commit works again.
+                if (!m_writesFailing) {
+                    Log::Error("Could not store preferences in " + m_path + ": " + sqlite3_errmsg(m_db) +
+                               "; this frame's changes are lost, and later frames that fail the same way "
+                               "are not logged");
+                }
+                m_writesFailing = true;
+                m_failedToWrite = true;
+                if (!sqlite3_get_autocommit(m_db)) Exec("ROLLBACK");
+            }
+        }
+        if (m_saveAsked) {
+            m_saveAsked = false;
+            Checkpoint();
+        }
+    }
+
+private:
+    void Checkpoint() {
         Exec("PRAGMA synchronous = FULL");
         sqlite3_stmt* checkpoint = nullptr;
         int code = sqlite3_prepare_v2(m_db, "PRAGMA wal_checkpoint(FULL)", -1, &checkpoint, nullptr);
@@ -257,7 +287,13 @@ public:
         Exec("PRAGMA synchronous = NORMAL");
     }
 
-private:
+    // The frame's transaction starts with its first write (IMMEDIATE: the write lock is taken now,
+    // not halfway through). Without one, the write commits on its own, as before.
+    void BeginFrameTransaction() {
+        if (m_inTransaction || m_inMemory) return;
+        if (Exec("BEGIN IMMEDIATE") == SQLITE_OK) m_inTransaction = true;
+    }
+
     struct StepResult {
         int code;
         std::string message;
@@ -283,6 +319,7 @@ private:
     template <typename Bind>
     void Write(const char* what, std::optional<std::string_view> key, const Statement& statement, Bind bind) {
         for (int attempt = 0; attempt < 2 && m_db; ++attempt) {
+            BeginFrameTransaction();
             const StepResult result = [&] {
                 Use use(statement);
                 bind(use);
@@ -290,7 +327,8 @@ private:
                 return StepResult{code, code == SQLITE_DONE ? "" : sqlite3_errmsg(m_db)};
             }();
             if (result.code == SQLITE_DONE) {
-                m_writesFailing = false;
+                // Inside the frame's transaction only the commit tells whether it reached the file.
+                if (!m_inTransaction) m_writesFailing = false;
                 return;
             }
             const bool retry = Failed(what, key, result, !m_writesFailing);
@@ -536,12 +574,15 @@ private:
         }
         if (m_db) sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_inTransaction = false;
     }
 
     std::string m_path;
     bool m_inMemory = false;       // the file could not be used; nothing is ever moved aside then
     bool m_failedToWrite = false;  // some write or Save since the open did not reach the file
     bool m_writesFailing = false;  // the last write failed and was logged: a full disk is said once
+    bool m_inTransaction = false;  // this frame's writes are open, committed by CommitFrame
+    bool m_saveAsked = false;      // Save() was called this frame
     sqlite3* m_db = nullptr;
     Statement m_select;
     Statement m_upsertText;

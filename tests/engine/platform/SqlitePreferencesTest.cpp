@@ -58,8 +58,8 @@ TEST_F(SqlitePreferences, CreatesMissingFolders) {
 }
 
 // A writer that dies without closing the store (killed, or leaving without destructors) has still
-// committed every set.
-TEST_F(SqlitePreferences, EverySetSurvivesAnAbruptEndOfTheWriter) {
+// committed every frame before the one it died in; that frame's sets are lost together.
+TEST_F(SqlitePreferences, EveryFrameSurvivesAnAbruptEndOfTheWriterButTheLast) {
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "SIGKILL" : "_exit");
         fs::remove(m_path);
@@ -69,6 +69,9 @@ TEST_F(SqlitePreferences, EverySetSurvivesAnAbruptEndOfTheWriter) {
             auto* store = MakeSqlitePreferencesStore(m_path).release();
             for (int i = 0; i < 50; ++i) store->SetInt("counter", i);
             store->SetString("last words", "written");
+            store->CommitFrame();
+            store->SetInt("counter", 99);
+            store->SetString("unfinished", "frame");
             if (killed) raise(SIGKILL);
             _exit(0);
         }
@@ -84,7 +87,41 @@ TEST_F(SqlitePreferences, EverySetSurvivesAnAbruptEndOfTheWriter) {
         auto reopened = MakeSqlitePreferencesStore(m_path);
         EXPECT_EQ(reopened->GetInt("counter", -1), 49);
         EXPECT_EQ(reopened->GetString("last words"), "written");
+        EXPECT_FALSE(reopened->HasKey("unfinished"));
     }
+}
+
+int RowsSeenByAnotherConnection(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM preferences", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The sets of a frame are one transaction: read back at once, committed together at its end.
+TEST_F(SqlitePreferences, AFramesSetsAreCommittedTogetherAtItsEnd) {
+    auto store = MakeSqlitePreferencesStore(m_path);
+    store->SetString("a", "1");
+    store->SetInt("b", 2);
+    store->Save();
+    store->SetString("c", "3");
+    EXPECT_EQ(store->GetString("a"), "1");
+    EXPECT_EQ(store->GetInt("b"), 2);
+    EXPECT_EQ(RowsSeenByAnotherConnection(m_path), 0) << "nothing is committed before the frame ends";
+    store->CommitFrame();
+    EXPECT_EQ(RowsSeenByAnotherConnection(m_path), 3);
+    store->DeleteKey("a");
+    EXPECT_FALSE(store->HasKey("a"));
+    store->CommitFrame();
+    EXPECT_EQ(RowsSeenByAnotherConnection(m_path), 2);
+    EXPECT_FALSE(store->HasFailedToWrite());
 }
 
 // After Save the database file alone holds everything, without its write-ahead journal.
@@ -93,6 +130,7 @@ TEST_F(SqlitePreferences, SaveMovesEverythingIntoTheDatabaseFile) {
     store->SetString("saved", "yes");
     store->SetInt("level", 9);
     store->Save();
+    store->CommitFrame();
     const fs::path copy = m_dir / "copy.db";
     fs::copy_file(m_path, copy);
     store->SetString("after save", "still committed");
@@ -323,6 +361,7 @@ TEST_F(SqlitePreferences, DamageFoundWhileRunningStartsAfresh) {
     auto store = MakeSqlitePreferencesStore(m_path);
     for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(60, 'v'));
     store->Save();
+    store->CommitFrame();
     {
         std::fstream file(m_path, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(4096);  // every page after the first, which holds the schema
@@ -346,7 +385,8 @@ TEST_F(SqlitePreferences, DamageFoundWhileRunningStartsAfresh) {
 }
 
 // Writes on a full disk fail: the first failure is logged, the rest of the same run of failures
-// are not, and the store tells its caller. (A file size limit stands in for the full disk.)
+// (frame after frame) are not, and the store tells its caller. (A file size limit stands in for the full
+// disk.)
 TEST_F(SqlitePreferences, FailingWritesAreLoggedOnceAndReported) {
     MakeSqlitePreferencesStore(m_path)->Save();
     const pid_t child = fork();
@@ -358,7 +398,11 @@ TEST_F(SqlitePreferences, FailingWritesAreLoggedOnceAndReported) {
         const rlimit limit{64 * 1024, 64 * 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         LogCapture capture;
-        for (int i = 0; i < 40; ++i) store->SetString("key " + std::to_string(i), std::string(8000, 'v'));
+        // Three frames of writes that cannot reach the file.
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int i = 0; i < 40; ++i) store->SetString("key " + std::to_string(i), std::string(8000, 'v'));
+            store->CommitFrame();
+        }
         const bool logsOnce =
             capture.Count(LogLevel::Error) == 1 && capture.HasFragment("Could not store preference");
         _exit(!failedBefore && logsOnce && store->HasFailedToWrite() ? 0 : 1);

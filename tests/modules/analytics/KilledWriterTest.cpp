@@ -38,9 +38,9 @@ int StepOf(const TrackEventCacheData& event) {
     return std::stoi(std::get<std::string>(data.at("step")));
 }
 
-// One step: a text, the step counter, then one more queued event, each committed on its own as the
-// game does; the oldest event beyond the kept number is sent (a line "step insert-id" appended to
-// the sent log in one write) before the queue is saved. Then the step is reported.
+// One step, one frame of the game: a text, the step counter, then one more queued event; the oldest
+// event beyond the kept number is sent (a line "step insert-id" appended to the sent log in one write)
+// before the queue is saved. The frame's writes are committed together, then the step is reported.
 [[noreturn]] void WriteUntilKilled(const std::string& path, const std::string& sentLog, int report) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int sent = open(sentLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -61,6 +61,8 @@ int StepOf(const TrackEventCacheData& event) {
             if (write(sent, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(1);
         }
         queue.Save();
+        // The step is one frame: its writes are committed together at its end, as the frame loop does.
+        store->CommitFrame();
         if (write(report, &step, sizeof step) != sizeof step) break;
     }
     _exit(1);

@@ -1,17 +1,17 @@
 // What a frame of the match costs to draw in SDL's software renderer at 540 x 960, against a floor
-// measured in the same run: as many plain filled rectangles, drawn by SDL directly, as the frame
-// has renderers. Also the time from start-up to the first frame with all art loaded.
+// measured in the same run: the same frame's own SDL calls, recorded as the frame made them and made
+// again straight to SDL (RenderDevice::ReplayRecording: the same textures at the same sizes, turns,
+// colours, blend modes, clips and order), so the floor is what SDL itself spends on the pixels and
+// the ratio is what our drawing adds to it. Also the time from start-up to the first frame.
 //
-//   BM_PlainRectangles/N     the floor alone: N filled 32 x 32 rectangles, SDL only
 //   BM_BattleFrame/0         the authored battle, 14 s into the first level of seed 3
 //   BM_BattleFrame/500       the same with 500 more soldiers a side standing on the field
 //   BM_StartToFirstFrame     a headless app from nothing to its first drawn frame, art included
 //   BM_LoadDrawing/0         loading one shipped drawing (read, judged, parsed, drawn once small)
 //   BM_LoadDrawing/1         loading a 2 KB chain of <use> references that would instance ten
 //                            million elements: refused from its text ("vs_shipped": its ratio to /0)
-// Each frame benchmark reports its renderer count ("renderers"), the floor for that count measured
-// right after it ("floor_us") and its ratio to the floor ("vs_floor").
-#include <SDL.h>
+// Each frame benchmark reports its renderer count ("renderers"), the SDL calls of its frame
+// ("sdl_calls"), the floor measured right after it ("floor_us") and its ratio to it ("vs_floor").
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -53,51 +53,14 @@ int DrawnRenderers(const engine::Scene& scene) {
     return count;
 }
 
-// The floor: a cleared 540 x 960 software frame with `count` filled 32 x 32 rectangles.
-class PlainFrame {
-public:
-    PlainFrame()
-        : m_surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32)),
-          m_renderer(SDL_CreateSoftwareRenderer(m_surface)) {}
-    ~PlainFrame() {
-        SDL_DestroyRenderer(m_renderer);
-        SDL_FreeSurface(m_surface);
-    }
-    PlainFrame(const PlainFrame&) = delete;
-    PlainFrame& operator=(const PlainFrame&) = delete;
-
-    void Draw(int count) {
-        SDL_SetRenderDrawColor(m_renderer, 40, 90, 40, 255);
-        SDL_RenderClear(m_renderer);
-        for (int i = 0; i < count; ++i) {
-            SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(i * 7), 120, static_cast<Uint8>(255 - i),
-                                   255);
-            const SDL_FRect rect{static_cast<float>((i * 37) % 508), static_cast<float>((i * 53) % 928), 32,
-                                 32};
-            SDL_RenderFillRectF(m_renderer, &rect);
-        }
-        benchmark::DoNotOptimize(m_surface->pixels);
-    }
-    // Microseconds per frame, over enough frames to be steady.
-    double Micros(int count) {
-        constexpr int kFrames = 200;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) Draw(count);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-               kFrames;
-    }
-
-private:
-    SDL_Surface* m_surface;
-    SDL_Renderer* m_renderer;
-};
-
-void BM_PlainRectangles(benchmark::State& state) {
-    PlainFrame frame;
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) frame.Draw(count);
+// Microseconds per replay of the device's recorded frame, over enough replays to be steady.
+double ReplayMicros(engine::RenderDevice& device) {
+    constexpr int kFrames = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) device.ReplayRecording();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           kFrames;
 }
-BENCHMARK(BM_PlainRectangles)->Arg(30)->Arg(1030)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
@@ -139,11 +102,12 @@ void BM_BattleFrame(benchmark::State& state) {
     const double frameMicros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(state.iterations());
-    // The floor is drawn in the same run, right after, with as many rectangles as renderers.
-    const int renderers = DrawnRenderers(scene);
-    PlainFrame floor;
-    state.counters["renderers"] = renderers;
-    state.counters["floor_us"] = floor.Micros(renderers);
+    // The floor is the same frame's SDL calls, made again bare in the same run, right after.
+    device->StartRecording();
+    renderer.RenderFrame(scene);
+    state.counters["sdl_calls"] = static_cast<double>(device->StopRecording());
+    state.counters["renderers"] = DrawnRenderers(scene);
+    state.counters["floor_us"] = ReplayMicros(*device);
     state.counters["vs_floor"] = frameMicros / state.counters["floor_us"];
 }
 BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);

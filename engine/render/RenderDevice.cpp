@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/RasterEdits.h"
 #include "engine/render/SvgDrawing.h"
+#include "engine/render/detail/SdlCallRecording.h"
 
 namespace engine {
 
@@ -128,6 +130,9 @@ struct RenderDevice::Impl {
     bool software = false;
     // Rasterized drawings without a single see-through pixel: copied without blending.
     std::set<SDL_Texture*> opaqueArt;
+    // The calls kept while recording (StartRecording); nullopt when not recording.
+    std::optional<detail::SdlCallRecording> recording;
+    detail::SdlCallRecording recorded;
 
     ~Impl() {
         for (auto& [key, texture] : texts) SDL_DestroyTexture(texture);
@@ -369,14 +374,17 @@ void RenderDevice::Clear(Rgba8 colour) {
     if (m_impl->window == nullptr) {
         m_impl->DrawColour(colour);
         SDL_RenderClear(m_impl->renderer);
+        if (m_impl->recording) m_impl->recording->Clear(m_impl->renderer);
         return;
     }
     // A clear covers the whole window: the bars around the letterboxed screen stay dark, and the
     // screen itself takes the colour.
     m_impl->DrawColour({12, 14, 20, 255});
     SDL_RenderClear(m_impl->renderer);
+    if (m_impl->recording) m_impl->recording->Clear(m_impl->renderer);
     m_impl->DrawColour(colour);
     SDL_RenderFillRect(m_impl->renderer, nullptr);
+    if (m_impl->recording) m_impl->recording->FillRect(m_impl->renderer, nullptr);
 }
 
 void RenderDevice::FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 colour) {
@@ -391,6 +399,7 @@ void RenderDevice::FillPolygon(const std::vector<ScreenPoint>& points, Rgba8 col
     m_impl->DrawColour(colour);
     SDL_RenderGeometry(m_impl->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr,
                        0);
+    if (m_impl->recording) m_impl->recording->Geometry(m_impl->renderer, vertices);
 }
 
 void RenderDevice::FillCircle(ScreenPoint centre, float radius, Rgba8 colour) {
@@ -414,11 +423,13 @@ void RenderDevice::FillRect(ScreenPoint topLeft, float width, float height, Rgba
     if (m_impl->software && colour.a < 255 && pixelWidth > 0 && pixelHeight > 0) {
         if (SDL_Texture* panel = m_impl->PanelTexture(pixelWidth, pixelHeight, colour)) {
             SDL_RenderCopyF(m_impl->renderer, panel, nullptr, &rect);
+            if (m_impl->recording) m_impl->recording->Copy(m_impl->renderer, panel, rect);
             return;
         }
     }
     m_impl->DrawColour(colour);
     SDL_RenderFillRectF(m_impl->renderer, &rect);
+    if (m_impl->recording) m_impl->recording->FillRect(m_impl->renderer, &rect);
 }
 
 void RenderDevice::DrawPolyline(const std::vector<ScreenPoint>& points, float width, Rgba8 colour) {
@@ -459,6 +470,7 @@ void RenderDevice::DrawText(const std::string& text, ScreenPoint anchor, int pix
     if (align == TextAlign::Right) x -= w;
     const SDL_FRect target{x, anchor.y, w, h};
     SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
+    if (m_impl->recording) m_impl->recording->Copy(m_impl->renderer, texture, target);
 }
 
 ScreenPoint RenderDevice::MeasureText(const std::string& text, int pixelSize) {
@@ -478,6 +490,7 @@ void RenderDevice::DrawImage(const std::string& path, ScreenPoint topLeft, float
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect target{topLeft.x, topLeft.y, width, height};
     SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
+    if (m_impl->recording) m_impl->recording->Copy(m_impl->renderer, texture, target);
 }
 
 void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement) {
@@ -517,10 +530,13 @@ void RenderDevice::DrawArt(const SvgDrawing& art, const ArtPlacement& placement)
         }
         const SDL_FRect target{p.centre.x - width * 0.5f, p.centre.y - height * 0.5f, width, height};
         SDL_RenderCopyF(m_impl->renderer, texture, nullptr, &target);
+        if (m_impl->recording) m_impl->recording->Copy(m_impl->renderer, texture, target);
     } else {
         const SDL_FRect target{p.centre.x - p.width * 0.5f, p.centre.y - p.height * 0.5f, p.width, p.height};
         SDL_RenderCopyExF(m_impl->renderer, texture, nullptr, &target, p.angleDegrees, nullptr,
                           SDL_FLIP_NONE);
+        if (m_impl->recording)
+            m_impl->recording->CopyTurned(m_impl->renderer, texture, target, p.angleDegrees);
     }
 }
 
@@ -529,9 +545,23 @@ void RenderDevice::SetClip(ScreenPoint topLeft, float width, float height) {
                         std::max(0, static_cast<int>(std::ceil(width))),
                         std::max(0, static_cast<int>(std::ceil(height)))};
     SDL_RenderSetClipRect(m_impl->renderer, &clip);
+    if (m_impl->recording) m_impl->recording->Clip(m_impl->renderer, &clip);
 }
 
-void RenderDevice::ClearClip() { SDL_RenderSetClipRect(m_impl->renderer, nullptr); }
+void RenderDevice::ClearClip() {
+    SDL_RenderSetClipRect(m_impl->renderer, nullptr);
+    if (m_impl->recording) m_impl->recording->Clip(m_impl->renderer, nullptr);
+}
+
+void RenderDevice::StartRecording() { m_impl->recording.emplace(); }
+
+std::size_t RenderDevice::StopRecording() {
+    if (m_impl->recording) m_impl->recorded = std::move(*m_impl->recording);
+    m_impl->recording.reset();
+    return m_impl->recorded.Size();
+}
+
+void RenderDevice::ReplayRecording() { m_impl->recorded.Replay(m_impl->renderer); }
 
 void RenderDevice::Present() {
     if (m_impl->window != nullptr) SDL_RenderPresent(m_impl->renderer);

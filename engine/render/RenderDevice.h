@@ -97,6 +97,15 @@ public:
     void SetClip(ScreenPoint topLeft, float width, float height);
     void ClearClip();
 
+    // Keeps the SDL calls of what is drawn from now on until StopRecording (which answers how many
+    // were kept): the frames exactly as SDL was asked to draw them.
+    void StartRecording();
+    std::size_t StopRecording();
+    // Makes the kept calls again straight to SDL, with the same textures, places, sizes, turns,
+    // colours, blend modes, clips and order, and none of the work that chose them: the floor that a
+    // drawn frame is measured against. The textures are the device's own: replay while it lives.
+    void ReplayRecording();
+
     // Shows the frame (windows only; offscreen frames stay readable).
     void Present();
     Rgba8 ReadPixel(int x, int y) const;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
@@ -298,6 +299,45 @@ TEST_F(ArtTest, EffectsLeaveTheGamesRandomNumbersAndTouchMappingAlone) {
     EXPECT_FALSE(shake.Shaking());
     EXPECT_EQ(camera.DrawOffset().x, 0.0f);
     EXPECT_EQ(camera.DrawOffset().y, 0.0f);
+}
+
+// A recorded frame made again from its SDL calls alone gives the same pixels: the same textures,
+// sizes, turns, tints, blend modes, clips and order (the floor the drawing benchmark measures by).
+TEST_F(ArtTest, ARecordedFrameReplayedBareLooksTheSame) {
+    auto small = RenderDevice::CreateOffscreen(120, 80);
+    const auto square = ArtLibrary::Get("Art/Square");
+    const auto half = ArtLibrary::Get("Art/Half");
+    const auto draw = [&] {
+        small->Clear({20, 30, 40, 255});
+        small->FillRect({5, 5}, 50, 30, {200, 200, 0, 128});  // see-through: a panel texture
+        small->FillPolygon({{60, 10}, {110, 10}, {85, 50}}, {0, 0, 255, 255});
+        small->SetClip({0, 0}, 70, 80);
+        ArtPlacement turned{{40, 50}, 30, 20, 30.0f, {255, 128, 128, 200}};
+        small->DrawArt(*square, turned);
+        small->ClearClip();
+        ArtPlacement light{{80, 55}, 40, 20, 90.0f, {255, 255, 255, 255}, BlendMode::Additive};
+        small->DrawArt(*half, light);
+    };
+    draw();
+    const std::size_t calls = [&] {
+        small->StartRecording();
+        draw();
+        return small->StopRecording();
+    }();
+    EXPECT_GE(calls, 7u);
+    std::vector<Rgba8> drawn;
+    for (int y = 0; y < 80; y += 3)
+        for (int x = 0; x < 120; x += 3) drawn.push_back(small->ReadPixel(x, y));
+    small->Clear({0, 0, 0, 255});
+    small->ReplayRecording();
+    std::size_t index = 0;
+    for (int y = 0; y < 80; y += 3) {
+        for (int x = 0; x < 120; x += 3) {
+            const Rgba8 replayed = small->ReadPixel(x, y);
+            const Rgba8 expected = drawn[index++];
+            ASSERT_EQ(replayed, expected) << "at " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/run/AutoplayRun.h"
 #include "app/run/ConsentPreview.h"
 #include "app/run/QuitSignalWatch.h"
+#include "app/run/ReplayOptions.h"
 #include "app/run/ReplayPlay.h"
 #include "app/run/RunRecording.h"
 #include "app/run/ScreenshotShot.h"
@@ -25,6 +26,7 @@
 #include "battle/ProjectInstaller.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/AppDirectories.h"
@@ -183,7 +185,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     if (m_options.replayFile) {
         try {
             p.replay.emplace(*m_options.replayFile);
-            if (const std::string refused = p.replay->ApplyTo(m_options); !refused.empty())
+            if (const std::string refused = ApplyRecordedOptions(p.replay->Header(), m_options);
+                !refused.empty())
                 replayError = "cannot play the replay " + *m_options.replayFile + ": " + refused;
         } catch (const std::runtime_error& failure) {
             p.replay.reset();
@@ -194,7 +197,9 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     if (m_options.recordFile && !m_options.seed) m_options.seed = std::random_device{}();
     if (!BuildServices(input)) return false;
     if (!replayError.empty()) return Fail(replayError);
-    if (m_options.recordFile) p.recording.emplace(m_options, p.services->Preferences().Entries());
+    if (m_options.recordFile)
+        p.recording.emplace(*m_options.recordFile,
+                            RecordingHeader(m_options, p.services->Preferences().Entries()));
     // A replay writes no analytics log unless a data dir is named for it.
     SetUpModules(p.replay && !m_options.dataDir ? std::string() : ResolveDataDir(m_options).value_or(""));
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
@@ -292,7 +297,8 @@ bool SiegeApp::LoadGame() {
     const bool needsDigest = p.replay || m_options.recordFile;
     const std::string digest = loaded.config && needsDigest ? loaded.config->TextDigest() : std::string();
     if (p.replay) {
-        if (const std::string mismatch = p.replay->Mismatch(variant, digest); !mismatch.empty())
+        if (const std::string mismatch = p.replay->Mismatch(SIEGE_VERSION, variant, digest);
+            !mismatch.empty())
             return Fail("cannot play the replay " + *m_options.replayFile + ": " + mismatch);
     }
     if (!OpenRecording(variant, digest)) return false;
@@ -356,11 +362,13 @@ bool SiegeApp::Begin() {
         return false;
     }
     if (m_options.autoplay) {
-        p.autoplay.emplace(AutoplayRun::Role::Player, p.autoplayInput, p.assets.level, *m_output, m_options);
+        const std::uint32_t seed = m_options.seed ? *m_options.seed : engine::Random::Shared().NextRaw();
+        p.autoplay.emplace(AutoplayRun::Role::Player, p.autoplayInput, p.assets.level, *m_output,
+                           m_options.levels, seed);
         if (m_options.levelLog && !p.autoplay->OpenLevelLog(*m_options.levelLog, std::cerr)) return false;
     } else if (p.recording || p.replay) {
         // Recorded and replayed runs print the level lines too, so the two can be compared.
-        p.autoplay.emplace(AutoplayRun::Role::Watcher, p.autoplayInput, p.assets.level, *m_output, m_options);
+        p.autoplay.emplace(AutoplayRun::Role::Watcher, p.autoplayInput, p.assets.level, *m_output, 1, 0);
     }
     if (p.autoplay) p.autoplay->Attach(loop);
     if (p.replay) p.replay->Attach(loop);

@@ -2,29 +2,11 @@
 
 #include <ostream>
 
-#include "app/CommandLine.h"
-#include "engine/core/Random.h"
-
 namespace game {
 
-namespace {
-
-int LevelsFor(AutoplayRun::Role role, const AppOptions& options) {
-    return role == AutoplayRun::Role::Player ? options.levels : 1;
-}
-
-std::uint32_t SeedFor(AutoplayRun::Role role, const AppOptions& options) {
-    if (role == AutoplayRun::Role::Watcher) return 0;
-    return options.seed ? *options.seed : engine::Random::Shared().NextRaw();
-}
-
-}  // namespace
-
 AutoplayRun::AutoplayRun(Role role, engine::ScriptedInput& input, const IntVariable& level, std::ostream& out,
-                         const AppOptions& options)
-    : m_player(input, level, out, LevelsFor(role, options), SeedFor(role, options)),
-      m_role(role),
-      m_levels(LevelsFor(role, options)) {
+                         int levels, std::uint32_t seed)
+    : m_player(input, level, out, levels, seed), m_role(role), m_levels(levels) {
     if (role == Role::Watcher) m_player.WatchOnly();
 }
 

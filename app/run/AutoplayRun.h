@@ -2,6 +2,7 @@
 // --autoplay: the scripted player plays the asked levels through its own scripted input and ends
 // the run after the last, writing a line per level (and a JSON line to --level-log). A recorded or
 // replayed run keeps one that only watches, so both print the same level lines.
+#include <cstdint>
 #include <fstream>
 #include <iosfwd>
 #include <optional>
@@ -18,16 +19,15 @@ class ScriptedInput;
 namespace game {
 
 class IntVariable;
-struct AppOptions;
 
 class AutoplayRun {
 public:
-    // A player plays `options.levels` levels from `options.seed` (a fresh one when none); a watcher
-    // never acts and only reports each level's line.
+    // A player plays `levels` levels from `seed`; a watcher never acts and only reports each
+    // level's line.
     enum class Role { Player, Watcher };
 
     AutoplayRun(Role role, engine::ScriptedInput& input, const IntVariable& level, std::ostream& out,
-                const AppOptions& options);
+                int levels, std::uint32_t seed);
     AutoplayRun(const AutoplayRun&) = delete;
     AutoplayRun& operator=(const AutoplayRun&) = delete;
 

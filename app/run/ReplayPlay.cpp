@@ -1,12 +1,9 @@
 #include "app/run/ReplayPlay.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ostream>
-#include <system_error>
 #include <variant>
 
-#include "app/CommandLine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/ReplayRecorder.h"
 #include "engine/platform/Preferences.h"
@@ -23,25 +20,6 @@ ReplayPlay::ReplayPlay(std::string path) : m_path(std::move(path)), m_replay(eng
     engine::ScheduleReplay(m_replay, m_input);
 }
 
-std::string ReplayPlay::ApplyTo(AppOptions& options) const {
-    options.seed = m_replay.header.seed;
-    for (const auto& [name, value] : m_replay.header.options) {
-        if (name == "variant") {
-            options.variant = value;
-        } else if (name == "army") {
-            int army = 0;
-            const auto read = std::from_chars(value.data(), value.data() + value.size(), army);
-            if (read.ec != std::errc() || read.ptr != value.data() + value.size() || army < 1 ||
-                army > kMaxArmy)
-                return "its army size \"" + value + "\" is not one this version plays";
-            options.army = army;
-        } else {
-            return "it was recorded with the option \"" + name + "\", which this version does not know";
-        }
-    }
-    return {};
-}
-
 std::unique_ptr<engine::IPreferencesStore> ReplayPlay::OpenPreferences() const {
     auto store = engine::MakeMemoryPreferencesStore();
     for (const engine::PreferenceEntry& entry : m_replay.header.preferences) {
@@ -54,10 +32,11 @@ std::unique_ptr<engine::IPreferencesStore> ReplayPlay::OpenPreferences() const {
     return store;
 }
 
-std::string ReplayPlay::Mismatch(const std::string& variant, const std::string& digest) const {
+std::string ReplayPlay::Mismatch(const std::string& version, const std::string& variant,
+                                 const std::string& digest) const {
     const engine::ReplayHeader& recorded = m_replay.header;
-    if (recorded.version != SIEGE_VERSION)
-        return "it was recorded by version " + recorded.version + ", this is version " SIEGE_VERSION;
+    if (recorded.version != version)
+        return "it was recorded by version " + recorded.version + ", this is version " + version;
     if (recorded.variant != variant)
         return "it was recorded with configuration variant '" + recorded.variant +
                "', this run loaded variant '" + variant + "'";

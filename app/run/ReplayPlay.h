@@ -18,8 +18,6 @@ class IPreferencesStore;
 
 namespace game {
 
-struct AppOptions;
-
 class ReplayPlay {
 public:
     // Reads the file; throws std::runtime_error (naming the file's fault) when it cannot be played.
@@ -27,13 +25,14 @@ public:
     ReplayPlay(const ReplayPlay&) = delete;
     ReplayPlay& operator=(const ReplayPlay&) = delete;
 
-    // Takes the recorded seed and options over; the reason when an option cannot be.
-    std::string ApplyTo(AppOptions& options) const;
+    // The seed, options and preferences the recorded run started from.
+    const engine::ReplayHeader& Header() const { return m_replay.header; }
     // The preferences the recorded run started from, in memory: the player's own data dir is never
     // touched by a replay.
     std::unique_ptr<engine::IPreferencesStore> OpenPreferences() const;
-    // Why this run cannot play the replay (another version or configuration); empty when it can.
-    std::string Mismatch(const std::string& variant, const std::string& digest) const;
+    // Why a run of `version` that loaded this configuration cannot play the replay; empty when it can.
+    std::string Mismatch(const std::string& version, const std::string& variant,
+                         const std::string& digest) const;
     // Whether the recorded run drew every frame (a replay draws alike).
     bool Drawn() const { return m_replay.header.drawn; }
     // The recorded input, due on its frames.

@@ -3,20 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "app/CommandLine.h"
 #include "engine/core/Time.h"
 
 namespace game {
 
 namespace {
-
-// The run options that shape the game, as a replay keeps them.
-std::vector<std::pair<std::string, std::string>> GameShapingOptions(const AppOptions& options) {
-    std::vector<std::pair<std::string, std::string>> shaping;
-    if (options.army) shaping.emplace_back("army", std::to_string(*options.army));
-    if (options.variant) shaping.emplace_back("variant", *options.variant);
-    return shaping;
-}
 
 // Wall-clock frame times are kept to the microsecond in a recording, so each takes a few bytes;
 // the recorded run itself plays those rounded times, so its replay matches it exactly.
@@ -26,20 +17,16 @@ double RecordedDelta(double delta, engine::Time::Mode mode) {
 
 }  // namespace
 
-RunRecording::RunRecording(const AppOptions& options, std::vector<engine::PreferenceEntry> startPreferences)
-    : m_options(options), m_startPreferences(std::move(startPreferences)) {}
+RunRecording::RunRecording(std::string path, engine::ReplayHeader header)
+    : m_path(std::move(path)), m_header(std::move(header)) {}
 
 void RunRecording::Open(const std::string& variant, const std::string& digest, bool drawn,
                         engine::IInputBackend& backend) {
-    engine::ReplayHeader header{SIEGE_VERSION,
-                                *m_options.seed,
-                                variant,
-                                digest,
-                                drawn,
-                                GameShapingOptions(m_options),
-                                std::move(m_startPreferences)};
+    m_header.variant = variant;
+    m_header.configDigest = digest;
+    m_header.drawn = drawn;
     m_recorder = std::make_unique<engine::ReplayRecorder>(
-        std::make_unique<engine::ReplayWriter>(*m_options.recordFile, header), backend);
+        std::make_unique<engine::ReplayWriter>(m_path, m_header), backend);
 }
 
 void RunRecording::Attach(engine::FrameLoop& loop, const std::vector<std::string>* lines) {

@@ -15,16 +15,15 @@ class IInputBackend;
 
 namespace game {
 
-struct AppOptions;
-
 class RunRecording {
 public:
-    // The run's header waits for the configuration; the preferences are those the run starts from.
-    RunRecording(const AppOptions& options, std::vector<engine::PreferenceEntry> startPreferences);
+    // The header waits for the configuration's variant and digest (Open).
+    RunRecording(std::string path, engine::ReplayHeader header);
     RunRecording(const RunRecording&) = delete;
     RunRecording& operator=(const RunRecording&) = delete;
 
-    // Creates the file and writes the header; throws std::runtime_error naming the file and why.
+    // Completes the header, creates the file and writes it; throws std::runtime_error naming the
+    // file and why.
     void Open(const std::string& variant, const std::string& digest, bool drawn,
               engine::IInputBackend& backend);
     // Records every frame of `loop` from now on, and after each the new lines of `lines` as notes.
@@ -33,8 +32,8 @@ public:
     void End(const std::string& finalState);
 
 private:
-    const AppOptions& m_options;
-    std::vector<engine::PreferenceEntry> m_startPreferences;
+    std::string m_path;
+    engine::ReplayHeader m_header;
     std::unique_ptr<engine::ReplayRecorder> m_recorder;
     engine::FrameLoop::ScopedHook m_writing;
     engine::FrameLoop::ScopedHook m_noting;

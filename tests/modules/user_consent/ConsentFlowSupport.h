@@ -1,21 +1,17 @@
 #pragma once
-// A headless scene for the consent popup flow: virtual time, a frame loop, an in-memory store, a log
-// capture, test templates named by an overriding settings resource, and a recorder of every event
-// the trackers report. The module is set up afresh for each test.
+// A headless scene for the consent popup flow on the engine's test services (virtual time, a frame
+// loop, an in-memory store), a log capture, test templates named by an overriding settings resource,
+// and a recorder of every event the trackers report. The module is set up afresh for each test.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ConsentTestSupport.h"
-#include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
+#include "engine/services/EngineServices.h"
 #include "modules/analytics/framework/AScriptableTracker.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
@@ -55,11 +51,9 @@ protected:
     using UserConsentModule = MirelModules::UserConsent::UserConsentModule;
 
     ConsentFlowTest()
-        : m_loop(m_scene, m_time),
-          m_settings(MirelModules::UserConsent::UserConsentSettings::ResourcePath(),
+        : m_settings(MirelModules::UserConsent::UserConsentSettings::ResourcePath(),
                      SettingsNaming(kTestCanvas, kTestLegalPopup, kTestAdsPopup)),
           m_popupScene(m_scene) {
-        engine::MainThread::BindToCurrentThread();
         using MirelModules::UserConsent::UserConsentTemplates;
         UserConsentTemplates::Register(kTestCanvas,
                                        engine::Template(kTestCanvas, [](engine::SceneObject&) {}));
@@ -88,17 +82,16 @@ protected:
         MirelModules::Analytics::TrackerRegistry::ForgetInstances();
     }
 
-    engine::IPreferencesStore& Store() { return m_prefs.Store(); }
+    engine::IPreferencesStore& Store() { return m_services.Preferences(); }
     engine::SceneObject* Canvas() const { return m_scene.FindObject("User Consent Canvas"); }
     TestPopup* OpenPopup() const { return m_scene.FindFirst<TestPopup>(); }
     void Frame() { m_loop.RunFrame(0.02); }
 
-    engine::ScopedMemoryPreferences m_prefs;
     engine::LogCapture m_log;
     std::vector<RecordedEvent> events;
-    engine::Time m_time{engine::Time::Mode::Virtual};
-    engine::Scene m_scene;
-    engine::FrameLoop m_loop;
+    engine::EngineServices m_services{engine::EngineServicesSetup::ForTests()};
+    engine::Scene& m_scene = m_services.GetScene();
+    engine::FrameLoop& m_loop = m_services.Loop();
 
 private:
     engine::Resources::ScopedOverride m_settings;

@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "app/GameScene.h"
-#include "app/MatchState.h"
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
+#include "drivers/MatchState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"

@@ -36,7 +36,8 @@ input: vocabulary
 units: vocabulary
 screens: vocabulary
 battle: vocabulary input units screens
-app: battle engine/services
+drivers: battle
+app: drivers battle engine/services
 EOF
 
 cd "$tree"

@@ -1,4 +1,4 @@
-#include "app/run/ReplayPlay.h"
+#include "drivers/ReplayPlay.h"
 
 #include <cstdio>
 #include <ostream>

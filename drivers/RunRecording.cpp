@@ -1,4 +1,4 @@
-#include "app/run/RunRecording.h"
+#include "drivers/RunRecording.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/MatchState.h"
+#include "drivers/MatchState.h"
 
 #include <cstdio>
 

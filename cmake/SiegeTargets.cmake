@@ -13,15 +13,31 @@ function(siege_include_root target out_var)
   set(${out_var} "${root}" PARENT_SCOPE)
 endfunction()
 
+# siege_platform_sources(<list-var>)
+# A folder's platform-specific sources live in its desktop/ and web/ subfolders: each build keeps its
+# own platform's and drops the other's.
+function(siege_platform_sources list_var)
+  set(sources ${${list_var}})
+  if(sources)
+    if(EMSCRIPTEN)
+      list(FILTER sources EXCLUDE REGEX "/desktop/[^/]*$")
+    else()
+      list(FILTER sources EXCLUDE REGEX "/web/[^/]*$")
+    endif()
+  endif()
+  set(${list_var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # siege_library(<target> [EXCLUDE <regex>] DEPS <targets...>)
-# One static library per folder: every .cpp below the folder is compiled; the library exports only
-# its own include root (see siege_include_root).
+# One static library per folder: every .cpp below the folder is compiled (of desktop/ and web/, the
+# build's platform's only); the library exports only its own include root (see siege_include_root).
 function(siege_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(ARG_EXCLUDE AND sources)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+  siege_platform_sources(sources)
   siege_include_root(${target} include_root)
   if(sources)
     add_library(${target} STATIC ${sources})

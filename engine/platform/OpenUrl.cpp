@@ -1,15 +1,10 @@
 #include "engine/platform/OpenUrl.h"
 
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <utility>
 
 #include "engine/platform/Log.h"
-
-extern char** environ;
+#include "engine/platform/SystemOpener.h"
 
 namespace engine {
 
@@ -23,19 +18,8 @@ bool StartsWithCaseless(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// The desktop's opener, started directly with the address as its one argument. Not waited for:
-// the browser may stay open; the child is reaped by SIGCHLD's default or at exit.
-bool SpawnXdgOpen(const std::string& url) {
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
-    return error == 0;
-}
-
 std::function<bool(const std::string&)>& Opener() {
-    static std::function<bool(const std::string&)> opener = SpawnXdgOpen;
+    static std::function<bool(const std::string&)> opener = OpenWithSystem;
     return opener;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Opens a web address in the user's browser (on the desktop: xdg-open, started without a shell).
+// Opens a web address in the user's browser (on the desktop: xdg-open, started without a shell; in a
+// browser page: a new tab).
 // Only http and https addresses without blanks or control characters are opened: an address comes
 // from settings, and anything else (a file, a script, an option for the opener) is refused.
 #include <functional>

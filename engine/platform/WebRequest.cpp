@@ -21,7 +21,7 @@ public:
         return core;
     }
 
-    IWebTransport& Transport() { return m_transport ? *m_transport : CurlWebTransport(); }
+    IWebTransport& Transport() { return m_transport ? *m_transport : PlatformWebTransport(); }
     IWebTransport* Installed() const { return m_transport; }
     void SetTransport(IWebTransport* transport) {
         AbortAll();

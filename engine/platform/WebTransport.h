@@ -1,7 +1,8 @@
 #pragma once
 // What carries a web request's bytes. The rules every request follows (one handler call, deadlines,
 // redirects, abort) live in WebRequest; a transport only moves one transfer to one address and
-// reports how it ended. The app uses libcurl; tests install an in-process fake.
+// reports how it ended. The desktop app uses libcurl, the browser build the browser's fetch; tests
+// install an in-process fake.
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,13 +38,17 @@ public:
     virtual double Now() const = 0;
 };
 
-// The libcurl transport (one per process).
+// The libcurl transport (one per process; desktop builds).
 IWebTransport& CurlWebTransport();
+// The browser's fetch (one per page; the browser build).
+IWebTransport& FetchWebTransport();
+// The platform's own transport: libcurl on the desktop, fetch in the browser.
+IWebTransport& PlatformWebTransport();
 
-// The transport new requests go through: `transport`, or libcurl for nullptr. Requests in flight
+// The transport new requests go through: `transport`, or the platform's for nullptr. Requests in flight
 // are aborted without their handlers, since they belong to the transport being replaced.
 void SetWebTransport(IWebTransport* transport);
-// The transport installed with SetWebTransport (nullptr: libcurl).
+// The transport installed with SetWebTransport (nullptr: the platform's).
 IWebTransport* InstalledWebTransport();
 
 // Installs a transport for the helper's lifetime.

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,35 +71,6 @@ SDL_Vertex Vertex(ScreenPoint p, Rgba8 c) {
 }
 
 }  // namespace
-
-std::string DefaultFontPath() {
-    if (const char* setting = std::getenv("SIEGE_FONT"); setting != nullptr && *setting != '\0') {
-        return setting;
-    }
-    // Looked up once, with a configuration of our own that is freed again: the library's default one
-    // stays allocated for the rest of the process.
-    static const std::string found = [] {
-        std::string result;
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        if (config == nullptr) return result;
-        if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"))) {
-            FcConfigSubstitute(config, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult outcome = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(config, pattern, &outcome)) {
-                FcChar8* file = nullptr;
-                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-                    result = reinterpret_cast<const char*>(file);
-                }
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
-        }
-        FcConfigDestroy(config);
-        return result;
-    }();
-    return found;
-}
 
 struct RenderDevice::Impl {
     SDL_Window* window = nullptr;
@@ -307,9 +277,15 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdl("Cannot start the video system");
     impl->ownsVideo = true;
-    // The largest window of the screen's aspect that fits the desktop, at most the logical size.
     int windowWidth = width;
     int windowHeight = height;
+    Uint32 windowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps the logical size (the page's style scales it to the screen), so the game
+    // draws the same pixels as on the desktop.
+    windowFlags = SDL_WINDOW_SHOWN;
+#else
+    // The largest window of the screen's aspect that fits the desktop, at most the logical size.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
         const float logicalWidth = static_cast<float>(width);
@@ -322,10 +298,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
             windowHeight = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
         }
     }
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    impl->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                         windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    windowWidth, windowHeight, windowFlags);
     if (impl->window == nullptr) ThrowSdl("Cannot open a window");
     SDL_SetWindowMinimumSize(impl->window, width / 4, height / 4);
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);

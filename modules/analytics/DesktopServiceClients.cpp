@@ -12,12 +12,11 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "engine/platform/FileReplace.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/ThreadName.h"
+#include "engine/platform/Worker.h"
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
@@ -231,10 +230,20 @@ void ReportFailure(const std::filesystem::path& path, int error) {
     }
 }
 
+std::function<void(const std::string&)>& LineSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
 // Calls may come from any thread (the attribution worker among them).
 void Record(Line& line, Flush flush = Flush::Now) {
-    const std::string& text = line.Finish();
+    std::string& text = line.Finish();
     std::lock_guard lock(FileMutex());
+    if (LineSink()) {
+        text.pop_back();
+        LineSink()(text);
+        return;
+    }
     const std::filesystem::path& directory = DirectorySetting();
     if (directory.empty()) return;
     LogFile& log = OpenLog();
@@ -392,12 +401,12 @@ public:
         const auto attribution = ConfiguredAttribution();
         if (!attribution || !config.attributionChangedDelegate) return;
         if (ReportedAttribution() == attribution) return;
-        m_reporter = std::thread([attribution = *attribution, report = config.attributionChangedDelegate] {
-            engine::NameThisThread("attribution");
-            Record("Adjust", "AttributionChanged", {{"attribution", Json::parse(attribution.ToJson())}});
-            report(attribution);
-            RememberReportedAttribution(attribution);
-        });
+        m_reporter.Start(
+            "attribution", [attribution = *attribution, report = config.attributionChangedDelegate] {
+                Record("Adjust", "AttributionChanged", {{"attribution", Json::parse(attribution.ToJson())}});
+                report(attribution);
+                RememberReportedAttribution(attribution);
+            });
     }
 
     void TrackEvent(const AdjustEvent& event) override {
@@ -431,11 +440,9 @@ private:
         return attribution;
     }
 
-    void JoinReporter() {
-        if (m_reporter.joinable()) m_reporter.join();
-    }
+    void JoinReporter() { m_reporter.Join(); }
 
-    std::thread m_reporter;
+    engine::Worker m_reporter;
 };
 
 class DesktopFacebookClient final : public IFacebookClient {
@@ -494,6 +501,12 @@ void SetDataDirectory(const std::filesystem::path& directory) {
     OpenLog().Close();
     DirectorySetting() = directory;
     FailureReported() = false;
+}
+
+void SetLineSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard lock(FileMutex());
+    OpenLog().Close();
+    LineSink() = std::move(sink);
 }
 
 std::filesystem::path DataDirectory() {

@@ -4,6 +4,7 @@
 // reports. Keys and tokens are recorded only as being set, never by value. Without a data
 // directory nothing is written.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace MirelModules::Analytics {
@@ -13,5 +14,8 @@ void SetDataDirectory(const std::filesystem::path& directory);
 std::filesystem::path DataDirectory();
 // <data dir>/analytics.jsonl, or empty when no data directory is set.
 std::filesystem::path AnalyticsLogPath();
+// Where the lines go instead of the file, each without its line end (a browser page's console);
+// an empty function goes back to the file. Called on whichever thread made the call.
+void SetLineSink(std::function<void(const std::string&)> sink);
 
 }  // namespace MirelModules::Analytics

@@ -213,4 +213,6 @@ IWebTransport& CurlWebTransport() {
     return transport;
 }
 
+IWebTransport& PlatformWebTransport() { return CurlWebTransport(); }
+
 }  // namespace engine

@@ -1,0 +1,66 @@
+// The browser build has no librsvg: each drawing was rasterized at build time by the desktop's
+// librsvg (scripts/web/pack_resources.sh) at twice its size, beside it as "<name>.svg@2x.png", and
+// every size the game asks for is scaled from that raster.
+#include "engine/render/SvgDrawing.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/render/RasterResample.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRasterScale = 2;
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
+    throw ArtLoadError("Cannot load the drawing " + file.string() + ": " + reason);
+}
+
+}  // namespace
+
+struct SvgDrawing::Handle {
+    RasterImage raster;
+};
+
+SvgDrawing::SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handle, float width, float height)
+    : m_file(std::move(file)), m_handle(std::move(handle)), m_width(width), m_height(height) {
+    static std::uint64_t next = 0;
+    m_serial = ++next;
+}
+
+SvgDrawing::~SvgDrawing() = default;
+
+std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& file) {
+    const std::string rasterPath = file.string() + "@" + std::to_string(kRasterScale) + "x.png";
+    SDL_Surface* loaded = IMG_Load(rasterPath.c_str());
+    if (loaded == nullptr)
+        Fail(file, std::string("its raster ") + rasterPath + " cannot be read: " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) Fail(file, std::string("its raster cannot be converted: ") + SDL_GetError());
+    auto handle = std::make_unique<Handle>();
+    RasterImage& raster = handle->raster;
+    raster.width = rgba->w;
+    raster.height = rgba->h;
+    raster.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(
+            raster.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    const float width = static_cast<float>(raster.width) / kRasterScale;
+    const float height = static_cast<float>(raster.height) / kRasterScale;
+    return std::shared_ptr<const SvgDrawing>(new SvgDrawing(file, std::move(handle), width, height));
+}
+
+RasterImage SvgDrawing::Rasterize(int width, int height) const {
+    return Resampled(m_handle->raster, width, height);
+}
+
+}  // namespace engine

@@ -44,6 +44,9 @@ struct AppOptions {
     // Play this replay (headless unless `window`).
     std::optional<std::string> replayFile;
     bool window = false;
+    // Runs in a browser page (set by the browser build, not on the command line): a headless run
+    // still draws to the page's canvas, and the browser's animation callback paces the frames.
+    bool browserPage = false;
 };
 
 struct ParsedCommandLine {

@@ -165,6 +165,9 @@ SiegeApp::~SiegeApp() = default;
 engine::Scene& SiegeApp::GetScene() { return m_parts->services->GetScene(); }
 GameAssets& SiegeApp::Assets() { return m_parts->assets; }
 engine::FrameLoop& SiegeApp::Loop() { return m_parts->services->Loop(); }
+void SiegeApp::SetDrawsEveryFrame(bool drawn) {
+    m_parts->services->Renderer()->SetDrawOnlyForScreenshots(!drawn);
+}
 engine::ScriptedInput& SiegeApp::ScriptedPlayerInput() { return m_parts->autoplayInput; }
 bool SiegeApp::ShowsConfigurationError() const { return m_parts && m_parts->configurationError; }
 const std::string& SiegeApp::Error() const {
@@ -228,8 +231,9 @@ bool SiegeApp::BuildServices(engine::IInputBackend* input) {
     };
     setup.timeMode = headless ? engine::Time::Mode::Virtual : engine::Time::Mode::Wall;
     setup.input = input;
-    setup.screen = headless ? engine::EngineServicesSetup::Screen::Offscreen
-                            : engine::EngineServicesSetup::Screen::Window;
+    const bool offscreen = headless && !m_options.browserPage;
+    setup.screen = offscreen ? engine::EngineServicesSetup::Screen::Offscreen
+                             : engine::EngineServicesSetup::Screen::Window;
     setup.screenWidth = kScreenWidth;
     setup.screenHeight = kScreenHeight;
     setup.windowTitle = "Siegepath";
@@ -237,9 +241,9 @@ bool SiegeApp::BuildServices(engine::IInputBackend* input) {
     try {
         p.services = std::make_unique<engine::EngineServices>(std::move(setup));
     } catch (const std::exception& failure) {
-        return Fail(headless ? std::string("Cannot create the offscreen surface: ") + failure.what()
-                             : std::string("Cannot open a window: ") + failure.what() +
-                                   "; to play without a display run siegepath --headless --autoplay");
+        return Fail(offscreen ? std::string("Cannot create the offscreen surface: ") + failure.what()
+                              : std::string("Cannot open a window: ") + failure.what() +
+                                    "; to play without a display run siegepath --headless --autoplay");
     }
     return true;
 }
@@ -255,7 +259,7 @@ void SiegeApp::ChooseInput(engine::IInputBackend* input) {
     const Events events = p.replay           ? Events::CloseOnly
                           : input == nullptr ? Events::PlayerInput
                                              : Events::Unread;
-    p.window.emplace(*p.services, events);
+    p.window.emplace(*p.services, events, !m_options.browserPage);
 }
 
 bool SiegeApp::LoadArt() {

@@ -56,6 +56,9 @@ public:
     // The input an autoplayed run's scripted player acts through (for benchmarks that drive the
     // player frame by frame).
     engine::ScriptedInput& ScriptedPlayerInput();
+    // Whether frames are drawn (a headless autoplay draws only a screenshot's frame); a browser page
+    // that plays several frames per animation callback draws the last of them.
+    void SetDrawsEveryFrame(bool drawn);
     // True when the game configuration could not be used and the error screen is shown instead.
     bool ShowsConfigurationError() const;
     const std::string& Error() const;

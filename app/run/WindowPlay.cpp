@@ -14,15 +14,17 @@ constexpr int kDefaultFrameRate = 60;
 
 }  // namespace
 
-WindowPlay::WindowPlay(engine::EngineServices& services, Events events) {
+WindowPlay::WindowPlay(engine::EngineServices& services, Events events, bool paced) {
     engine::RenderDevice& device = *services.Device();
     engine::FrameLoop& loop = services.Loop();
     // Without vsync nothing holds a window's loop back: it waits out each frame at the display's rate.
-    const int rate = device.RefreshRate() > 0 ? device.RefreshRate() : kDefaultFrameRate;
-    m_pacer.emplace(rate, device.HasVsync());
-    if (m_pacer->Pacing())
-        engine::Log::Info("No vsync: frames are held to " + std::to_string(rate) + " per second");
-    m_pacing = loop.AddScopedHook(engine::FrameLoop::Phase::Render, [this] { m_pacer->EndFrame(); });
+    if (paced) {
+        const int rate = device.RefreshRate() > 0 ? device.RefreshRate() : kDefaultFrameRate;
+        m_pacer.emplace(rate, device.HasVsync());
+        if (m_pacer->Pacing())
+            engine::Log::Info("No vsync: frames are held to " + std::to_string(rate) + " per second");
+        m_pacing = loop.AddScopedHook(engine::FrameLoop::Phase::Render, [this] { m_pacer->EndFrame(); });
+    }
     if (events == Events::Unread) return;
     m_input.emplace();
     if (events == Events::PlayerInput) services.Input().SetBackend(*m_input);

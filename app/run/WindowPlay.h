@@ -20,7 +20,9 @@ public:
     // brings the input), or nothing (a caller's input backend). Needs the services' window.
     enum class Events { PlayerInput, CloseOnly, Unread };
 
-    WindowPlay(engine::EngineServices& services, Events events);
+    // `paced`: this program holds the frames to the display's rate where vsync does not (a browser
+    // page's animation callback paces them itself).
+    WindowPlay(engine::EngineServices& services, Events events, bool paced = true);
     WindowPlay(const WindowPlay&) = delete;
     WindowPlay& operator=(const WindowPlay&) = delete;
 

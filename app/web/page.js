@@ -1,0 +1,148 @@
+// The page's side of the browser build (emcc --pre-js): the query as the command line, the
+// preferences store in IndexedDB, and the page's state for whoever watches it (the browser test).
+/* global Module, FS, IDBFS, ENV, addRunDependency, removeRunDependency */
+
+// The query mirrors the command line: ?autoplay&levels=3&seed=7 runs as `--autoplay --levels 3
+// --seed 7`. Only these options mean anything in a page; the rest are named and left out.
+// "screenshot" takes no file here: the frame at `at` seconds stays on the canvas.
+var SIEGE_QUERY_FLAGS = ['autoplay', 'mute', 'verbose', 'screenshot'];
+var SIEGE_QUERY_VALUES = ['levels', 'seed', 'army', 'variant', 'at', 'frames', 'config-server',
+  'analytics-server', 'show-consent'];
+
+function siegeArguments(search) {
+  var args = [];
+  new URLSearchParams(search).forEach(function (value, name) {
+    if (SIEGE_QUERY_FLAGS.indexOf(name) >= 0) {
+      if (name === 'screenshot') {
+        args.push('--screenshot', '/tmp/screenshot.png');
+      } else {
+        args.push('--' + name);
+      }
+    } else if (SIEGE_QUERY_VALUES.indexOf(name) >= 0) {
+      args.push('--' + name, value);
+    } else {
+      console.warn('siegepath: the query option "' + name + '" is not one the page knows; it is left out');
+    }
+  });
+  return args;
+}
+
+Module.arguments = siegeArguments(typeof location === 'undefined' ? '' : location.search);
+
+// What the page is doing, read by the browser test: 'loading', 'running', 'paused' (a screenshot's
+// frame stays on the canvas), 'exited' (with exitCode).
+Module.siegeState = 'loading';
+Module.siegeExitCode = null;
+
+// The preferences store: the data dir is an IndexedDB-backed folder, read before main starts and
+// written back whenever a file in it changed (checked a few times a second, and when the page is
+// hidden or left). A browser that refuses IndexedDB gives a run in memory (siegeStoreError says why).
+var SIEGE_DATA = '/data';
+Module.siegeStoreError = '';
+Module.siegeStoreSyncs = 0;
+var siegeSync = {running: false, again: false, seen: '', waiters: []};
+
+function siegeStoreSignature(path) {
+  var parts = [];
+  (function walk(dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var full = dir + '/' + name;
+      var stat = FS.stat(full);
+      if (FS.isDir(stat.mode)) {
+        walk(full);
+      } else {
+        parts.push(full + ':' + stat.size + ':' + stat.mtime.getTime());
+      }
+    });
+  })(path);
+  return parts.join('|');
+}
+
+function siegeSyncStore() {
+  if (Module.siegeStoreError) return Promise.resolve();
+  return new Promise(function (resolve) {
+    siegeSync.waiters.push(resolve);
+    if (siegeSync.running) {
+      siegeSync.again = true;
+      return;
+    }
+    siegeSync.running = true;
+    var signature = siegeStoreSignature(SIEGE_DATA);
+    FS.syncfs(false, function (error) {
+      siegeSync.running = false;
+      if (error) {
+        console.error('siegepath: the browser\'s store could not be written: ' + error);
+      } else {
+        siegeSync.seen = signature;
+        Module.siegeStoreSyncs++;
+      }
+      var waiters = siegeSync.waiters;
+      siegeSync.waiters = [];
+      if (siegeSync.again) {
+        siegeSync.again = false;
+        siegeSyncStore().then(function () { waiters.forEach(function (w) { w(); }); });
+      } else {
+        waiters.forEach(function (w) { w(); });
+      }
+    });
+  });
+}
+Module.siegeSyncStore = siegeSyncStore;
+
+// Resolves once every change made so far is in IndexedDB.
+Module.siegeStoreSettled = function () {
+  if (Module.siegeStoreError) return Promise.resolve(true);
+  if (!siegeSync.running && siegeStoreSignature(SIEGE_DATA) === siegeSync.seen) return Promise.resolve(true);
+  return siegeSyncStore().then(function () { return Module.siegeStoreSettled(); });
+};
+
+function siegeWatchStore() {
+  setInterval(function () {
+    if (!siegeSync.running && siegeStoreSignature(SIEGE_DATA) !== siegeSync.seen) siegeSyncStore();
+  }, 250);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') siegeSyncStore();
+  });
+  window.addEventListener('pagehide', function () { siegeSyncStore(); });
+}
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir(SIEGE_DATA);
+  ENV.XDG_DATA_HOME = SIEGE_DATA;
+  // The page's canvas is the window.
+  ENV.SDL_VIDEODRIVER = 'emscripten';
+  var failed = function (reason) {
+    Module.siegeStoreError = String(reason && reason.message ? reason.message : reason);
+  };
+  try {
+    if (typeof indexedDB === 'undefined' || indexedDB === null) throw new Error('this browser has no IndexedDB');
+    FS.mount(IDBFS, {}, SIEGE_DATA);
+  } catch (error) {
+    failed(error);
+    return;
+  }
+  addRunDependency('siegepath-store');
+  FS.syncfs(true, function (error) {
+    if (error) {
+      failed(error);
+      // Nothing of the browser's is used: the run keeps its data in memory.
+      try { FS.unmount(SIEGE_DATA); } catch (ignored) { /* not mounted */ }
+    } else {
+      siegeSync.seen = siegeStoreSignature(SIEGE_DATA);
+      siegeWatchStore();
+    }
+    removeRunDependency('siegepath-store');
+  });
+});
+
+Module.onRuntimeInitialized = function () {
+  Module.siegeState = 'running';
+  Module.callMain(Module.arguments);
+};
+
+// Standard output and error become one console message per line (emscripten's default), warnings
+// and errors of the log through console.error.
+Module.print = function (text) { console.log(text); };
+Module.printErr = function (text) { console.error(text); };

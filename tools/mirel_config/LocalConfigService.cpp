@@ -138,8 +138,18 @@ LocalConfigServer::LocalConfigServer(LocalConfigService& service) : m_impl(new I
     // Answers go out at once: with Nagle's rule, a header and body written apart wait for the
     // client's delayed acknowledgement (40 ms) on a kept-alive connection.
     m_impl->server.set_tcp_nodelay(true);
+    // A game page served from another origin (the browser build on its own web host) reads the
+    // answers too. The configuration is public and no answer depends on cookies, so any origin may.
+    m_impl->server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     m_impl->server.Get(".*", handle);
     m_impl->server.Post(".*", handle);
+    // The browser's preflight of a request it may not send unasked.
+    m_impl->server.Options(".*", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "GET, POST");
+        response.set_header("Access-Control-Allow-Headers", "Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+    });
 }
 
 LocalConfigServer::~LocalConfigServer() {

@@ -3,6 +3,8 @@
 // malformed, empty or hostile. Every case falls back (cached text, else the default), logs its
 // text, caches nothing bad and never asks an address the answer made up. The last test runs the
 // client through libcurl against mirel-config's service on a real loopback port.
+#include <httplib.h>
+
 #include <chrono>
 #include <thread>
 
@@ -233,6 +235,36 @@ TEST(ConfigServerLoopbackTest, TheClientAndTheLocalServiceAgreeOnARealConnection
     WebRequestHelper::SetScene(nullptr);
     engine::async::DiscardMainThreadWork();
     server.Stop();
+}
+
+// A game page on another origin (the browser build) may read the local service's answers: every
+// answer allows any origin, and a browser's preflight is answered.
+TEST(ConfigServerLoopbackTest, TheLocalServiceAnswersPagesOfOtherOrigins) {
+    testing::InProcessConfigService files;
+    MirelTools::LocalConfigServer server(files.service);
+    const int port = server.Start(0);
+    ASSERT_NE(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Headers fromPage = {{"Origin", "http://127.0.0.1:9"}};
+
+    const auto post =
+        client.Post("/configuration-feeder/login", fromPage, "", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->get_header_value("Access-Control-Allow-Origin"), "*");
+    const auto missing = client.Get("/no/such/thing", fromPage);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->get_header_value("Access-Control-Allow-Origin"), "*");
+
+    httplib::Headers preflight = fromPage;
+    preflight.emplace("Access-Control-Request-Method", "POST");
+    preflight.emplace("Access-Control-Request-Headers", "content-type");
+    const auto options = client.Options("/configuration-feeder/login", preflight);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->status, 204);
+    EXPECT_EQ(options->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(options->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+    EXPECT_NE(options->get_header_value("Access-Control-Allow-Headers").find("Content-Type"),
+              std::string::npos);
 }
 
 }  // namespace

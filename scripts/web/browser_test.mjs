@@ -1,0 +1,187 @@
+// The browser build in Debian's Chromium, in a phone's shape (390 x 844, device scale 3, touch):
+// the page plays what the desktop plays, keeps its player across launches, falls back to memory
+// when the browser's store is refused, and shows the game's art.
+// Run by scripts/web/browser_test.sh (test.sh), which builds the page and names what is used:
+//   SIEGE_NODE_MODULES (playwright-core), SIEGE_WEB_ROOT (build/web), SIEGE_DESKTOP_BUILD (build/test).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launch, loadPlaywright, serve, waitForRunEnd, watchConsole } from './browser.mjs';
+
+const playwright = loadPlaywright(process.env.SIEGE_NODE_MODULES);
+const webRoot = process.env.SIEGE_WEB_ROOT;
+const desktop = process.env.SIEGE_DESKTOP_BUILD;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'siegepath-browser-'));
+let server;
+
+before(async () => { server = await serve(webRoot); });
+after(() => {
+  server?.stop();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// The desktop's own run of the same options, in a data dir of its own: its output lines.
+function desktopRun(args) {
+  const dataDir = fs.mkdtempSync(path.join(scratch, 'desktop-'));
+  const out = execFileSync(path.join(desktop, 'app/siegepath'), [...args, '--data-dir', dataDir],
+    { encoding: 'utf8', timeout: 120000 });
+  return { lines: out.split('\n').filter(Boolean), dataDir };
+}
+
+// One page run to its end: the console's messages and how the run ended.
+async function pageRun(context, query, seconds = 90) {
+  const page = await context.newPage();
+  const messages = watchConsole(page);
+  await page.goto(server.url + query);
+  const end = await waitForRunEnd(page, seconds);
+  return { page, messages, end };
+}
+
+const levelLines = (messages) => messages.filter((m) => m.text.startsWith('level ')).map((m) => m.text);
+const analyticsLines = (messages) => messages.filter((m) => m.text.startsWith('{')).map((m) => JSON.parse(m.text));
+const problems = (messages) => messages.filter((m) => m.type === 'error' || m.type === 'pageerror')
+  .map((m) => m.text).filter((text) => !text.includes('favicon') && !text.startsWith('Failed to load resource'));
+
+describe('a seeded autoplay', () => {
+  test('plays the desktop\'s two levels, one console message per line', async () => {
+    const context = await launch(playwright);
+    try {
+      const { messages, end } = await pageRun(context, '?autoplay&levels=2&seed=7');
+      assert.deepEqual(end, { state: 'exited', exitCode: 0 });
+      const expected = desktopRun(['--headless', '--autoplay', '--levels', '2', '--seed', '7']);
+      assert.equal(levelLines(messages).length, 2);
+      assert.deepEqual(levelLines(messages), expected.lines.filter((l) => l.startsWith('level ')));
+      assert.deepEqual(problems(messages), []);
+
+      // Every analytics line the desktop appends to its file is one console message of its own.
+      const desktopCalls = fs.readFileSync(path.join(expected.dataDir, 'analytics.jsonl'), 'utf8')
+        .split('\n').filter(Boolean).map((line) => JSON.parse(line));
+      const calls = (records) => records.map((r) => `${r.service} ${r.call} ${r.eventName ?? ''}`).sort();
+      assert.deepEqual(calls(analyticsLines(messages)), calls(desktopCalls));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('takes the army, variant and mute options from the query', async () => {
+    const context = await launch(playwright);
+    try {
+      const { messages, end } = await pageRun(context, '?autoplay&seed=11&army=30&variant=B&mute');
+      assert.equal(end.exitCode, 0);
+      const expected = desktopRun(['--headless', '--autoplay', '--seed', '11', '--army', '30', '--variant', 'B', '--mute']);
+      assert.deepEqual(levelLines(messages), expected.lines.filter((l) => l.startsWith('level ')));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('names a query option the page does not know and refuses a bad value as the command line does', async () => {
+    const context = await launch(playwright);
+    try {
+      const { messages, end } = await pageRun(context, '?autoplay&levels=zero&data-dir=/x');
+      assert.equal(end.exitCode, 2);
+      assert.ok(messages.some((m) => m.type === 'warning' && m.text.includes('"data-dir" is not one the page knows')));
+      assert.ok(messages.some((m) => m.type === 'error' && m.text.includes('--levels')), JSON.stringify(messages));
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the preferences store', () => {
+  test('keeps the player across two launches of one browser profile', async () => {
+    const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+    const sessions = [];
+    for (let launchNumber = 1; launchNumber <= 2; ++launchNumber) {
+      const context = await launch(playwright, profile);
+      try {
+        const { page, messages, end } = await pageRun(context, `?autoplay&seed=${launchNumber}`);
+        assert.equal(end.exitCode, 0);
+        await page.evaluate(() => Module.siegeStoreSettled());
+        const properties = analyticsLines(messages).filter((r) => r.call === 'SetUserProperties');
+        sessions.push(properties.at(-1).properties.session);
+        assert.deepEqual(problems(messages), []);
+      } finally {
+        await context.close();
+      }
+    }
+    assert.deepEqual(sessions.map(String), ['1', '2']);
+  });
+
+  test('a browser that refuses its store gives a run in memory, with a warning', async () => {
+    const context = await launch(playwright);
+    try {
+      await context.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new Error('blocked by the test'); } });
+      });
+      const { messages, end } = await pageRun(context, '?autoplay&seed=5');
+      assert.equal(end.exitCode, 0);
+      assert.ok(messages.some((m) => m.text.includes(
+        'The browser\'s store cannot be opened (blocked by the test); preferences are kept in memory for this run')),
+      JSON.stringify(messages.filter((m) => m.type !== 'log')));
+      assert.equal(levelLines(messages).length, 1);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// Both pictures drawn at 540 x 960 in a page of the browser: the mean difference of their colour
+// channels (0 to 255) and the share of pixels that differ by more than a quarter of the scale.
+async function compareImages(page, first, second) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (source) => {
+      const image = new Image();
+      image.src = source;
+      await image.decode();
+      const canvas = new OffscreenCanvas(540, 960);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0, 540, 960);
+      return context.getImageData(0, 0, 540, 960).data;
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    let sum = 0;
+    let far = 0;
+    for (let i = 0; i < x.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(x[i + c] - y[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 64) ++far;
+    }
+    return { mean: sum / (x.length / 4 * 3), far: far / (x.length / 4) };
+  }, [first, second]);
+}
+
+const dataUrl = (bytes) => `data:image/png;base64,${Buffer.from(bytes).toString('base64')}`;
+
+describe('the battle on the canvas', () => {
+  test('shows the game\'s art as the desktop draws the same moment', async () => {
+    const context = await launch(playwright);
+    try {
+      const { page, end } = await pageRun(context, '?autoplay&seed=7&screenshot&at=20');
+      assert.equal(end.state, 'paused');
+      const shown = await page.locator('#canvas').screenshot();
+      fs.writeFileSync(path.join(scratch, 'browser.png'), shown);
+      const desktopShot = path.join(scratch, 'desktop.png');
+      desktopRun(['--headless', '--autoplay', '--seed', '7', '--screenshot', desktopShot, '--at', '20']);
+      const desktopPicture = dataUrl(fs.readFileSync(desktopShot));
+      const same = await compareImages(page, dataUrl(shown), desktopPicture);
+      // The art is scaled from a raster twice its size rather than drawn at each size, and the page
+      // is scaled to the phone's screen: close, not equal.
+      assert.ok(same.mean < 12 && same.far < 0.05, `the canvas differs from the desktop: ${JSON.stringify(same)}`);
+      // A blank or unrelated picture is far from it.
+      const blank = await compareImages(page, dataUrl(shown), 'data:image/svg+xml,' +
+        encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="540" height="960"><rect width="540" height="960" fill="#4a8a3a"/></svg>'));
+      assert.ok(blank.mean > 2 * same.mean, `a plain field is as close as the desktop: ${JSON.stringify(blank)}`);
+    } finally {
+      await context.close();
+    }
+  });
+});

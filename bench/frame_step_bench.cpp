@@ -1,0 +1,74 @@
+// One battle frame of the desktop build as the app steps it (update, physics and drawing in SDL's
+// software renderer at 540x960): the desktop's side of the browser build's frame benchmark
+// (bench/web/page_bench.mjs), which plays the same frames in Chromium.
+//
+//   BM_BattleFrameStep   the 300 frames after 14 s of the first level of seed 3, one per iteration;
+//                        counters p50_us and p90_us
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/SiegeApp.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window the page benchmark times too: frames from this game time on.
+constexpr double kBattleFrom = 14.0;
+constexpr int kFrames = 300;
+
+void BM_BattleFrameStep(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    game::AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = 3;
+    options.dataDir =
+        (fs::temp_directory_path() / ("siegepath-bench-step" + std::to_string(::getpid()))).string();
+    fs::remove_all(*options.dataDir);
+    game::SiegeApp app(options);
+    std::ostringstream out;
+    app.SetOutput(out);
+    if (!app.Start()) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    while (app.Loop().GetTime().GameTime() < kBattleFrom) {
+        if (!app.Step()) {
+            state.SkipWithError("the level ended before the battle frames");
+            return;
+        }
+    }
+    app.SetDrawsEveryFrame(true);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!app.Step()) {
+            state.SkipWithError("the level ended among the battle frames");
+            break;
+        }
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    app.Finish();
+    fs::remove_all(*options.dataDir);
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+}
+BENCHMARK(BM_BattleFrameStep)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

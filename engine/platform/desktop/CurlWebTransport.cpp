@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/FailedStarts.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebTransport.h"
@@ -59,19 +60,10 @@ private:
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static WebTransferEnd End(CurlTransfer& transfer, CURLcode result);
-    void FailToStart(WebRequest& request, std::string error) {
-        Log::Error("Web request to " + Log::Printable(request.CurrentUrl()) + " could not start: " + error);
-        WebTransferEnd end;
-        end.request = &request;
-        end.transportError = true;
-        end.error = std::move(error);
-        m_failedStarts.push_back(std::move(end));
-    }
 
     CURLM* m_multi = nullptr;
     std::map<CURL*, std::unique_ptr<CurlTransfer>> m_transfers;
-    // Transfers that could not start; they end in the next Poll like any other.
-    std::vector<WebTransferEnd> m_failedStarts;
+    FailedStarts m_failedStarts;
 };
 
 std::size_t CurlTransport::OnData(char* data, std::size_t size, std::size_t count, void* user) {
@@ -113,7 +105,7 @@ void CurlTransport::Start(WebRequest& request, const std::string& url) {
     transfer->request = &request;
     transfer->easy = curl_easy_init();
     if (!transfer->easy) {
-        FailToStart(request, "could not create a transfer");
+        m_failedStarts.Add(request, "could not create a transfer");
         return;
     }
     CURL* easy = transfer->easy;
@@ -148,7 +140,7 @@ void CurlTransport::Start(WebRequest& request, const std::string& url) {
     }
 
     if (const CURLMcode added = curl_multi_add_handle(m_multi, easy); added != CURLM_OK) {
-        FailToStart(request, curl_multi_strerror(added));
+        m_failedStarts.Add(request, curl_multi_strerror(added));
         return;
     }
     m_transfers.emplace(easy, std::move(transfer));
@@ -161,7 +153,7 @@ void CurlTransport::Abort(WebRequest& request) {
         m_transfers.erase(it);
         break;
     }
-    std::erase_if(m_failedStarts, [&](const WebTransferEnd& end) { return end.request == &request; });
+    m_failedStarts.Forget(request);
 }
 
 WebTransferEnd CurlTransport::End(CurlTransfer& transfer, CURLcode result) {
@@ -187,7 +179,7 @@ WebTransferEnd CurlTransport::End(CurlTransfer& transfer, CURLcode result) {
 }
 
 void CurlTransport::Poll(std::vector<WebTransferEnd>& ended) {
-    for (auto& failed : std::exchange(m_failedStarts, {})) ended.push_back(std::move(failed));
+    m_failedStarts.MoveInto(ended);
     if (m_transfers.empty()) return;
     int running = 0;
     if (const CURLMcode code = curl_multi_perform(m_multi, &running); code != CURLM_OK) {

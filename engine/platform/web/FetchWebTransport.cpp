@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/FailedStarts.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/WebRequest.h"
@@ -129,7 +130,7 @@ public:
         // blobs or data addresses.
         const auto address = WebAddress::Parse(url);
         if (!address) {
-            FailToStart(request, "not an http or https address");
+            m_failedStarts.Add(request, "not an http or https address");
             return;
         }
         const int id = ++m_nextId;
@@ -147,11 +148,11 @@ public:
             m_requests.erase(it);
             break;
         }
-        std::erase_if(m_failedStarts, [&](const WebTransferEnd& end) { return end.request == &request; });
+        m_failedStarts.Forget(request);
     }
 
     void Poll(std::vector<WebTransferEnd>& ended) override {
-        for (auto& failed : std::exchange(m_failedStarts, {})) ended.push_back(std::move(failed));
+        m_failedStarts.MoveInto(ended);
         int status = 0;
         int tooLarge = 0;
         char* body = nullptr;
@@ -192,18 +193,9 @@ public:
     double Now() const override { return emscripten_get_now() / 1000.0; }
 
 private:
-    void FailToStart(WebRequest& request, std::string error) {
-        Log::Error("Web request to " + Log::Printable(request.CurrentUrl()) + " could not start: " + error);
-        WebTransferEnd end;
-        end.request = &request;
-        end.transportError = true;
-        end.error = std::move(error);
-        m_failedStarts.push_back(std::move(end));
-    }
-
     int m_nextId = 0;
     std::map<int, WebRequest*> m_requests;
-    std::vector<WebTransferEnd> m_failedStarts;
+    FailedStarts m_failedStarts;
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
+#include "engine/audio/QuietSystemAudio.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -15,26 +15,10 @@ constexpr int kEffectChannels = 15;
 // The music sits under the effects: a calm loop, not a second foreground.
 constexpr int kMusicVolume = MIX_MAX_VOLUME / 3;
 
-void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-                       const char* /*format*/, ...) {}
-
-// ALSA writes every failed probe of a machine without sound to stderr on its own; the one info
-// line below says all a player needs. SDL loads ALSA at run time, so its handler is set the same way.
-void QuietAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_LAZY);
-    if (alsa == nullptr) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (void* set = dlsym(alsa, "snd_lib_error_set_handler")) {
-        reinterpret_cast<SetHandler>(set)(IgnoreAlsaMessage);
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open() {
-    QuietAlsa();
+    QuietSystemAudio();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No audio device (") + SDL_GetError() + "): the game plays silently");
         return nullptr;

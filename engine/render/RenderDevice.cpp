@@ -33,8 +33,10 @@ constexpr std::size_t kTextCacheLimit = 256;
 constexpr std::size_t kArtCacheLimit = 1024;
 // Translucent rectangles drawn by the software renderer as textures (panels, bars).
 constexpr std::size_t kPanelCacheLimit = 64;
+#ifndef __EMSCRIPTEN__
 // Room left for the window's title bar when the window is sized to the desktop.
 constexpr int kWindowFrameAllowance = 48;
+#endif
 
 // The pixel size a drawing is rasterized at. Above a few pixels it is rounded to an even number so
 // that something slowly growing re-rasterizes every other pixel, not every frame.

@@ -25,10 +25,14 @@ target_link_options(siegepath PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s ENVIRONMENT=web" "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MAX_WEBGL_VERSION=2"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['callMain','FS']" "SHELL:-s MODULARIZE=0"
+  # SDL's browser audio calls helpers of emscripten's library that only emscripten's own port of
+  # SDL asks for (a file: their names begin with a dollar sign, which make and the shell would take).
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_library_functions.json"
   -lidbfs.js
   "SHELL:--pre-js ${page_js}"
   "SHELL:--preload-file ${page_data}/files@/")
-set_property(TARGET siegepath APPEND PROPERTY LINK_DEPENDS "${page_js}" "${page_data}/stamp")
+set_property(TARGET siegepath APPEND PROPERTY LINK_DEPENDS "${page_js}" "${page_data}/stamp"
+  "${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_library_functions.json")
 
 add_custom_target(siegepath_web ALL
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html" "${SIEGE_WEB_OUTPUT_DIR}/index.html"

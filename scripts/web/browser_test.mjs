@@ -185,3 +185,30 @@ describe('the battle on the canvas', () => {
     }
   });
 });
+
+describe('a played page', () => {
+  test('draws the start view with sound on, and a click on Play starts the search for an opponent', async () => {
+    const context = await launch(playwright);
+    try {
+      const page = await context.newPage();
+      const messages = watchConsole(page);
+      await page.goto(server.url);
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.siegeFirstFrameMs, null,
+        { timeout: 30000 });
+      // The start view comes after the start-up wait (1.5 s).
+      await page.waitForTimeout(2500);
+      const canvas = page.locator('#canvas');
+      const before = await canvas.screenshot();
+      const box = await canvas.boundingBox();
+      await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.6);
+      await page.waitForTimeout(1000);
+      const after = await canvas.screenshot();
+      const change = await compareImages(page, dataUrl(before), dataUrl(after));
+      assert.ok(change.far > 0.01, `the click changed nothing: ${JSON.stringify(change)}`);
+      assert.equal(await page.evaluate(() => Module.siegeState), 'running');
+      assert.deepEqual(problems(messages), []);
+    } finally {
+      await context.close();
+    }
+  });
+});

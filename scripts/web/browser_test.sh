@@ -10,4 +10,4 @@ siege_web_install_packages
 siege_web_build
 modules=$(siege_web_node_modules)
 SIEGE_NODE_MODULES=$modules SIEGE_WEB_ROOT=$PWD/build/web SIEGE_DESKTOP_BUILD=${SIEGE_DESKTOP_BUILD:-$PWD/build/test} \
-  node --test --test-reporter=spec scripts/web/browser_test.mjs
+  node --test scripts/web/browser_test.mjs

@@ -33,6 +33,9 @@ public:
 
     const ConfigDict& Dict() const { return dict; }
 
+    // The after-read step of an item read outside the configuration reader (ReadRecords).
+    static void FinishRead(ABaseConfigClass& item) { item.OnAfterDeserialize(); }
+
 protected:
     ABaseConfigClass() = default;
     ABaseConfigClass(const ABaseConfigClass&) = default;

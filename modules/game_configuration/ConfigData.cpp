@@ -42,8 +42,31 @@ const ABaseConfigClass* ConfigData::FindItem(std::string_view tab, std::string_v
     if (tab == "Settings") return GetSettings(id);
     if (tab == "Weapons") return GetWeapons(id);
     if (tab == "Armies") return GetArmies(id);
+    const ABaseConfigClass* found = nullptr;
     tabKnown = false;
-    return nullptr;
+    for (const UntypedTab& other : otherTabs) {
+        if (other.name != tab) continue;
+        tabKnown = true;
+        // As in the record tabs' id maps, the later of two items with one id is the one found.
+        for (const UntypedItem& item : other.items) {
+            if (!item.id.empty() && item.id == id) found = &item;
+        }
+    }
+    return found;
+}
+
+std::vector<const ABaseConfigClass*> ConfigData::TabItems(std::string_view tab) const {
+    std::vector<const ABaseConfigClass*> items;
+    const auto add = [&items](const auto& tabItems) {
+        for (const auto& item : tabItems) items.push_back(&item);
+    };
+    if (tab == "Settings") add(settings);
+    if (tab == "Weapons") add(weapons);
+    if (tab == "Armies") add(armies);
+    for (const UntypedTab& other : otherTabs) {
+        if (other.name == tab) add(other.items);
+    }
+    return items;
 }
 
 }  // namespace MirelModules::GameConfiguration

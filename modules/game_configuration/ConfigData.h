@@ -1,6 +1,8 @@
 #pragma once
 // The configuration of this game: the "settings", "weapons" and "armies" tabs, in file order, with id maps
-// built on the first lookup. A parsed configuration is never changed afterwards.
+// built on the first lookup, and every other tab of the text as untyped items, so a studio's own
+// tabs and fields are found by the typed lookup too. A parsed configuration is never changed
+// afterwards.
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "modules/game_configuration/AConfigData.h"
+#include "modules/game_configuration/ConfigFormatError.h"
 #include "modules/game_configuration/ConfigItems.h"
 
 namespace MirelModules::GameConfiguration {
@@ -18,11 +21,11 @@ namespace detail {
 class ConfigReader;
 }
 
-// A configuration text that does not read: malformed JSON, or a value of the wrong kind for its
-// field. The message is the reader's.
-class ConfigFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+// A tab of the text that this game's records do not describe. `name` is its lookup name: the
+// JSON key with its first letter capitalised ("snake" is the tab "Snake").
+struct UntypedTab {
+    std::string name;
+    std::vector<UntypedItem> items;
 };
 
 class ConfigData final : public AConfigData {
@@ -30,6 +33,7 @@ public:
     std::vector<GameConfiguration::Settings> settings;
     std::vector<GameConfiguration::Weapons> weapons;
     std::vector<GameConfiguration::Armies> armies;
+    std::vector<UntypedTab> otherTabs;
 
     // Reads a configuration text (see the JSON form in ConfigJson.cpp), runs the after-read steps of
     // every item and makes the result the current configuration. Throws ConfigFormatError.
@@ -51,6 +55,10 @@ public:
     const GameConfiguration::Settings* GetSettings(std::string_view id) const;
     const GameConfiguration::Weapons* GetWeapons(std::string_view id) const;
     const GameConfiguration::Armies* GetArmies(std::string_view id) const;
+
+    // The items of a tab by its lookup name ("Settings", a studio's "Snake"), in file order; empty
+    // when the text has no such tab. What a studio's own record type reads (ConfigRecords.h).
+    std::vector<const ABaseConfigClass*> TabItems(std::string_view tab) const;
 
 protected:
     const ABaseConfigClass* FindItem(std::string_view tab, std::string_view id,

@@ -97,6 +97,13 @@ protected:
     void OnAfterDeserialize() override { FillDict(*this); }
 };
 
+// An item of a tab that no record class of this game describes (a studio's own tab): only its id
+// and its dictionary, every field typed as the text writes it.
+class UntypedItem final : public ABaseConfigClass {
+protected:
+    void OnAfterDeserialize() override {}
+};
+
 // The item of a variants tab.
 class Variants final : public ABaseConfigClass {
 public:

@@ -1,11 +1,18 @@
 // The JSON form of a configuration text: one object with "variant" (string), "settings", "weapons"
-// and "armies" (arrays of item objects). Item keys are the field names, case-sensitive; unknown keys
-// are ignored, missing keys keep the field's initial value, a missing or null array is an empty
-// tab and a null text is "". A value of the wrong kind for its field, or a number outside the
-// field's range (FieldRange.h), is a format error.
+// and "armies" (arrays of item objects). Item keys are the field names, case-sensitive; missing keys
+// keep the field's initial value, a missing or null array is an empty tab and a null text is "". A
+// value of the wrong kind for its field, or a number outside the field's range (FieldRange.h), is a
+// format error.
+// Keys the records do not know are kept in the item's dictionary, typed as written (a whole number
+// that fits is a 32-bit integer, any other number a 32-bit float, true/false a bool, a string a
+// text); other arrays of item objects are kept as untyped tabs. A studio's own fields are found that
+// way; values of kinds a cell cannot hold (objects, nested arrays, null) are left out.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "modules/game_configuration/ConfigData.h"
@@ -27,16 +34,65 @@ public:
         ReadTab(root, "settings", config->settings);
         ReadTab(root, "weapons", config->weapons);
         ReadTab(root, "armies", config->armies);
-        for (auto& item : config->settings) AfterRead(item);
-        for (auto& item : config->weapons) AfterRead(item);
-        for (auto& item : config->armies) AfterRead(item);
+        ReadOtherTabs(root, config->otherTabs);
         config->m_sourceText = text;
         AConfigData::SetCurrent(config);
         return config;
     }
 
 private:
-    static void AfterRead(ABaseConfigClass& item) { item.OnAfterDeserialize(); }
+    // The record's own dictionary first, then the keys it does not know.
+    static void AfterRead(ABaseConfigClass& item, const Json& object) {
+        item.OnAfterDeserialize();
+        for (const auto& [key, value] : object.items()) {
+            if (key == "id" || item.dict.find(key) != item.dict.end()) continue;
+            if (auto cell = UntypedValue(value)) item.dict.emplaceOwned(key, std::move(*cell));
+        }
+    }
+
+    static std::optional<ConfigValue> UntypedValue(const Json& value) {
+        if (value.is_boolean()) return ConfigValue(value.get<bool>());
+        if (value.is_string()) return ConfigValue(value.get<std::string>());
+        if (value.is_number_integer() || value.is_number_unsigned()) {
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                  : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (fits) return ConfigValue(static_cast<std::int32_t>(value.get<std::int64_t>()));
+        }
+        if (value.is_number()) {
+            const double number = value.get<double>();
+            if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+                return ConfigValue(static_cast<float>(number));
+            }
+        }
+        return std::nullopt;
+    }
+
+    static bool IsRecordTab(const std::string& key) {
+        return key == "variant" || key == "settings" || key == "weapons" || key == "armies";
+    }
+
+    // Every array of objects the records do not read is a tab of untyped items; anything else at
+    // the top is not a tab and is passed over.
+    static void ReadOtherTabs(const Json& root, std::vector<UntypedTab>& tabs) {
+        for (const auto& [key, value] : root.items()) {
+            if (IsRecordTab(key) || key.empty() || !value.is_array()) continue;
+            if (!std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_object(); })) {
+                continue;
+            }
+            UntypedTab tab;
+            tab.name = key;
+            tab.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tab.name[0])));
+            for (const Json& object : value) {
+                UntypedItem item;
+                ReadText(object, "id", item.id);
+                AfterRead(item, object);
+                tab.items.push_back(std::move(item));
+            }
+            tabs.push_back(std::move(tab));
+        }
+    }
 
     [[noreturn]] static void Refuse(std::string_view key, std::string_view wanted) {
         throw ConfigFormatError("The value of '" + std::string(key) + "' is not " + std::string(wanted));
@@ -133,6 +189,7 @@ private:
             Item::VisitFields(item, [&](const char* field, auto& value, const auto&... range) {
                 ReadField(object, field, value, range...);
             });
+            AfterRead(item, object);
             items.push_back(std::move(item));
         }
     }

@@ -2,6 +2,8 @@
 // The value of one field of a configuration item, kept with the exact type of its record field.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,8 +17,9 @@ using ConfigValue = std::variant<float, std::int32_t, bool, std::string>;
 
 // Every field of an item except its id, keyed by the field's JSON key, in key order. An item has a
 // handful of fields, so they sit in one sorted array (one allocation per item, not one per field).
-// The keys are the item classes' own field names (literals that live as long as the program), so
-// filling a dictionary copies no key text.
+// The keys of a record's own fields are its field names (literals that live as long as the
+// program), so filling a dictionary copies no key text; a key the records do not know (a studio's
+// own field) is kept in storage the dictionary shares with its copies.
 class ConfigDict {
 public:
     using Entry = std::pair<std::string_view, ConfigValue>;
@@ -28,6 +31,13 @@ public:
         const auto at = LowerBound(key);
         if (at != m_entries.end() && at->first == key) return;
         m_entries.emplace(at, key, std::move(value));
+    }
+    // Adds a field whose key text the dictionary keeps itself.
+    void emplaceOwned(std::string key, ConfigValue value) {
+        if (find(key) != end()) return;
+        if (!m_ownedKeys) m_ownedKeys = std::make_shared<std::deque<std::string>>();
+        // A deque never moves its elements as it grows, so the views into it stay valid.
+        emplace(m_ownedKeys->emplace_back(std::move(key)), std::move(value));
     }
 
     const_iterator find(std::string_view key) const {
@@ -52,6 +62,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
+    std::shared_ptr<std::deque<std::string>> m_ownedKeys;
 };
 
 }  // namespace MirelModules::GameConfiguration

@@ -5,6 +5,7 @@
 //   texts, lists and durations: nothing stored gives the empty value; a stored value must match
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,6 +67,26 @@ inline std::string_view StoredTypeName(const ConfigValue& value) {
     return std::visit([](const auto& v) { return ConfigTypeName<std::decay_t<decltype(v)>>(); }, value);
 }
 
+// The stored value as a reader of the message sees it: 75, true, "Ballista".
+inline std::string StoredValueText(const ConfigValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                return "\"" + v + "\"";
+            } else if constexpr (std::is_same_v<V, bool>) {
+                return v ? "true" : "false";
+            } else if constexpr (std::is_same_v<V, float>) {
+                std::ostringstream text;
+                text << v;
+                return text.str();
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
+}
+
 // Converts the stored value (nullptr when the field is absent) into `out`; throws ConfigValueError
 // where the rules above refuse.
 template <typename T>
@@ -86,9 +107,10 @@ void ConvertConfigValue(std::string_view field, const ConfigValue* stored, T& ou
             return;
         }
     }
-    throw ConfigValueError("The field '" + std::string(field) + "' holds a " +
-                           std::string(StoredTypeName(*stored)) + ", not a " +
-                           std::string(ConfigTypeName<T>()));
+    // "The field 'levelTime' was asked for as a 32-bit integer but holds the 32-bit float 75".
+    throw ConfigValueError("The field '" + std::string(field) + "' was asked for as a " +
+                           std::string(ConfigTypeName<T>()) + " but holds the " +
+                           std::string(StoredTypeName(*stored)) + " " + StoredValueText(*stored));
 }
 
 }  // namespace MirelModules::GameConfiguration

@@ -65,6 +65,14 @@ const char* SourceName(GC::EConfigSource source) {
     return "none";
 }
 
+// A configuration this game cannot play, whatever the service says: it is refused like a text that
+// does not read, so it is neither cached nor preferred to the built-in variant.
+std::string Unplayable(const ConfigData& config) {
+    if (config.settings.empty()) return "has no settings";
+    if (config.weapons.empty()) return "has no weapons";
+    return {};
+}
+
 // The remote client, with the offline variant's configuration as its default. Web requests are
 // polled here, before the first frame: the game cannot start without its configuration, and every
 // request has a deadline of its own.
@@ -79,7 +87,7 @@ LoadedConfiguration LoadFromService(engine::Scene& scene, const GC::MirelConfigS
     loader.OnConfigDataLoadError = [&failed] { failed = true; };
     GC::WebRequestHelper::SetScene(&scene);
     loader.LoadAsync<ConfigData>(
-        [&loaded](std::shared_ptr<ConfigData> config) { loaded = std::move(config); });
+        [&loaded](std::shared_ptr<ConfigData> config) { loaded = std::move(config); }, Unplayable);
     // Longer than the three deadlines together; only a fault elsewhere reaches it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!loaded && !failed && std::chrono::steady_clock::now() < giveUp) {
@@ -102,7 +110,7 @@ LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optio
     result.source = "variant";
     try {
         if (variant) {
-            result.config = offline.LoadVariant<ConfigData>(*variant);
+            result.config = offline.LoadForcedVariant<ConfigData>(*variant);
             if (!result.config)
                 engine::Log::Error("The variant '" + *variant + "' has no configuration file");
         } else {

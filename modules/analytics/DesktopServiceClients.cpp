@@ -15,8 +15,10 @@
 #include <utility>
 
 #include "engine/platform/FileReplace.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Worker.h"
+#include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
@@ -377,6 +379,15 @@ void RememberReportedAttribution(const AdjustAttribution& attribution) {
     }
 }
 
+// The remembered attribution belongs to the store it was received into: a store reset or replaced
+// since has none (its install parameters say so), and is told it again.
+bool StoreHasReceivedAttribution() {
+    const std::string record = engine::Preferences().GetString(InstallParameters::PREFS_KEY, "");
+    const Json stored = Json::parse(record, nullptr, false);
+    const auto received = stored.is_object() ? stored.find("m_haveBeenReceived") : stored.end();
+    return stored.is_object() && received != stored.end() && received->is_boolean() && received->get<bool>();
+}
+
 // The attribution this client reports comes from the "desktopAttribution" object of the analytics
 // settings; like the real client it reports from a thread of its own, and only when it differs from
 // the one it reported last (without a data directory nothing is remembered: every run is a new
@@ -400,7 +411,7 @@ public:
         JoinReporter();
         const auto attribution = ConfiguredAttribution();
         if (!attribution || !config.attributionChangedDelegate) return;
-        if (ReportedAttribution() == attribution) return;
+        if (StoreHasReceivedAttribution() && ReportedAttribution() == attribution) return;
         m_reporter.Start(
             "attribution", [attribution = *attribution, report = config.attributionChangedDelegate] {
                 Record("Adjust", "AttributionChanged", {{"attribution", Json::parse(attribution.ToJson())}});

@@ -19,6 +19,10 @@ void AConfigData::SetCurrent(std::shared_ptr<const AConfigData> config) {
     if (config) CurrentSlot() = std::move(config);
 }
 
+void AConfigData::RestoreCurrent(std::shared_ptr<const AConfigData> previous) {
+    CurrentSlot() = std::move(previous);
+}
+
 void AConfigData::ForgetCurrentForTesting() { CurrentSlot().reset(); }
 
 std::vector<std::string_view> AConfigData::SplitPath(std::string_view fullPath) {

@@ -31,6 +31,8 @@ public:
     static bool HasCurrent();
     // The after-read step of a parse: makes `config` current. Never cleared back to none.
     static void SetCurrent(std::shared_ptr<const AConfigData> config);
+    // Puts back what Current() returned before a parse whose result was refused (none included).
+    static void RestoreCurrent(std::shared_ptr<const AConfigData> previous);
     // Back to "nothing parsed yet", so a test can start from the state of a fresh app run.
     static void ForgetCurrentForTesting();
 

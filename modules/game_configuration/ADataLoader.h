@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/game_configuration/AConfigData.h"
+#include "modules/game_configuration/ConfigFormatError.h"
 #include "modules/game_configuration/GameConfigurationTracker.h"
 
 namespace MirelModules::GameConfiguration {
@@ -42,20 +44,34 @@ public:
 };
 
 // T is a configuration record with `static std::shared_ptr<T> Parse(std::string_view)`.
+// A host may say why a configuration that reads cannot be played (`Unplayable`, "" when it can,
+// e.g. "has no settings"): such a text is refused like one that does not read, so a loader neither
+// caches it nor hands it on.
 template <typename T>
 class JsonDataParser final : public IGenericServerDataParser {
 public:
     using OnLoaded = std::function<void(std::shared_ptr<T>)>;
+    using Unplayable = std::function<std::string(const T&)>;
 
-    JsonDataParser(OnLoaded onLoaded, std::shared_ptr<GameConfigurationTracker> tracker)
-        : m_onLoaded(std::move(onLoaded)), m_tracker(std::move(tracker)) {}
+    JsonDataParser(OnLoaded onLoaded, std::shared_ptr<GameConfigurationTracker> tracker,
+                   Unplayable unplayable = {})
+        : m_onLoaded(std::move(onLoaded)),
+          m_tracker(std::move(tracker)),
+          m_unplayable(std::move(unplayable)) {}
 
     // Parses the text (it becomes the current configuration), reports its variant, hands it on.
     // A text that does not parse throws; then neither the tracker nor the callback hears of it.
     void ParseAndReport(std::string_view configJson) override { Parse(configJson)(); }
 
     std::function<void()> Parse(std::string_view configJson) override {
+        const auto previous = AConfigData::Current();
         std::shared_ptr<T> config = T::Parse(configJson);
+        if (const std::string reason = m_unplayable ? m_unplayable(*config) : std::string();
+            !reason.empty()) {
+            // The refused text does not stay the one the typed lookups read.
+            AConfigData::RestoreCurrent(previous);
+            throw ConfigFormatError("The configuration " + reason);
+        }
         return [config, onLoaded = m_onLoaded, tracker = m_tracker] {
             if (tracker) tracker->SetCurrentConfig(config->variant);
             if (onLoaded) onLoaded(config);
@@ -65,6 +81,7 @@ public:
 private:
     OnLoaded m_onLoaded;
     std::shared_ptr<GameConfigurationTracker> m_tracker;
+    Unplayable m_unplayable;
 };
 
 }  // namespace MirelModules::GameConfiguration

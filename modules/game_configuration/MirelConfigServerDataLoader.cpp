@@ -35,6 +35,7 @@ MirelConfigServerDataLoader::~MirelConfigServerDataLoader() { m_liveness.End(); 
 void MirelConfigServerDataLoader::SetUp(std::unique_ptr<IGenericServerDataParser> parser) {
     m_cachedDataVersion = engine::Preferences().GetString(CACHED_DATA_VERSION_KEY, "");
     m_dataParser = std::move(parser);
+    m_cacheConfirmed = false;
 }
 
 void MirelConfigServerDataLoader::StartFullLoad() {
@@ -68,6 +69,7 @@ void MirelConfigServerDataLoader::OnLogin(const std::string& clientId, const std
     }
     switch (TryServeCachedText()) {
         case CachedText::Served:
+            m_cacheConfirmed = true;
             return;
         case CachedText::Dropped:
             DownloadConfig();

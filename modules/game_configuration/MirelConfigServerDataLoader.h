@@ -36,10 +36,12 @@ public:
     ~MirelConfigServerDataLoader() override;
 
     // Never throws: a failure to start the handshake is logged and falls back like a failed
-    // request (cached text, default configuration, else OnConfigDataLoadError).
+    // request (cached text, default configuration, else OnConfigDataLoadError). A text that
+    // `unplayable` refuses (see JsonDataParser) is a failed answer: neither cached nor handed on.
     template <typename T>
-    void LoadAsync(std::function<void(std::shared_ptr<T>)> onLoaded) {
-        SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker));
+    void LoadAsync(std::function<void(std::shared_ptr<T>)> onLoaded,
+                   typename JsonDataParser<T>::Unplayable unplayable = {}) {
+        SetUp(std::make_unique<JsonDataParser<T>>(std::move(onLoaded), m_tracker, std::move(unplayable)));
         StartFullLoad();
     }
     template <typename T>
@@ -58,6 +60,9 @@ public:
 
     // The source of the configuration reported last by this loader (None before the first).
     EConfigSource LastSource() const { return m_lastSource; }
+    // Whether the cached text reported last is the one the service names now: the service answered
+    // and its configuration has not changed since it was cached (a source of Cache either way).
+    bool CacheConfirmedByService() const { return m_cacheConfirmed; }
 
     // The default endpoint base address (ending in "/configuration-feeder"): PRODUCTION selects
     // the production one, anything else the development one. A loader asks the addresses of its
@@ -99,6 +104,7 @@ private:
     std::string m_cachedDataVersion;
     std::shared_ptr<MirelConfigServerLoginController> m_loginController;
     EConfigSource m_lastSource = EConfigSource::None;
+    bool m_cacheConfirmed = false;
     // Completions of requests that outlive the loader find it gone and do nothing.
     engine::Liveness m_liveness;
 };

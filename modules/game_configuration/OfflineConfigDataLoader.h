@@ -43,6 +43,19 @@ public:
         return config;
     }
 
+    // A variant named by the host for this run (a command line, a test): its configuration, reported
+    // to the tracker as Load reports its choice, so events name the configuration that plays. The
+    // stored choice is left alone. nullptr when the variant has no configuration file (logged; the
+    // tracker is not told).
+    template <typename T>
+    std::shared_ptr<T> LoadForcedVariant(const std::string& variantName) {
+        std::shared_ptr<T> config = LoadVariant<T>(variantName);
+        m_loadedVariant = variantName;
+        MirelModules::Analytics::GameConfigDebug::Log("Loading Variant: " + variantName + ",force? (True)");
+        if (config) SetCurrentConfig(config->variant);
+        return config;
+    }
+
     // The variant name the last Load chose ("" before one chose a name).
     const std::string& LoadedVariant() const { return m_loadedVariant; }
     // The built-in resource of a variant's configuration ("Configs/GameConfig_" + name by default).

@@ -121,6 +121,49 @@ TEST_F(AppAnalytics, TwoRunsOnOneDataDirLeaveBothRunsSessionsInTheAnalyticsLog) 
     EXPECT_TRUE(variant == "A" || variant == "B") << variant;
 }
 
+// Events name the configuration that plays: a variant named for a run, not the stored choice.
+TEST_F(AppAnalytics, EventsCarryTheVariantNamedForTheRun) {
+    for (const char* variant : {"A", "B"}) {
+        SCOPED_TRACE(variant);
+        AsInANewProcess();
+        AppOptions options = HeadlessRun(m_dataDir, 150);
+        options.variant = variant;
+        SiegeApp app(options);
+        ASSERT_TRUE(app.Start()) << app.Error();
+        EXPECT_EQ(app.Run(), 0);
+        const auto events = AmplitudeEvents(m_dataDir / "analytics.jsonl");
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(Text(events.back().userProperties.at("config")), variant);
+    }
+}
+
+// The attribution remembered beside the store belongs to it: a store started afresh hears it again,
+// so its events carry the attribution and nothing waits for one that never comes.
+TEST_F(AppAnalytics, AStoreStartedAfreshIsToldTheInstallAttributionAgain) {
+    const auto attributions = [this] {
+        int received = 0;
+        for (const auto& event : AmplitudeEvents(m_dataDir / "analytics.jsonl"))
+            received += event.name == "INSTALL_PARAMETERS_RECEIVED";
+        return received;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        AsInANewProcess();
+        if (run == 2) {
+            for (const char* file :
+                 {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"})
+                fs::remove(m_dataDir / file);
+        }
+        SiegeApp app(HeadlessRun(m_dataDir, 150));
+        ASSERT_TRUE(app.Start()) << app.Error();
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(attributions(), run);
+    }
+    const auto events = AmplitudeEvents(m_dataDir / "analytics.jsonl");
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events.back().userProperties.contains("adjust_network_init"));
+}
+
 // A store whose header forbids writing (a newer SQLite wrote it) is the player's store all the same:
 // every later run reads it and goes on as the same user, says once that it cannot write it, and
 // leaves it as it is for the version that can.

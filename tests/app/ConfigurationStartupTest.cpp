@@ -124,6 +124,37 @@ TEST_F(ConfigurationStartup, AServedVariantNameReachesTheLogEscaped) {
     }
 }
 
+// A served text that reads but cannot be played is a failed answer: the variant's built-in
+// configuration plays, online and offline, and nothing of the text is cached.
+TEST_F(ConfigurationStartup, AServedConfigurationWithoutSettingsOrWeaponsIsNotUsed) {
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {R"({"variant":"served","weapons":[{"id":"ballista"}]})", "The configuration has no settings"},
+        {R"({"variant":"served","settings":[{"id":"main","levelTime":33}],"weapons":[]})",
+         "The configuration has no weapons"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(m_dataDir);
+        InProcessConfigService service;
+        service.WriteConfig(c.text);
+        const std::string base = InProcessConfigService::Base("");
+        engine::LogCapture log;
+        for (const bool online : {true, false}) {
+            SCOPED_TRACE(online ? "online" : "offline");
+            service.fault = [online](InProcessConfigService::ERequest, const engine::FakeWebCall&) {
+                return online ? std::nullopt : std::optional(engine::FakeWebAnswer::Refused());
+            };
+            const float levelTime = Start(base);
+            ASSERT_TRUE(m_variant == "A" || m_variant == "B") << m_variant;
+            EXPECT_EQ(levelTime, m_variant == "A" ? 45.0f : 40.0f);
+        }
+        EXPECT_TRUE(log.HasFragment(c.logged));
+    }
+}
+
 TEST(ConfigServerOption, OnlyAPlainServiceAddressIsTaken) {
     const auto good = ParseCommandLine({"--config-server", "http://127.0.0.1:8765/configuration-feeder"});
     ASSERT_FALSE(good.exitCode) << good.message;

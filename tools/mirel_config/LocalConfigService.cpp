@@ -1,6 +1,7 @@
 #include "tools/mirel_config/LocalConfigService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <fstream>
 #include <mutex>
@@ -141,6 +142,12 @@ LocalConfigServer::LocalConfigServer(LocalConfigService& service) : m_impl(new I
     // A game page served from another origin (the browser build on its own web host) reads the
     // answers too. The configuration is public and no answer depends on cookies, so any origin may.
     m_impl->server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that is
+    // in use and take half of its connections; a restarted server still rebinds at once.
+    m_impl->server.set_socket_options([](auto socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     m_impl->server.Get(".*", handle);
     m_impl->server.Post(".*", handle);
     // The browser's preflight of a request it may not send unasked.

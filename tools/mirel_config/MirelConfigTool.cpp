@@ -54,8 +54,9 @@ constexpr int kFromCache = 3;
 constexpr int kFromDefault = 4;
 
 constexpr const char* kExitCodes =
-    "Exit codes of fetch: 0 the configuration came from the service, 3 from the cache, 4 the built-in "
-    "default, 1 no configuration at all (or no answer in time), 2 a usage error.";
+    "Exit codes of fetch: 0 the configuration came from the service (or the service named the cached "
+    "one unchanged), 3 from the cache, 4 the built-in default, 1 no configuration at all (or no answer "
+    "in time), 2 a usage error.";
 
 // The game's own data dir unless one is given, so the tool sees the caches the game keeps.
 std::optional<fs::path> ResolveDataDir(const std::string& given) {
@@ -85,6 +86,10 @@ bool IsServiceAddress(const std::string& url) {
 }
 
 int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.appId.empty()) {
+        err << "--app-id must name the app: it is sent with every request\n";
+        return kUsage;
+    }
     if (!options.server.empty() && !IsServiceAddress(options.server)) {
         err << "--server must be an http:// or https:// address without a query, e.g. "
                "https://host/configuration-feeder\n";
@@ -126,7 +131,9 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
         err << (failed ? "no configuration could be provided\n" : "gave up waiting for the service\n");
         return kNoConfiguration;
     }
-    out << "source: " << SourceName(loader.LastSource()) << "\n";
+    const bool unchanged = loader.CacheConfirmedByService();
+    out << "source: " << SourceName(loader.LastSource()) << (unchanged ? ", unchanged on the service" : "")
+        << "\n";
     // The service chose the name: escaped, so it cannot drive the terminal or forge a line.
     out << "variant: " << engine::Log::Printable(loaded->variant) << "\n";
     out << "settings items: " << loaded->settings.size() << ", weapons items: " << loaded->weapons.size()
@@ -135,6 +142,7 @@ int Fetch(const Options& options, std::ostream& out, std::ostream& err) {
         case EConfigSource::Server:
             return kFromService;
         case EConfigSource::Cache:
+            if (unchanged) return kFromService;
             err << "the configuration did not come from the service (cache)\n";
             return kFromCache;
         case EConfigSource::Default:
@@ -167,7 +175,7 @@ int Serve(const Options& options, std::ostream& out, std::ostream& err) {
     });
     LocalConfigServer server(service);
     if (server.Start(options.port) == 0) {
-        err << "cannot listen on 127.0.0.1:" << options.port << "\n";
+        err << "cannot listen on 127.0.0.1:" << options.port << " (is another server using it?)\n";
         pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
         return kNoConfiguration;
     }
@@ -276,7 +284,8 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
         std::ostringstream help;
         const int code = cli.exit(failure, help, help);
         (code == 0 ? out : err) << help.str();
-        return code;
+        // One code for every usage error, whatever the parser's own number for it.
+        return code == 0 ? 0 : kUsage;
     }
 
     if (*serve) return Serve(options, out, err);

@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/DesktopServiceClients.h"
+#include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/ServiceClients.h"
 
 namespace MirelModules::Analytics {
@@ -198,8 +200,14 @@ TEST_F(DesktopClientsTest, TheAttributionFromTheSettingsIsReportedFromAWorkerThr
     EXPECT_EQ(threadName, "attribution") << "named, for whoever lists the game's threads";
 }
 
-// Each Start is one launch of the app; the data directory outlives them.
+// Each Start is one launch of the app; the data directory outlives them. The store outlives them
+// too, until it is reset: a store that has received no attribution is told it again.
 TEST_F(DesktopClientsTest, AnAttributionIsReportedWhenItChangesNotAtEveryLaunch) {
+    engine::ScopedMemoryPreferences prefs;
+    // What the module keeps once an attribution has arrived.
+    const auto received = [&prefs] {
+        prefs.Store().SetString(InstallParameters::PREFS_KEY, R"({"m_haveBeenReceived":true})");
+    };
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> reported;
@@ -219,19 +227,25 @@ TEST_F(DesktopClientsTest, AnAttributionIsReportedWhenItChangesNotAtEveryLaunch)
     const char* organic = R"({"desktopAttribution": {"network": "Organic", "costAmount": 0.25}})";
     const char* paid = R"({"desktopAttribution": {"network": "Paid", "campaign": "spring"}})";
     ASSERT_TRUE(launchWith(organic, 1));
+    received();
     launchWith(organic, 1);  // the same attribution again: nothing to report
     ASSERT_TRUE(launchWith(paid, 2));
     launchWith(paid, 2);
     ASSERT_TRUE(launchWith(organic, 3));
     // A launch that finds the first report finished reports nothing more.
     launchWith(organic, 3);
+    // The store is reset: the same attribution is reported to it again, once.
+    prefs.Store().DeleteAll();
+    ASSERT_TRUE(launchWith(organic, 4));
+    received();
+    launchWith(organic, 4);
     ServiceClients::Adjust().Start(AdjustConfig{});  // joins any report still running
     std::lock_guard lock(mutex);
-    EXPECT_EQ(reported, (std::vector<std::string>{"Organic", "Paid", "Organic"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Organic", "Paid", "Organic", "Organic"}));
 
     int changedLines = 0;
     for (const auto& line : Lines()) changedLines += line["call"] == "AttributionChanged";
-    EXPECT_EQ(changedLines, 3);
+    EXPECT_EQ(changedLines, 4);
 }
 
 // On a full disk the remembered attribution stays as it was, not an empty file: the next launch

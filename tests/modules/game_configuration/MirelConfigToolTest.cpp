@@ -42,9 +42,13 @@ TEST_F(MirelConfigToolTest, FetchThenCachedThenClear) {
     EXPECT_TRUE(Printed("source: service")) << m_out.str();
     EXPECT_TRUE(Printed("variant: served"));
 
-    // The store in the data dir now serves a second run from the cache: not from the service.
-    EXPECT_EQ(Run({"fetch", "--server", base, "--app-id", "app-1"}), 3);
-    EXPECT_TRUE(Printed("source: cache")) << m_out.str();
+    // The service names the cached configuration unchanged: an answer of the service.
+    EXPECT_EQ(Run({"fetch", "--server", base, "--app-id", "app-1"}), 0) << m_err.str();
+    EXPECT_TRUE(Printed("source: cache, unchanged on the service")) << m_out.str();
+    // The service down, the cache is a fallback.
+    EXPECT_EQ(Run({"fetch", "--server", "http://unreachable.test/configuration-feeder", "--app-id", "app-1"}),
+              3);
+    EXPECT_TRUE(Printed("source: cache\n")) << m_out.str();
 
     ASSERT_EQ(Run({"cached"}), 0);
     EXPECT_TRUE(Printed("client id: local-")) << m_out.str();
@@ -102,15 +106,41 @@ TEST_F(MirelConfigToolTest, ExitCodesTellWhereTheConfigurationCameFrom) {
 
     EXPECT_EQ(Run({"fetch", "--server", "file:///etc/configuration-feeder", "--app-id", "a"}), 2);
     EXPECT_EQ(Run({"fetch", "--server", "http://h/configuration-feeder?x=1", "--app-id", "a"}), 2);
-    EXPECT_NE(Run({"fetch"}), 0);
-    EXPECT_NE(Run({"unknown"}), 0);
+    // Every usage error is 2, whatever the parser calls it.
+    for (const std::vector<std::string>& usage :
+         std::vector<std::vector<std::string>>{{"fetch"},
+                                               {"unknown"},
+                                               {"fetch", "--app-id", ""},
+                                               {"fetch", "--app-id", "a", "--wait", "0"},
+                                               {"fetch", "--app-id", "a", "--no-such-flag"}}) {
+        SCOPED_TRACE(::testing::PrintToString(usage));
+        EXPECT_EQ(Run(usage), 2) << m_err.str();
+    }
     EXPECT_EQ(
         MirelTools::RunMirelConfig({"serve", "--dir", (m_service.Dir() / "missing").string()}, m_out, m_err),
         2);
 
     ASSERT_EQ(Run({"fetch", "--help"}), 0);
     EXPECT_TRUE(
-        Printed("Exit codes of fetch: 0 the configuration came from the service, 3 from the cache, 4"));
+        Printed("Exit codes of fetch: 0 the configuration came from the service (or the service named the"));
+}
+
+TEST(LocalConfigServiceTest, AServerRefusesAPortAnotherOneUses) {
+    InProcessConfigService files;
+    MirelTools::LocalConfigService service(files.Dir(), [](const std::string&) {});
+    MirelTools::LocalConfigServer first(service);
+    const int port = first.Start(0);
+    ASSERT_NE(port, 0);
+    MirelTools::LocalConfigServer second(service);
+    EXPECT_EQ(second.Start(port), 0);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(MirelTools::RunMirelConfig(
+                  {"serve", "--dir", files.Dir().string(), "--port", std::to_string(port)}, out, err),
+              1);
+    EXPECT_NE(err.str().find("cannot listen on 127.0.0.1:" + std::to_string(port)), std::string::npos);
+    first.Stop();
+    EXPECT_EQ(second.Start(port), port) << "a freed port is taken at once";
 }
 
 TEST(LocalConfigServiceTest, AnswersTheThreeRequestsFromTheFolder) {

@@ -99,6 +99,9 @@ engine::DeviceInfo DeviceFor(const std::string& dataDir) {
         fs::create_directories(dataDir, ignored);
     }
     engine::DeviceInfo device = engine::Device();
+    // Named before the device id, which is keyed by the app's name.
+    device.productName = "Siegepath";
+    engine::SetDevice(device);
     if (device.deviceId.empty()) device.deviceId = engine::ReadMachineDeviceId(dataDir);
     return device;
 }

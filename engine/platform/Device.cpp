@@ -17,8 +17,19 @@ namespace engine {
 
 namespace {
 
-// Fixed per app so the same machine gives other apps other ids.
-constexpr std::string_view kAppIdKey = "siegepath.device-id.v1";
+// The key of the machine id's hash: the app's name, so the same machine gives other apps other ids.
+std::string AppIdKey() {
+    std::string name = Device().productName;
+    std::ranges::transform(name, name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name + ".device-id.v1";
+}
+
+std::string ProgramName() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("app") : executable.filename().string();
+}
 constexpr const char* kDeviceIdFileName = "device-id";
 constexpr std::size_t kIdLength = 32;
 
@@ -31,6 +42,7 @@ std::string OperatingSystemName() {
 DeviceInfo& CurrentDevice() {
     static DeviceInfo device = [] {
         DeviceInfo info;
+        info.productName = ProgramName();
         info.operatingSystem = OperatingSystemName();
         return info;
     }();
@@ -101,7 +113,7 @@ std::string ReadMachineDeviceId(const std::string& dataDir) {
 std::string ReadMachineDeviceId(const std::string& dataDir, const std::filesystem::path& machineIdFile) {
     const std::string machineId = ReadFirstLine(machineIdFile);
     if (IsHexId(machineId)) {
-        const auto digest = crypto::HmacSha256(machineId, kAppIdKey);
+        const auto digest = crypto::HmacSha256(machineId, AppIdKey());
         return crypto::ToHex(digest.data(), kIdLength / 2);
     }
     return StoredOrNewId(dataDir);

@@ -40,6 +40,14 @@ TEST_F(DeviceIdTest, DerivesAStableIdThatIsNotTheMachineId) {
     const fs::path otherMachine = m_dir / "other-machine-id";
     std::ofstream(otherMachine) << "fedcba9876543210fedcba9876543210\n";
     EXPECT_NE(ReadMachineDeviceId(m_dir.string(), otherMachine), id);
+
+    // Another app on the same machine gets an id of its own.
+    const DeviceInfo previous = Device();
+    DeviceInfo otherApp = previous;
+    otherApp.productName = previous.productName + " Two";
+    SetDevice(otherApp);
+    EXPECT_NE(ReadMachineDeviceId((m_dir / "data").string(), file), id);
+    SetDevice(previous);
 }
 
 TEST_F(DeviceIdTest, WithoutAUsableMachineIdAGeneratedIdIsKeptInTheDataDir) {
@@ -78,6 +86,8 @@ TEST_F(DeviceIdTest, AnUnusableDataDirStillGivesAnIdAndSaysSo) {
 TEST(Device, SetDeviceReplacesTheFacts) {
     const DeviceInfo previous = Device();
     EXPECT_FALSE(previous.operatingSystem.empty());
+    // Until an app names itself it is the running program, never another app's name.
+    EXPECT_EQ(previous.productName, "engine_platform_tests");
     DeviceInfo info = previous;
     info.deviceId = "abc";
     info.screenWidth = 1080;

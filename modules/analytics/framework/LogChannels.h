@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,19 @@
 
 namespace MirelModules::Analytics {
 
+// A host's own logger for the modules' lines: the level, the channel's name ("Analytics Module",
+// "Game Configuration", "User Consent", "MirelDebug") and the text, without the tag's markup. Set,
+// it takes every line of the four channels in place of the platform log; empty gives them back.
+// Set it before other threads log; it is called on whichever thread logs.
+using HostLogSink =
+    std::function<void(engine::LogLevel level, std::string_view channel, std::string_view text)>;
+void SetHostLogSink(HostLogSink sink);
+
 namespace detail {
+
+// Hands the line to the host's sink; false when there is none.
+bool WriteToHostSink(engine::LogLevel level, std::string_view channel, std::string_view text);
+std::string ExceptionText(const std::exception_ptr& error);
 
 template <typename T>
 std::string MessageText(const T& message);
@@ -67,15 +80,16 @@ std::string MessageText(const T& message) {
     }
 }
 
-void WriteToChannel(std::string_view prefix, engine::LogLevel level, std::string_view text);
+template <typename Tag>
+void WriteToChannel(engine::LogLevel level, std::string_view text);
 
 // Texts go to the channel as they are; everything else is turned into text first.
-template <typename M>
-void WriteMessage(std::string_view prefix, engine::LogLevel level, const M& message) {
+template <typename Tag, typename M>
+void WriteMessage(engine::LogLevel level, const M& message) {
     if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::string_view>) {
-        WriteToChannel(prefix, level, message);
+        WriteToChannel<Tag>(level, message);
     } else {
-        WriteToChannel(prefix, level, MessageText(message));
+        WriteToChannel<Tag>(level, MessageText(message));
     }
 }
 
@@ -85,32 +99,51 @@ class LogChannel {
 protected:
     template <typename M>
     static void Log(const M& message) {
-        WriteMessage(Tag::PREFIX, engine::LogLevel::Info, message);
+        WriteMessage<Tag>(engine::LogLevel::Info, message);
     }
     template <typename M>
     static void LogWarning(const M& message) {
-        WriteMessage(Tag::PREFIX, engine::LogLevel::Warning, message);
+        WriteMessage<Tag>(engine::LogLevel::Warning, message);
     }
     template <typename M>
     static void LogError(const M& message) {
-        WriteMessage(Tag::PREFIX, engine::LogLevel::Error, message);
+        WriteMessage<Tag>(engine::LogLevel::Error, message);
     }
-    static void LogException(const std::exception& error) { engine::Log::Exception(error); }
-    static void LogException(std::exception_ptr error) { engine::Log::Exception(std::move(error)); }
+    static void LogException(const std::exception& error) {
+        if (!WriteToHostSink(engine::LogLevel::Exception, Tag::NAME, error.what()))
+            engine::Log::Exception(error);
+    }
+    static void LogException(std::exception_ptr error) {
+        if (!WriteToHostSink(engine::LogLevel::Exception, Tag::NAME, ExceptionText(error))) {
+            engine::Log::Exception(std::move(error));
+        }
+    }
 };
 
 struct AnalyticsTag {
+    static constexpr std::string_view NAME = "Analytics Module";
     static constexpr std::string_view PREFIX = "<color=#00B6FF>[Analytics Module] </color>";
 };
 struct GameConfigTag {
+    static constexpr std::string_view NAME = "Game Configuration";
     static constexpr std::string_view PREFIX = "<color=#D9E042>[Game Configuration] </color>";
 };
 struct UserConsentTag {
+    static constexpr std::string_view NAME = "User Consent";
     static constexpr std::string_view PREFIX = "<color=#DB8C83>[User Consent] </color>";
 };
 struct MirelTag {
+    static constexpr std::string_view NAME = "MirelDebug";
     static constexpr std::string_view PREFIX = "<color=#FFC700>[MirelDebug] </color>";
 };
+
+// The platform log's line: the channel's tag, then the text.
+void WriteTaggedLine(std::string_view prefix, engine::LogLevel level, std::string_view text);
+
+template <typename Tag>
+void WriteToChannel(engine::LogLevel level, std::string_view text) {
+    if (!WriteToHostSink(level, Tag::NAME, text)) WriteTaggedLine(Tag::PREFIX, level, text);
+}
 
 }  // namespace detail
 
@@ -139,6 +172,7 @@ public:
     static constexpr std::string_view PREFIX = detail::UserConsentTag::PREFIX;
     using LogChannel::Log;
     using LogChannel::LogError;
+    using LogChannel::LogException;
 };
 
 // The general-purpose channel of game code.

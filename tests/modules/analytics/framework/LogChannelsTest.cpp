@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "modules/analytics/framework/ETrackingEndpoint.h"
@@ -85,6 +87,49 @@ TEST(LogChannels, ExceptionsGoToTheExceptionReportWithoutPrefix) {
     EXPECT_EQ(entries[0].text.find("[Analytics Module]"), std::string::npos);
     EXPECT_EQ(entries[1].level, LogLevel::Exception);
     EXPECT_NE(entries[1].text.find("parse failed"), std::string::npos);
+}
+
+// A host's sink takes the channels' lines in place of the platform log: level, channel, plain text.
+TEST(LogChannels, AHostsSinkGetsEveryChannelsLinesWithoutTheirMarkup) {
+    struct Line {
+        LogLevel level;
+        std::string channel;
+        std::string text;
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    LogCapture platform;
+    SetHostLogSink([&lines](LogLevel level, std::string_view channel, std::string_view text) {
+        lines.push_back({level, std::string(channel), std::string(text)});
+    });
+    for (const auto& c : kChannelCases) c.log();
+    AnalyticsDebug::LogException(std::runtime_error("start-up failed"));
+    UserConsentDebug::LogException(std::make_exception_ptr(std::logic_error("popup failed")));
+    SetHostLogSink({});
+
+    EXPECT_TRUE(platform.Entries().empty()) << "the platform log gets nothing while a sink is set";
+    const std::vector<Line> expected{
+        {LogLevel::Info, "Analytics Module", "hello"},
+        {LogLevel::Warning, "Analytics Module", "careful"},
+        {LogLevel::Error, "Analytics Module", "broken"},
+        {LogLevel::Info, "Game Configuration", "loaded"},
+        {LogLevel::Error, "Game Configuration", "bad"},
+        {LogLevel::Info, "User Consent", "asked"},
+        {LogLevel::Error, "User Consent", "denied"},
+        {LogLevel::Info, "MirelDebug", "game"},
+        {LogLevel::Error, "MirelDebug", "oops"},
+        {LogLevel::Exception, "Analytics Module", "start-up failed"},
+        {LogLevel::Exception, "User Consent", "popup failed"},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i] == expected[i]) << lines[i].channel << ": " << lines[i].text;
+    }
+
+    // Without a sink the lines are the platform log's again.
+    AnalyticsDebug::Log("back");
+    EXPECT_TRUE(platform.Has(LogLevel::Info, "<color=#00B6FF>[Analytics Module] </color>back"));
 }
 
 }  // namespace

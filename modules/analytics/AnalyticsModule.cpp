@@ -6,6 +6,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/TextForm.h"
 #include "modules/analytics/AdjustAdapter.h"
 #include "modules/analytics/AmplitudeAdapter.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
@@ -83,6 +84,28 @@ void AnalyticsModule::OnDestroy() {
     s_settings.reset();
     if (s_scene == &GetScene()) s_scene = nullptr;
     DetachFromTrackers();
+}
+
+void AnalyticsModule::SetOptedOut(bool optedOut) {
+    if (s_optedOut == optedOut) return;
+    s_optedOut = optedOut;
+    AnalyticsDebug::Log(optedOut ? "The player opted out of analytics: nothing is tracked"
+                                 : "The player opted in to analytics");
+    if (optedOut && m_instance != nullptr) m_instance->DropQueuedEvents();
+}
+
+void AnalyticsModule::DropQueuedEvents() {
+    const std::size_t held = m_eventsBeforeSession.size();
+    m_eventsBeforeSession.clear();
+    std::size_t queued = 0;
+    if (m_eventsToTrack) {
+        for (; m_eventsToTrack->Count() > 0; ++queued) m_eventsToTrack->Dequeue();
+        m_eventsToTrack->Save();
+    }
+    if (held + queued > 0) {
+        AnalyticsDebug::Log("Dropped " + engine::TextForm::Of(static_cast<std::int64_t>(held + queued)) +
+                            " events of an opted-out player");
+    }
 }
 
 std::size_t AnalyticsModule::PendingEventCount() const {

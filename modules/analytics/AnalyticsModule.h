@@ -84,6 +84,13 @@ public:
     // One such property; none when it is not there.
     static std::optional<ParameterValue> GetUserData(std::string_view key);
 
+    // The player's opt-out of analytics (the consent module stores it and calls this when it
+    // changes; the start-up reads the stored answer). Opted out, no event or revenue is queued or
+    // sent, and what is queued (in memory and in the store) is dropped. A sender that delivers in
+    // the background asks IsOptedOut() before each delivery.
+    static void SetOptedOut(bool optedOut);
+    static bool IsOptedOut() { return s_optedOut; }
+
     AnalyticsModule();
     ~AnalyticsModule() override;
 
@@ -134,9 +141,12 @@ private:
     // write what is still pending at once.
     void SaveQueueSoon();
     void SaveQueueIfPending();
+    // Empties the queues of an opted-out player.
+    void DropQueuedEvents();
 
     inline static AnalyticsModule* m_instance = nullptr;
     inline static bool s_isInitialized = false;
+    inline static bool s_optedOut = false;
     inline static std::shared_ptr<const AnalyticsModuleSettings> s_settings;
     inline static engine::Scene* s_scene = nullptr;
     inline static ParameterMap m_allUserData;
@@ -172,6 +182,7 @@ private:
     engine::Subscription m_revenueTrackedListener;
     engine::Subscription m_pauseListener;
     engine::Subscription m_quitListener;
+    engine::Subscription m_optOutListener;
 };
 
 }  // namespace MirelModules::Analytics

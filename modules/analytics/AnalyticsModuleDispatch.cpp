@@ -19,6 +19,7 @@ namespace MirelModules::Analytics {
 
 void AnalyticsModule::OnEvenTracked(const std::string& eventName, const ParameterMap* eventData,
                                     ETrackingEndpoint endPoint) {
+    if (s_optedOut) return;
     if (!m_analyticsTracker->HasOpenSession()) {
         m_eventsBeforeSession.push_back({eventName,
                                          eventData ? std::optional<ParameterMap>(*eventData) : std::nullopt,
@@ -153,6 +154,7 @@ void AnalyticsModule::SaveQueueIfPending() {
 }
 
 void AnalyticsModule::TrackRevenue(const std::string& itemId, std::int32_t quantity, float priceInUSD) {
+    if (s_optedOut) return;
     AnalyticsDebug::Log("TrackRevenue [" + itemId + "]:\nQuantity: " + engine::TextForm::Of(quantity) +
                         "\nPrice in USD: " + engine::TextForm::Of(priceInUSD));
     m_amplitude->TrackRevenue(itemId, quantity, priceInUSD);

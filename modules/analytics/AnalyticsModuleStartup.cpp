@@ -37,6 +37,9 @@ engine::Task<> AnalyticsModule::InitializeInstance(std::optional<std::string> cu
     SetEnabled(false);
     m_pauseListener = engine::AppLifecycle::Paused().Add([this](bool paused) { OnApplicationPause(paused); });
     m_quitListener = engine::AppLifecycle::Quitting().Add([this] { OnApplicationQuit(); });
+    m_optOutListener =
+        UserConsent::UserConsentModule::AnalyticsOptOutChanged().Add(&AnalyticsModule::SetOptedOut);
+    SetOptedOut(UserConsent::UserConsentModule::IsAnalyticsOptedOut());
 
     std::shared_ptr<const AnalyticsModuleSettings> settings = AnalyticsModuleSettings::Load();
     if (!settings) {
@@ -47,6 +50,8 @@ engine::Task<> AnalyticsModule::InitializeInstance(std::optional<std::string> cu
     s_settings = settings;
 
     m_eventsToTrack = std::make_unique<TrackEventCacheDataQueue>(TrackEventCacheDataQueue::Load());
+    // What an opted-out player left queued in an earlier run goes nowhere.
+    if (s_optedOut) DropQueuedEvents();
     m_installParameters = std::make_shared<InstallParameters>(
         UserDataLoader::Load<InstallParameters>(InstallParameters::PREFS_KEY));
     // The attribution wait below works on the record; this keeps it alive while the wait runs.

@@ -57,6 +57,13 @@ bool AConsentArea::Consent() {
     return *m_cachedConsent;
 }
 
+std::optional<bool> AConsentArea::Answer() const {
+    auto& prefs = engine::Preferences();
+    const std::string key = PrefsKey();
+    if (!prefs.HasKey(key)) return std::nullopt;
+    return prefs.GetInt(key, 0) == 1;
+}
+
 void AConsentArea::SetConsent(bool consent) {
     engine::Preferences().SetInt(PrefsKey(), consent ? 1 : 0);
     m_cachedConsent = consent;

@@ -40,6 +40,9 @@ public:
     // The stored answer: read from the store once (an absent key gives the default; only a stored 1
     // reads as true), then from the cache.
     bool Consent();
+    // The answer the user gave; none when the store holds none ("never asked": the area's default
+    // applies to Consent()).
+    std::optional<bool> Answer() const;
     // Stores 1 or 0 and caches the answer; the store decides when it reaches the disk.
     void SetConsent(bool consent);
     // Stores the default answer (the key stays).

@@ -19,6 +19,12 @@ LegalTerms::LegalTerms(std::shared_ptr<const UserConsentSettings> settings)
     : AConsentArea(settings, {Require(settings).LegalTermsPopup(), "m_legalTermsPopup",
                               Require(settings).LegalTermsPopupName()}) {}
 
+std::string LegalTerms::PrefsKeyFor(const std::string& version) {
+    return "TOS_AND_PP_" + version + "_ACCEPTED";
+}
+
+std::string LegalTerms::PrefsKey() const { return PrefsKeyFor(Settings().legalTextVersion); }
+
 engine::Task<void> LegalTerms::ShowPopupAsync() {
     if (Consent()) return engine::Task<void>::Completed();
     return AConsentArea::ShowPopupAsync();

@@ -4,11 +4,15 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/platform/Preferences.h"
+#include "modules/analytics/framework/LogChannels.h"
 #include "modules/user_consent/AdvertisingIdRequest.h"
 #include "modules/user_consent/GAID.h"
 #include "modules/user_consent/UnsupportedAdId.h"
 
 namespace MirelModules::UserConsent {
+
+using Analytics::UserConsentDebug;
 
 namespace {
 
@@ -54,6 +58,23 @@ PersonalizedAds& UserConsentModule::PersonalizedAds() { return *State().personal
 AAdvertisingIdentifier& UserConsentModule::AdvertisingIdentifier() { return *State().advertisingIdentifier; }
 
 const UserConsentSettings& UserConsentModule::Settings() { return *State().settings; }
+
+bool UserConsentModule::IsAnalyticsOptedOut() {
+    return engine::Preferences().GetInt(ANALYTICS_OPT_OUT_KEY, 0) == 1;
+}
+
+void UserConsentModule::SetAnalyticsOptOut(bool optedOut) {
+    auto& prefs = engine::Preferences();
+    prefs.SetInt(ANALYTICS_OPT_OUT_KEY, optedOut ? 1 : 0);
+    prefs.Save();
+    UserConsentDebug::Log(std::string("Analytics opt-out: ") + (optedOut ? "opted out" : "opted in"));
+    AnalyticsOptOutChanged().Raise(optedOut);
+}
+
+engine::Notification<bool>& UserConsentModule::AnalyticsOptOutChanged() {
+    static engine::Notification<bool> changed;
+    return changed;
+}
 
 void UserConsentModule::Reset() {
     std::lock_guard lock(s_setUpMutex);

@@ -6,6 +6,7 @@
 // desktop). Main thread.
 #include <string_view>
 
+#include "engine/platform/Notification.h"
 #include "modules/user_consent/AAdvertisingIdentifier.h"
 #include "modules/user_consent/LegalTerms.h"
 #include "modules/user_consent/PersonalizedAds.h"
@@ -26,6 +27,15 @@ public:
     static UserConsent::PersonalizedAds& PersonalizedAds();
     static AAdvertisingIdentifier& AdvertisingIdentifier();
     static const UserConsentSettings& Settings();
+
+    // The player's opt-out of analytics, stored under ANALYTICS_OPT_OUT_KEY (1 opted out; absent:
+    // never asked, analytics runs). Needs no settings. Setting it stores it at once and tells the
+    // analytics module (AnalyticsOptOutChanged), which then queues and sends nothing and drops
+    // what it has queued.
+    static constexpr const char* ANALYTICS_OPT_OUT_KEY = "ANALYTICS_OPT_OUT";
+    static bool IsAnalyticsOptedOut();
+    static void SetAnalyticsOptOut(bool optedOut);
+    static engine::Notification<bool>& AnalyticsOptOutChanged();
 
     // Forgets the set-up, so the next use loads the settings and makes everything afresh (tests).
     // Not while a popup flow is running.

@@ -1,11 +1,14 @@
 #include "modules/user_consent/UserConsentSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/platform/Resources.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/user_consent/LegalTerms.h"
 #include "modules/user_consent/UserConsentTemplates.h"
 
 namespace MirelModules::UserConsent {
@@ -44,6 +47,8 @@ std::shared_ptr<UserConsentTracker> ResolveTracker(const std::string& assetName)
 
 }  // namespace
 
+std::string UserConsentSettings::LegalTermsDefaultVersion() { return LegalTerms::LEGAL_TEXT_VERSION; }
+
 std::string UserConsentSettings::ResourcePath() { return std::string(PATH_IN_RESOURCES) + "/" + ASSET_NAME; }
 
 std::shared_ptr<UserConsentSettings> UserConsentSettings::Load() {
@@ -72,6 +77,16 @@ std::shared_ptr<UserConsentSettings> UserConsentSettings::FromJson(std::string_v
     settings->termsOfServiceUrl = NameField(object, "termsOfServiceUrl");
     settings->privacyPolicyUrl = NameField(object, "privacyPolicyUrl");
 
+    if (auto it = object.find("legalTextVersion"); it != object.end() && !it->is_null()) {
+        // It becomes part of a store key: a plain short name only.
+        const bool plain =
+            it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().size() <= 16 &&
+            std::ranges::all_of(it->get<std::string>(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+            });
+        if (!plain) Fail("\"legalTextVersion\" must be 1 to 16 letters, digits, '.' or '-'");
+        settings->legalTextVersion = it->get<std::string>();
+    }
     if (auto it = object.find("forceLegalTermsPopup"); it != object.end() && !it->is_null()) {
         if (!it->is_boolean()) Fail("\"forceLegalTermsPopup\" must be true or false");
         settings->forceLegalTermsPopup = it->get<bool>();

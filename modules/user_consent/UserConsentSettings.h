@@ -47,11 +47,16 @@ public:
 
     // Kept in the asset; nothing depends on it.
     bool forceLegalTermsPopup = false;
+    // The version of the legal texts the player accepts ("legalTextVersion", letters, digits, '.'
+    // and '-'); the legal terms' store key carries it, so a new version is asked for anew.
+    std::string legalTextVersion = LegalTermsDefaultVersion();
     // The texts the legal-terms popup asks the player to accept, linked from it; empty: no link.
     std::string termsOfServiceUrl;
     std::string privacyPolicyUrl;
 
 private:
+    static std::string LegalTermsDefaultVersion();
+
     engine::Template m_canvas;
     engine::Template m_legalTermsPopup;
     engine::Template m_personalizedAdsPopup;

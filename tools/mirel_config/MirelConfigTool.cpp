@@ -266,8 +266,8 @@ int RunMirelConfig(const std::vector<std::string>& args, std::ostream& out, std:
         ->add_option("--dir", options.serveDir,
                      "Folder of configuration files: <app id>.json, else GameConfig.json")
         ->required();
-    serve->add_option("--port", options.port, "Port to listen on (default 8765)")
-        ->check(CLI::Range(1, 65535));
+    serve->add_option("--port", options.port, "Port to listen on (default 8765; 0 takes a free one)")
+        ->check(CLI::Range(0, 65535));
 
     auto* cached = cli.add_subcommand("cached", "Show the cached client id, data version and configuration");
     cached->add_option("--data-dir", options.dataDir, "Where the preferences store lives");

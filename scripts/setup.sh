@@ -10,7 +10,8 @@ SIEGE_PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   fontconfig libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-dev
+  librsvg2-dev librsvg2-bin
+  lintian
 )
 
 # Only CI's function-size ratchet (scripts/tidy.sh --ratchet) needs this.

@@ -1,13 +1,10 @@
 #include "app/ConfigurationLoading.h"
 
-#include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/TextForm.h"
-#include "engine/platform/WebRequest.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 #include "modules/game_configuration/OfflineConfigDataLoader.h"
@@ -73,70 +70,94 @@ std::string Unplayable(const ConfigData& config) {
     return {};
 }
 
-// The remote client, with the offline variant's configuration as its default. Web requests are
-// polled here, before the first frame: the game cannot start without its configuration, and every
-// request has a deadline of its own.
-LoadedConfiguration LoadFromService(engine::Scene& scene, const GC::MirelConfigServerSettings& settings,
-                                    const std::string& variant) {
-    auto fileSettings = std::make_shared<GC::GeneratedFileSettings>();
-    if (!variant.empty()) fileSettings->m_configName = fileSettings->GetNameForVariant(variant);
-    GC::MirelConfigServerDataLoader loader(std::make_shared<const GC::MirelConfigServerSettings>(settings),
-                                           fileSettings);
-    std::shared_ptr<ConfigData> loaded;
-    bool failed = false;
-    loader.OnConfigDataLoadError = [&failed] { failed = true; };
-    GC::WebRequestHelper::SetScene(&scene);
-    loader.LoadAsync<ConfigData>(
-        [&loaded](std::shared_ptr<ConfigData> config) { loaded = std::move(config); }, Unplayable);
-    // Longer than the three deadlines together; only a fault elsewhere reaches it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!loaded && !failed && std::chrono::steady_clock::now() < giveUp) {
-        engine::WebRequests::Poll();
-        if (!loaded && !failed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!loaded && !failed) engine::Log::Error("The configuration service gave no answer in time");
-    // Nothing else in the game sends requests through the helper; it must not outlive the scene.
-    GC::WebRequestHelper::SetScene(nullptr);
-    return {loaded, GC::GeneratedFileSettings::GetResourcePath(fileSettings->m_configName),
-            SourceName(loader.LastSource())};
+// Longer than the three deadlines together; only a fault elsewhere reaches it.
+constexpr std::chrono::minutes kGiveUpAfter{2};
+
+void LogChosen(const LoadedConfiguration& loaded) {
+    if (!loaded.config) return;
+    const auto& settings = loaded.config->settings;
+    engine::Log::Info("Game configuration: variant '" + engine::Log::Printable(loaded.config->variant) +
+                      "' (" + loaded.source + ")" +
+                      (settings.empty()
+                           ? std::string(", no settings")
+                           : ", level time " + engine::TextForm::Of(settings.front().levelTime) + " s"));
 }
 
 }  // namespace
 
-LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl,
-                                          const std::optional<std::string>& variant) {
+ConfigurationLoad::ConfigurationLoad(const std::optional<std::string>& serverUrl,
+                                     const std::optional<std::string>& variant) {
     GC::OfflineConfigDataLoader offline;
-    LoadedConfiguration result;
-    result.source = "variant";
+    m_offline.source = "variant";
     try {
         if (variant) {
-            result.config = offline.LoadForcedVariant<ConfigData>(*variant);
-            if (!result.config)
+            m_offline.config = offline.LoadForcedVariant<ConfigData>(*variant);
+            if (!m_offline.config)
                 engine::Log::Error("The variant '" + *variant + "' has no configuration file");
         } else {
-            result.config = offline.Load<ConfigData>();
+            m_offline.config = offline.Load<ConfigData>();
         }
     } catch (const GC::ConfigFormatError& failure) {
         MirelModules::Analytics::MirelDebug::LogError(std::string("Update config exception ") +
                                                       failure.what());
     }
     const std::string chosen = variant ? *variant : offline.LoadedVariant();
-    if (!chosen.empty()) result.resourcePath = offline.ResourcePathFor(chosen);
+    if (!chosen.empty()) m_offline.resourcePath = offline.ResourcePathFor(chosen);
+    m_chosenVariant = chosen;
 
-    const ServerChoice server = ReadServerChoice(serverUrl);
-    if (server.use) {
-        LoadedConfiguration remote = LoadFromService(scene, server.settings, chosen);
-        if (remote.config || !result.config) result = std::move(remote);
+    ServerChoice server = ReadServerChoice(serverUrl);
+    if (server.use)
+        m_server = std::make_shared<const GC::MirelConfigServerSettings>(std::move(server.settings));
+}
+
+void ConfigurationLoad::AskService(engine::Scene& scene) {
+    if (!m_server || m_loader) return;
+    // The remote client, with the offline variant's configuration as its default.
+    auto fileSettings = std::make_shared<GC::GeneratedFileSettings>();
+    if (!m_chosenVariant.empty())
+        fileSettings->m_configName = fileSettings->GetNameForVariant(m_chosenVariant);
+    m_servedPath = GC::GeneratedFileSettings::GetResourcePath(fileSettings->m_configName);
+    m_loader = std::make_unique<GC::MirelConfigServerDataLoader>(m_server, fileSettings);
+    m_loader->OnConfigDataLoadError = [this] { m_failed = true; };
+    m_giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
+    GC::WebRequestHelper::SetScene(&scene);
+    m_loader->LoadAsync<ConfigData>(
+        [this](std::shared_ptr<ConfigData> config) { m_served = std::move(config); }, Unplayable);
+}
+
+ConfigurationLoad::~ConfigurationLoad() {
+    // Nothing else in the game sends requests through the helper; it must not outlive the scene.
+    if (m_loader) GC::WebRequestHelper::SetScene(nullptr);
+}
+
+bool ConfigurationLoad::Done() {
+    if (!m_loader) return !m_server;
+    if (m_served || m_failed) {
+        TakeServiceAnswer();
+        return true;
     }
-    if (result.config) {
-        const auto& settings = result.config->settings;
-        engine::Log::Info("Game configuration: variant '" + engine::Log::Printable(result.config->variant) +
-                          "' (" + result.source + ")" +
-                          (settings.empty()
-                               ? std::string(", no settings")
-                               : ", level time " + engine::TextForm::Of(settings.front().levelTime) + " s"));
+    if (std::chrono::steady_clock::now() < m_giveUp) return false;
+    engine::Log::Error("The configuration service gave no answer in time");
+    TakeServiceAnswer();
+    return true;
+}
+
+// The service's configuration (or its cache's, or the default's) wins over the variant's; with no
+// answer at all, the variant's plays.
+void ConfigurationLoad::TakeServiceAnswer() {
+    if (m_served || !m_offline.config) {
+        m_offline = {std::move(m_served), m_servedPath, SourceName(m_loader->LastSource())};
     }
-    return result;
+    GC::WebRequestHelper::SetScene(nullptr);
+    m_loader.reset();
+    m_server.reset();
+}
+
+LoadedConfiguration ConfigurationLoad::Take() {
+    LoadedConfiguration loaded = std::move(m_offline);
+    m_offline = {};
+    LogChosen(loaded);
+    return loaded;
 }
 
 }  // namespace game

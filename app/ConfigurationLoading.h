@@ -3,6 +3,10 @@
 // of this installation, chosen once by weight from "Configs/VariantConfig"; and, when the game's
 // settings ("Game Configuration/Settings") or --config-server name a configuration service, the
 // remote client with that variant's configuration as its default.
+//
+// A service answers over several frames: the load is begun once and asked each frame whether it is
+// done, so the frame loop goes on (a window draws, a browser page keeps its turn) while it waits.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +16,11 @@
 namespace engine {
 class Scene;
 }
+
+namespace MirelModules::GameConfiguration {
+class MirelConfigServerDataLoader;
+struct MirelConfigServerSettings;
+}  // namespace MirelModules::GameConfiguration
 
 namespace game {
 
@@ -28,12 +37,43 @@ struct LoadedConfiguration {
 // service, and the client's settings.
 inline constexpr const char* kConfigServerSettingsResource = "Game Configuration/Settings";
 
-// Loads the configuration. With a service named, web requests run on `scene` and this waits for
-// the client's answer (each request has a deadline of its own). `serverUrl` (from --config-server)
-// names the service for this run, with the app id of the built-in settings. `variant` (from
-// --variant) plays that variant instead of the stored or drawn choice, and leaves the choice alone;
-// a variant without a configuration file leaves the game without one (logged).
-LoadedConfiguration LoadGameConfiguration(engine::Scene& scene, const std::optional<std::string>& serverUrl,
-                                          const std::optional<std::string>& variant = std::nullopt);
+class ConfigurationLoad {
+public:
+    // Reads the built-in variant and whether a service is to be asked. `serverUrl` (from
+    // --config-server) names the service for this run, with the app id of the built-in settings.
+    // `variant` (from --variant) plays that variant instead of the stored or drawn choice, and
+    // leaves the choice alone; a variant without a configuration file leaves the game without one
+    // (logged).
+    explicit ConfigurationLoad(const std::optional<std::string>& serverUrl,
+                               const std::optional<std::string>& variant = std::nullopt);
+    // A load still waiting is abandoned: the service's late answer finds nobody.
+    ~ConfigurationLoad();
+    ConfigurationLoad(const ConfigurationLoad&) = delete;
+    ConfigurationLoad& operator=(const ConfigurationLoad&) = delete;
+
+    // Whether the game's settings or the command line name a service.
+    bool AsksService() const { return m_server != nullptr; }
+    // Sends the service's first request; the others follow in later frames, each with a deadline of
+    // its own. They run in `scene` as it is loaded now, and are abandoned when it is unloaded.
+    void AskService(engine::Scene& scene);
+
+    // Whether the configuration is settled: at once without a service; with one, once it answered,
+    // its fallbacks answered, or the load gave up (logged) long after every deadline.
+    bool Done();
+    // The configuration to play (logged), once Done; the load keeps nothing of it.
+    LoadedConfiguration Take();
+
+private:
+    void TakeServiceAnswer();
+
+    LoadedConfiguration m_offline;
+    std::shared_ptr<const MirelModules::GameConfiguration::MirelConfigServerSettings> m_server;
+    std::unique_ptr<MirelModules::GameConfiguration::MirelConfigServerDataLoader> m_loader;
+    std::shared_ptr<MirelModules::GameConfiguration::ConfigData> m_served;
+    std::string m_chosenVariant;
+    std::string m_servedPath;
+    bool m_failed = false;
+    std::chrono::steady_clock::time_point m_giveUp;
+};
 
 }  // namespace game

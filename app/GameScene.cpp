@@ -285,6 +285,11 @@ struct Views {
     engine::Label* timerLabel = nullptr;
 };
 
+void BuildLoadingTexts(engine::Scene& scene, engine::SceneObject& view) {
+    ui::Text(scene, view, "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);
+    ui::Text(scene, view, "Loading", ui::At({0.5f, 0.55f}, {500, 50}), "Loading...", 30);
+}
+
 engine::View& BuildView(engine::Scene& scene, engine::SceneObject& canvas, engine::ViewManager& manager,
                         const char* name, Color background, bool shown) {
     auto& object = ui::Panel(scene, canvas, name, ui::Fill(), background);
@@ -341,8 +346,7 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets, LevelReport& report
     BuildIconStrip(scene, v.game->Owner(), assets);
 
     v.loading = &BuildView(scene, canvas, *v.manager, kLoadingViewName, kScreen, true);
-    ui::Text(scene, v.loading->Owner(), "Title", ui::At({0.5f, 0.45f}, {500, 80}), "Siegepath", 64);
-    ui::Text(scene, v.loading->Owner(), "Loading", ui::At({0.5f, 0.55f}, {500, 50}), "Loading...", 30);
+    BuildLoadingTexts(scene, v.loading->Owner());
 
     v.start = &BuildView(scene, canvas, *v.manager, kStartViewName, kScreen, false);
     ui::Text(scene, v.start->Owner(), "Title", ui::At({0.5f, 0.3f}, {500, 80}), "Siegepath", 64);
@@ -462,6 +466,13 @@ void BuildGameScene(engine::Scene& scene, GameAssets& assets) {
     controller.gameView = views.game;
     controller.playButton = views.play;
     scene.CreateObject("UIViewsController").AddBehaviour<UIViewsController>(controller);
+}
+
+void BuildLoadingScene(engine::Scene& scene) {
+    BuildCamera(scene);
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
+    BuildLoadingTexts(scene, ui::Panel(scene, canvas, kLoadingViewName, ui::Fill(), kScreen));
 }
 
 void BuildConfigurationErrorScene(engine::Scene& scene, const std::string& reason) {

@@ -32,5 +32,8 @@ inline constexpr int kScreenHeight = 960;
 
 void BuildGameScene(engine::Scene& scene, GameAssets& assets);
 void BuildConfigurationErrorScene(engine::Scene& scene, const std::string& reason);
+// What the screen shows before the game scene, while the configuration service has not answered:
+// the game scene's loading view, alone.
+void BuildLoadingScene(engine::Scene& scene);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "app/Autoplayer.h"
 #include "app/ConfigurationLoading.h"
@@ -144,6 +145,9 @@ struct SiegeApp::Parts {
     std::optional<ReplayPlay> replay;
     std::optional<WindowPlay> window;
     std::unique_ptr<engine::EngineServices> services;
+    // While the configuration service has not answered. After the services: it goes before the
+    // scene its requests run in.
+    std::optional<ConfigurationLoad> configuration;
     std::optional<RunRecording> recording;
     std::optional<QuitSignalWatch> signals;
     std::optional<ConsentPreview> consent;
@@ -153,6 +157,7 @@ struct SiegeApp::Parts {
     engine::Subscription pauseWatch;
     GameAssets assets;
     bool quitAnnounced = false;
+    bool windowPaused = false;
     bool configurationError = false;
     bool begun = false;
     std::optional<int> stoppedWith;
@@ -173,6 +178,7 @@ void SiegeApp::SetDrawsEveryFrame(bool drawn) {
 }
 engine::ScriptedInput& SiegeApp::ScriptedPlayerInput() { return m_parts->autoplayInput; }
 bool SiegeApp::ShowsConfigurationError() const { return m_parts && m_parts->configurationError; }
+bool SiegeApp::LoadsConfiguration() const { return m_parts && m_parts->configuration; }
 const std::string& SiegeApp::Error() const {
     static const std::string none;
     return m_parts ? m_parts->error : none;
@@ -210,13 +216,15 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     SetUpModules(p.replay && !m_options.dataDir ? std::string() : ResolveDataDir(m_options).value_or(""));
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
     // A window without focus pauses the game: its clock stands still (the scene shows why).
-    p.pauseWatch =
-        engine::AppLifecycle::Paused().Add([&p](bool paused) { p.services->GetTime().SetPaused(paused); });
+    p.pauseWatch = engine::AppLifecycle::Paused().Add([this, &p](bool paused) {
+        p.windowPaused = paused;
+        UpdateGameClock();
+    });
     LoadSounds();
     if (p.services->Audio()) engine::Sound::PlayMusic(SoundCues::MusicLoop);
     ChooseInput(input);
     if (!LoadArt()) return false;
-    return LoadGame();
+    return StartConfiguration();
 }
 
 bool SiegeApp::BuildServices(engine::IInputBackend* input) {
@@ -293,12 +301,50 @@ bool SiegeApp::OpenRecording(const std::string& variant, const std::string& dige
     return true;
 }
 
+void SiegeApp::UpdateGameClock() {
+    Parts& p = *m_parts;
+    // The clock stands still while the configuration loads, so the match starts at the same game
+    // time with a service as without one (what a recording and its replay rely on).
+    p.services->GetTime().SetPaused(p.windowPaused || p.configuration);
+}
+
+bool SiegeApp::StartConfiguration() {
+    Parts& p = *m_parts;
+    engine::Scene& scene = p.services->GetScene();
+    p.configuration.emplace(m_options.configServer, m_options.variant);
+    if (!p.configuration->AsksService()) return LoadGame();
+    // A service answers in later frames: until then they show the loading view. Its requests run
+    // in that scene, so it is loaded first. A quit signal ends a headless wait as it ends a match.
+    scene.RegisterScene(0, [](engine::Scene& built) { BuildLoadingScene(built); });
+    scene.LoadSceneNow(0);
+    p.configuration->AskService(scene);
+    if (!p.window) p.signals.emplace(p.services->Loop());
+    UpdateGameClock();
+    return true;
+}
+
+bool SiegeApp::StepWhileLoading() {
+    Parts& p = *m_parts;
+    if (!p.services->Loop().Step()) return false;
+    if (!p.configuration->Done()) {
+        // Nobody watches these frames of a headless run, and virtual time would spin through them.
+        if (m_options.headless && !m_options.browserPage)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    const bool loaded = LoadGame();
+    UpdateGameClock();
+    if (!loaded) p.stoppedWith = 1;
+    return loaded;
+}
+
 bool SiegeApp::LoadGame() {
     Parts& p = *m_parts;
     engine::Scene& scene = p.services->GetScene();
     using MirelModules::GameConfiguration::Config;
     // Before the app-wide object: the holder must have its configuration before anything reads it.
-    LoadedConfiguration loaded = LoadGameConfiguration(scene, m_options.configServer, m_options.variant);
+    LoadedConfiguration loaded = p.configuration->Take();
+    p.configuration.reset();
     const std::string variant = loaded.config ? loaded.config->variant : std::string();
     // Hashing the configuration text is for a recording or a replay only.
     const bool needsDigest = p.replay || m_options.recordFile;
@@ -363,7 +409,7 @@ bool SiegeApp::Begin() {
                              });
     }
     // A window run gets SIGINT and SIGTERM as the window's quit event.
-    if (!p.window) p.signals.emplace(loop);
+    if (!p.window && !p.signals) p.signals.emplace(loop);
     if (m_options.autoplay && p.configurationError) {
         std::cerr << "siegepath: the autoplayer cannot play: the game configuration is unusable\n";
         return false;
@@ -385,6 +431,8 @@ bool SiegeApp::Begin() {
 
 bool SiegeApp::Step() {
     Parts& p = *m_parts;
+    if (p.stoppedWith) return false;
+    if (p.configuration) return StepWhileLoading();
     if (!p.begun) {
         p.begun = true;
         if (!Begin()) p.stoppedWith = 1;
@@ -399,6 +447,12 @@ bool SiegeApp::Step() {
 int SiegeApp::Finish() {
     Parts& p = *m_parts;
     if (p.stoppedWith) return *p.stoppedWith;
+    // Quit while the configuration service had not answered: no match began, so nothing was
+    // recorded, replayed or played to an end.
+    if (!p.begun) {
+        if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
+        return p.signals ? p.signals->ExitCode().value_or(0) : 0;
+    }
     engine::FrameLoop& loop = p.services->Loop();
     if (p.autoplay) p.autoplay->Detach();
     engine::Scene& scene = p.services->GetScene();

@@ -34,13 +34,19 @@ public:
     SiegeApp(const SiegeApp&) = delete;
     SiegeApp& operator=(const SiegeApp&) = delete;
 
-    // Sets everything up and loads the game scene. Input comes from `input` when given (scripted
-    // players), else from SDL in a window and from nothing headless. False (with the reason logged
-    // and in Error()) when the app cannot start at all, e.g. no window could be opened.
+    // Sets everything up and begins loading the configuration. Without a configuration service the
+    // game scene is loaded here; with one, the loading view is shown and the frames that Step runs
+    // wait for the service's answer, then load the game scene. Input comes from `input` when given
+    // (scripted players), else from SDL in a window and from nothing headless. False (with the
+    // reason logged and in Error()) when the app cannot start at all, e.g. no window could be opened.
     bool Start(engine::IInputBackend* input = nullptr);
     // One frame; false, with nothing run, once the run is over (a quit, the window closed, --frames
-    // reached, a replay played out, the screenshot taken). The first call attaches the run modes.
+    // reached, a replay played out, the screenshot taken). The first call after the game scene has
+    // loaded attaches the run modes. Frames waiting for the configuration are not counted by
+    // --frames, and the game clock stands still in them.
     bool Step();
+    // Whether the frames still wait for the configuration service (the loading view is shown).
+    bool LoadsConfiguration() const;
     // Ends the run after the last Step: the replay's verdict, the recording's end, the quit
     // announcement. Returns the process exit code. Once only.
     int Finish();
@@ -69,7 +75,10 @@ private:
     bool BuildServices(engine::IInputBackend* input);
     void ChooseInput(engine::IInputBackend* input);
     bool LoadArt();
+    bool StartConfiguration();
+    bool StepWhileLoading();
     bool LoadGame();
+    void UpdateGameClock();
     bool OpenRecording(const std::string& variant, const std::string& digest);
     void CheckConfiguration(const MirelModules::GameConfiguration::Config& config);
     bool Fail(std::string error);

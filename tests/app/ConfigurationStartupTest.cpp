@@ -6,8 +6,11 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/GameScene.h"
 #include "app/SiegeApp.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Log.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
@@ -54,6 +57,9 @@ protected:
         options.configServer = std::move(server);
         SiegeApp app(options);
         EXPECT_TRUE(app.Start()) << app.Error();
+        // The service's requests are answered in the frames after the start.
+        while (app.LoadsConfiguration() && app.Step()) {
+        }
         EXPECT_FALSE(app.ShowsConfigurationError());
         const Config& config = app.GetScene().Container().Resolve<Config>();
         m_variant = config.GetConfigData() ? config.GetConfigData()->variant : "";
@@ -153,6 +159,92 @@ TEST_F(ConfigurationStartup, AServedConfigurationWithoutSettingsOrWeaponsIsNotUs
         }
         EXPECT_TRUE(log.HasFragment(c.logged));
     }
+}
+
+// A service that is slow or silent holds no frame up: the loading view is drawn frame after frame
+// while the client waits, on a clock that stands still, and the match starts at game time 0 with
+// whatever configuration the client settled on.
+TEST_F(ConfigurationStartup, FramesGoOnWhileTheServiceHasNotAnswered) {
+    using ERequest = InProcessConfigService::ERequest;
+    const struct {
+        const char* name;
+        ERequest slow;
+        engine::FakeWebAnswer answer;
+        const char* variant;  // nullptr: the data dir's own built-in variant
+    } cases[] = {
+        {"silent", ERequest::ClientId, engine::FakeWebAnswer::NeverAnswers(), nullptr},
+        // The configuration trickles in at 200 bytes a second.
+        {"dripping", ERequest::Configuration,
+         [] {
+             engine::FakeWebAnswer answer = engine::FakeWebAnswer::Text(kServed);
+             answer.bytesPerSecond = 200;
+             return answer;
+         }(),
+         "served"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dataDir);
+        NewProcess();
+        InProcessConfigService service;
+        service.WriteConfig(kServed);
+        service.fault = [&c](ERequest request, const engine::FakeWebCall&) {
+            return request == c.slow ? std::optional(c.answer) : std::nullopt;
+        };
+        AppOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.dataDir = m_dataDir.string();
+        options.configServer = InProcessConfigService::Base("");
+        SiegeApp app(options);
+        ASSERT_TRUE(app.Start()) << app.Error();
+        engine::Scene& scene = app.GetScene();
+        const engine::Time& time = app.Loop().GetTime();
+        int waited = 0;
+        while (app.LoadsConfiguration()) {
+            ASSERT_NE(scene.FindObject(kLoadingViewName), nullptr) << "frame " << waited;
+            ASSERT_TRUE(app.Step());
+            ++waited;
+        }
+        // Each request's deadline is seconds of real time away: many frames were drawn meanwhile.
+        EXPECT_GT(waited, 60);
+        EXPECT_GT(time.RealTimeSinceStartup(), 1.0);
+        EXPECT_EQ(time.GameTime(), 0.0);
+        EXPECT_FALSE(time.IsPaused());
+        const Config& config = scene.Container().Resolve<Config>();
+        ASSERT_NE(config.GetConfigData(), nullptr);
+        if (c.variant) {
+            EXPECT_EQ(config.GetConfigData()->variant, c.variant);
+        } else {
+            EXPECT_TRUE(config.GetConfigData()->variant == "A" || config.GetConfigData()->variant == "B");
+        }
+        // The game scene took the loading scene's place, and --frames counts its frames only.
+        EXPECT_NE(scene.FindObject(kStartViewName, true), nullptr);
+        EXPECT_TRUE(app.Step());
+        EXPECT_FALSE(app.Step());
+        EXPECT_EQ(app.Finish(), 0);
+    }
+}
+
+// A window closed (or a quit asked) before the service answered ends the run at once and cleanly,
+// a recorded one too: no match began, so there is nothing to write or judge.
+TEST_F(ConfigurationStartup, AQuitWhileTheServiceHasNotAnsweredEndsTheRun) {
+    InProcessConfigService service;
+    service.fault = [](InProcessConfigService::ERequest, const engine::FakeWebCall&) {
+        return std::optional(engine::FakeWebAnswer::NeverAnswers());
+    };
+    AppOptions options;
+    options.headless = true;
+    options.dataDir = m_dataDir.string();
+    options.configServer = InProcessConfigService::Base("");
+    options.recordFile = (m_dataDir / "run.replay").string();
+    SiegeApp app(options);
+    ASSERT_TRUE(app.Start()) << app.Error();
+    for (int frame = 0; frame < 5; ++frame) ASSERT_TRUE(app.Step());
+    ASSERT_TRUE(app.LoadsConfiguration());
+    app.Loop().RequestQuit();
+    EXPECT_FALSE(app.Step());
+    EXPECT_EQ(app.Finish(), 0);
 }
 
 TEST(ConfigServerOption, OnlyAPlainServiceAddressIsTaken) {

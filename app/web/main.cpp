@@ -82,8 +82,10 @@ void OnAnimationFrame() {
     const double start = emscripten_get_now();
     bool going = true;
     do {
-        const bool last =
-            !run.virtualTime || run.timeFrames || emscripten_get_now() - start >= kVirtualTimeBudgetMs;
+        // A frame waiting for the configuration service ends the callback: the service's answer
+        // arrives only once the browser has its turn again.
+        const bool last = !run.virtualTime || run.timeFrames || run.app->LoadsConfiguration() ||
+                          emscripten_get_now() - start >= kVirtualTimeBudgetMs;
         if (run.virtualTime) run.app->SetDrawsEveryFrame(last);
         const double stepStart = emscripten_get_now();
         going = run.app->Step();
@@ -127,15 +129,6 @@ int main(int argc, char** argv) {
     routing.terminalLevel = options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     routing.colour = false;
     if (auto failure = engine::RouteLog(routing)) engine::Log::Warning(*failure);
-
-    // The game waits for a configuration service's answer before its first frame, and a page cannot
-    // wait without giving the browser back its turn: the page would stand still until every request
-    // timed out. Until that wait is a frame-by-frame one, the page plays its built-in configuration.
-    if (options.configServer) {
-        engine::Log::Error("The page cannot wait for the configuration service " + *options.configServer +
-                           " before its first frame; it plays its built-in configuration");
-        options.configServer.reset();
-    }
 
     if (const std::string error = StoreError(); !error.empty()) {
         // The data dir stays in the page's memory: nothing of this run is kept.

@@ -4,7 +4,7 @@
 // Run by scripts/web/browser_test.sh (test.sh), which builds the page and names what is used:
 //   SIEGE_NODE_MODULES (playwright-core), SIEGE_WEB_ROOT (build/web), SIEGE_DESKTOP_BUILD (build/test).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -88,6 +88,48 @@ describe('a seeded autoplay', () => {
       assert.ok(messages.some((m) => m.type === 'error' && m.text.includes('--levels')), JSON.stringify(messages));
     } finally {
       await context.close();
+    }
+  });
+});
+
+// mirel-config's local service on a loopback port of its own (another origin than the page's),
+// answering from `dir`: { base, stop }.
+async function configService(dir) {
+  const service = spawn(path.join(desktop, 'tools/mirel-config'), ['serve', '--dir', dir, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const base = await new Promise((resolve, reject) => {
+    service.once('exit', (code) => reject(new Error(`mirel-config serve stopped (${code})`)));
+    service.stdout.once('data', (data) => {
+      const found = / at (http:\/\/\S+)/.exec(String(data));
+      if (found) resolve(found[1]); else reject(new Error(`mirel-config serve said: ${data}`));
+    });
+  });
+  return { base, stop: () => service.kill() };
+}
+
+describe('a configuration service on another origin', () => {
+  test('serves the page a variant of its own, which it plays as the desktop does', async () => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'service-'));
+    const served = JSON.parse(fs.readFileSync(new URL('../../resources/Configs/GameConfig_B.json', import.meta.url)));
+    served.variant = 'served';
+    served.settings[0].levelTime = 33;
+    fs.writeFileSync(path.join(dir, 'GameConfig.json'), JSON.stringify(served));
+    const service = await configService(dir);
+    const context = await launch(playwright);
+    try {
+      const query = `?autoplay&seed=7&config-server=${encodeURIComponent(service.base)}`;
+      const { messages, end } = await pageRun(context, query);
+      assert.deepEqual(end, { state: 'exited', exitCode: 0 });
+      assert.deepEqual(problems(messages), []);
+      // Its events name the served variant, and the match is the desktop's with the same service.
+      const configs = new Set(analyticsLines(messages).map((r) => r.properties?.config).filter(Boolean));
+      assert.deepEqual([...configs], ['served']);
+      const expected = desktopRun(['--headless', '--autoplay', '--seed', '7', '--config-server', service.base]);
+      assert.equal(levelLines(messages).length, 1);
+      assert.deepEqual(levelLines(messages), expected.lines.filter((l) => l.startsWith('level ')));
+    } finally {
+      await context.close();
+      service.stop();
     }
   });
 });

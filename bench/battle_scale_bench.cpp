@@ -7,6 +7,10 @@
 // the call by the physics world, so it steps exactly the bodies, contacts and velocities the game
 // has. "vs_box2d" is the mean frame over the mean time in Box2D's step; "worst_step_us" is Box2D's
 // single worst step, the floor of the worst frame.
+//
+// What makes a step's spike: "most_refits" is the largest number of broad-phase boxes Box2D made
+// anew in one frame (each is paired again with everything it overlaps), "mean_refits" the mean;
+// they are counted between the timed frames and, unlike the times, do not vary with the machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -61,6 +65,8 @@ struct Battle {
     FrameTimes game;
     FrameTimes box2d;  // Box2D's own step inside each of the same frames
     double worstStepMicros = 0;
+    int mostRefits = 0;
+    double meanRefits = 0;
     int bodies = 0;
     std::string error;
 };
@@ -106,6 +112,8 @@ Battle PlayBattle(int perSide, bool drive) {
         for (int frame = 0; frame < kSettleFrames && started(); ++frame) app.Loop().RunFrame(kFixedStep);
         battle.bodies = static_cast<int>(physics.BodyCount());
         physics.SetTimesNativeStep(true);
+        physics.CountBoxRefits();
+        long long refits = 0;
         for (int frame = 0; frame < kBattleFrames && started(); ++frame) {
             const double inBox2dBefore = physics.NativeStepSeconds();
             const auto t0 = std::chrono::steady_clock::now();
@@ -113,7 +121,12 @@ Battle PlayBattle(int perSide, bool drive) {
             battle.game.micros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
             battle.box2d.micros.push_back((physics.NativeStepSeconds() - inBox2dBefore) * 1e6);
+            const int refitted = physics.CountBoxRefits();
+            battle.mostRefits = std::max(battle.mostRefits, refitted);
+            refits += refitted;
         }
+        battle.meanRefits = static_cast<double>(refits) /
+                            static_cast<double>(std::max<std::size_t>(1, battle.game.micros.size()));
         battle.worstStepMicros = physics.LongestNativeStepSeconds() * 1e6;
     }
     std::error_code ignored;
@@ -147,6 +160,8 @@ void Report(benchmark::State& state, const Battle& battle, const FrameTimes& tim
     state.counters["box2d_us"] = Mean(battle.box2d.micros);
     state.counters["vs_box2d"] = Mean(times.micros) / std::max(1e-9, Mean(battle.box2d.micros));
     state.counters["worst_step_us"] = battle.worstStepMicros;
+    state.counters["most_refits"] = battle.mostRefits;
+    state.counters["mean_refits"] = battle.meanRefits;
 }
 
 void BM_BattleFrame(benchmark::State& state) {

@@ -58,7 +58,8 @@ Rigidbody2D* NearestBody(SceneObject& object) {
 
 class FixtureBuilder final : public ShapeSink {
 public:
-    FixtureBuilder(b2Body& body, b2FixtureDef def) : m_body(body), m_def(def) {}
+    FixtureBuilder(PhysicsWorld2D& world, b2Body& body, b2FixtureDef def)
+        : m_world(world), m_body(body), m_def(def) {}
 
     void Circle(Vec2 centre, float radius) override {
         if (radius < kSmallestExtent) return;
@@ -79,8 +80,9 @@ private:
     void Add(const b2Shape& shape) {
         if (m_fixture != nullptr) return;  // one shape per collider
         m_def.shape = &shape;
-        m_fixture = m_body.CreateFixture(&m_def);
+        m_fixture = m_world.CreateFixture(m_body, m_def);
     }
+    PhysicsWorld2D& m_world;
     b2Body& m_body;
     b2FixtureDef m_def;
     b2Fixture* m_fixture = nullptr;
@@ -173,7 +175,7 @@ void Collider2D::CreateFixture(const ShapePlacement& placement) {
     def.restitution = m_restitution;
     def.density = 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    FixtureBuilder builder(*body, def);
+    FixtureBuilder builder(*m_world, *body, def);
     BuildShape(builder, placement, m_offset);
     m_fixture = builder.Result();
     m_placement = placement;

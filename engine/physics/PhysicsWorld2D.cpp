@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/BoxRefits.h"
 #include "engine/physics/detail/ContactHandler.h"
 #include "engine/physics/detail/QuietProfileTimer.h"
 #include "engine/physics/detail/TouchingPairs.h"
@@ -78,13 +81,28 @@ struct PhysicsWorld2D::Impl : b2ContactListener, b2ContactFilter {
         touching.End(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()));
     }
 
+    // Where the next fixture's broad-phase box is made, relative to its shape: a two-dimensional
+    // low-discrepancy sequence, so that any run of fixtures made together spreads evenly over the
+    // margin, and the same fixtures get the same boxes in every run.
+    b2Vec2 NextBoxShift() {
+        constexpr double kStepX = 0.7548776662466927;  // 1/g and 1/g^2 for g^3 = g + 1
+        constexpr double kStepY = 0.5698402909980532;
+        const double n = static_cast<double>(boxShifts++);
+        const auto centred = [](double x) { return static_cast<float>(2.0 * (x - std::floor(x)) - 1.0); };
+        // Less than the margin, so the box still holds the shape with room on every side.
+        constexpr float kReach = 0.8f * b2_aabbExtension;
+        return {kReach * centred(0.5 + n * kStepX), kReach * centred(0.5 + n * kStepY)};
+    }
+
     PhysicsWorld2D& self;
     b2World world;
+    std::uint64_t boxShifts = 0;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<PendingContact> pending;
     std::vector<PendingContact> delivering;
     detail::TouchingPairs touching;
+    detail::BoxRefits boxRefits;
 };
 
 PhysicsWorld2D::PhysicsWorld2D(Vec2 gravity) : m_impl(std::make_unique<Impl>(*this, gravity)) {
@@ -153,6 +171,8 @@ void PhysicsWorld2D::Step(float dt) {
     for (Rigidbody2D* body : m_impl->bodies) body->SyncToObject();
 }
 
+int PhysicsWorld2D::CountBoxRefits() { return m_impl->boxRefits.Count(m_impl->world); }
+
 namespace {
 
 // Hands one side of a contact to the behaviours of its collider's object and, when the body sits on
@@ -205,6 +225,23 @@ std::size_t PhysicsWorld2D::BodyCount() const { return m_impl->bodies.size(); }
 std::size_t PhysicsWorld2D::PendingContactCount() const { return m_impl->pending.size(); }
 
 b2World& PhysicsWorld2D::Native() { return m_impl->world; }
+
+// Box2D refits a fixture's broad-phase box only when the shape has left it, and then pairs the new
+// box with everything it overlaps. Boxes made at the same moment around bodies that then move
+// together (the soldiers of a formation on its path) are all left on the same step, which refits
+// and re-pairs them all at once: a step many times the cost of the others. A box made off its shape
+// by its own amount is left after its own distance, and once refitted at different steps the boxes
+// stay apart for as long as the bodies move alike. The box is made with the body moved by that
+// amount and the body is then put back, which keeps the box (it still holds the shape).
+b2Fixture* PhysicsWorld2D::CreateFixture(b2Body& body, const b2FixtureDef& def) {
+    if (body.GetType() == b2_staticBody) return body.CreateFixture(&def);
+    const b2Vec2 position = body.GetPosition();
+    const float angle = body.GetAngle();
+    body.SetTransform(position + m_impl->NextBoxShift(), angle);
+    b2Fixture* fixture = body.CreateFixture(&def);
+    body.SetTransform(position, angle);
+    return fixture;
+}
 
 void PhysicsWorld2D::Register(Rigidbody2D& body) {
     if (std::ranges::find(m_impl->bodies, &body) == m_impl->bodies.end()) m_impl->bodies.push_back(&body);

@@ -21,7 +21,10 @@
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionMatrix.h"
 
+class b2Body;
+class b2Fixture;
 class b2World;
+struct b2FixtureDef;
 
 namespace engine {
 
@@ -70,12 +73,19 @@ public:
     // Seconds spent in Box2D's own step while timed, in total, and the longest single step.
     double NativeStepSeconds() const { return m_nativeStepSeconds; }
     double LongestNativeStepSeconds() const { return m_longestNativeStepSeconds; }
+    // How many broad-phase boxes were made anew since the last call (none at the first): Box2D
+    // refits a moving fixture's box when its shape has left it, and pairs the new box again with
+    // everything it overlaps, so many refits in one step make that step slow. Walks every box.
+    int CountBoxRefits();
 
     std::size_t BodyCount() const;
     std::size_t PendingContactCount() const;
 
     // Used by bodies and colliders.
     b2World& Native();
+    // Makes a fixture on a body of this world. The broad-phase box of a fixture on a moving body is
+    // made a little off its shape, by a different amount for each fixture (see the source).
+    b2Fixture* CreateFixture(b2Body& body, const b2FixtureDef& def);
     void Register(Rigidbody2D& body);
     void Unregister(Rigidbody2D& body);
     void Register(Collider2D& collider);

@@ -74,7 +74,7 @@ void ParticleSystem::Emit(const ParticleBurst& burst, Vec3 at) {
         p.angle = m_random.Range(0.0f, 360.0f);
         p.spin = m_random.Range(-burst.spin, burst.spin);
         p.additive = burst.additive;
-        if (static_cast<int>(m_particles.size()) >= m_capacity) m_particles.erase(m_particles.begin());
+        if (static_cast<int>(m_particles.size()) >= m_capacity) m_particles.pop_front();
         m_particles.push_back(std::move(p));
     }
 }

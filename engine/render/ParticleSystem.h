@@ -4,6 +4,7 @@
 // game's random numbers, so they cannot change what happens in a match, and the same events give
 // the same picture on every run.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,8 @@ private:
     };
 
     RandomGenerator m_random;
-    std::vector<Particle> m_particles;
+    // Oldest first: a full system drops from the front, at every new particle of a burst.
+    std::deque<Particle> m_particles;
     int m_capacity = 2000;
 };
 

@@ -266,6 +266,32 @@ TEST_F(ArtTest, AWalkCycleStepsByDistanceNotByTime) {
     EXPECT_EQ(sprite.Frame(), 0) << "1.5 units walked: frame 3 of 3 wraps to 0";
 }
 
+// A full system makes room by dropping its oldest particles, one for each new one.
+TEST_F(ArtTest, AFullParticleSystemDropsItsOldestParticles) {
+    auto& system = scene.CreateObject("Effects").AddBehaviour<ParticleSystem>(5);
+    system.SetCapacity(10);
+    ParticleBurst lasting;
+    lasting.art = "Art/Square";
+    lasting.count = 8;
+    lasting.lifeMin = lasting.lifeMax = 5.0f;
+    ParticleBurst brief = lasting;
+    brief.count = 10;
+    brief.lifeMin = brief.lifeMax = 0.5f;
+    const auto wait = [&](int tenths) {
+        for (int i = 0; i < tenths; ++i) loop.RunFrame(0.1);
+    };
+    system.Emit(lasting, {0, 0, 0});
+    wait(5);
+    system.Emit(brief, {0, 0, 0});
+    EXPECT_EQ(system.LiveCount(), 10);
+    wait(6);
+    EXPECT_EQ(system.LiveCount(), 0) << "the lasting ones, oldest, made way for the brief ones";
+    system.Emit(lasting, {0, 0, 0});
+    system.Emit(brief, {0, 0, 0});
+    wait(6);
+    EXPECT_EQ(system.LiveCount(), 0) << "a burst larger than the room left pushes out the one before it";
+}
+
 // Effects run on the game clock with their own generator: the game's random numbers and the touch
 // mapping are untouched, and the same bursts give the same particles.
 TEST_F(ArtTest, EffectsLeaveTheGamesRandomNumbersAndTouchMappingAlone) {

@@ -6,22 +6,16 @@
 //                        counters p50_us and p90_us
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <sstream>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/SiegeApp.h"
+#include "HeadlessBenchApp.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The window the page benchmark times too: frames from this game time on.
 constexpr double kBattleFrom = 14.0;
@@ -29,20 +23,11 @@ constexpr int kFrames = 300;
 
 void BM_BattleFrameStep(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    game::AppOptions options;
-    options.headless = true;
+    game::AppOptions options = bench::HeadlessOptions("step");
     options.autoplay = true;
-    options.seed = 3;
-    options.dataDir =
-        (fs::temp_directory_path() / ("siegepath-bench-step" + std::to_string(::getpid()))).string();
-    fs::remove_all(*options.dataDir);
-    game::SiegeApp app(options);
-    std::ostringstream out;
-    app.SetOutput(out);
-    if (!app.Start()) {
-        state.SkipWithError("the app did not start");
-        return;
-    }
+    bench::HeadlessBenchApp run(options);
+    if (!run.Start(state)) return;
+    game::SiegeApp& app = run.App();
     while (app.Loop().GetTime().GameTime() < kBattleFrom) {
         if (!app.Step()) {
             state.SkipWithError("the level ended before the battle frames");
@@ -61,7 +46,6 @@ void BM_BattleFrameStep(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     app.Finish();
-    fs::remove_all(*options.dataDir);
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = micros[micros.size() / 2];

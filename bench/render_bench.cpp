@@ -20,11 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "app/CommandLine.h"
+#include "HeadlessBenchApp.h"
 #include "app/GameAssets.h"
-#include "app/SiegeApp.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ArtLibrary.h"
@@ -36,16 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-game::AppOptions Headless(const std::string& name) {
-    game::AppOptions options;
-    options.headless = true;
-    options.seed = 3;
-    options.dataDir =
-        (fs::temp_directory_path() / ("siegepath-bench-" + name + std::to_string(::getpid()))).string();
-    fs::remove_all(*options.dataDir);
-    return options;
-}
 
 int DrawnRenderers(const engine::Scene& scene) {
     int count = 0;
@@ -64,18 +52,14 @@ double ReplayMicros(engine::RenderDevice& device) {
 
 void BM_BattleFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    game::AppOptions options = Headless("frame");
+    game::AppOptions options = bench::HeadlessOptions("frame");
     options.autoplay = true;
     options.levels = 1;
     // 14 s of frames: the autoplayer is well into the first battle by then.
     options.frames = 14 * 60;
-    game::SiegeApp app(options);
-    std::ostringstream out;
-    app.SetOutput(out);
-    if (!app.Start()) {
-        state.SkipWithError("the app did not start");
-        return;
-    }
+    bench::HeadlessBenchApp run(options);
+    if (!run.Start(state)) return;
+    game::SiegeApp& app = run.App();
     app.Run();
     engine::Scene& scene = app.GetScene();
     const int extra = static_cast<int>(state.range(0));
@@ -116,14 +100,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     for (auto _ : state) {
         engine::ArtLibrary::Clear();
-        game::AppOptions options = Headless("start");
+        game::AppOptions options = bench::HeadlessOptions("start");
         options.frames = 1;
-        game::SiegeApp app(options);
-        if (!app.Start()) {
-            state.SkipWithError("the app did not start");
-            return;
-        }
-        app.Run();
+        bench::HeadlessBenchApp run(options);
+        if (!run.Start(state)) return;
+        run.App().Run();
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -98,6 +98,23 @@ TEST(CompatibilityTest, TooSmallABufferIsRefusedWithoutWritingPastIt) {
     EXPECT_EQ(buffer[3], 'x');
 }
 
+// The same error, the same characters taken and, for a number, the same value as the standard
+// library's reading of `text`; what is not read leaves the value as it was.
+template <typename Floating>
+void ExpectReadLikeTheStandardLibrary(const std::string& text, const char* type) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    Floating ours = 42;
+    Floating standard = 42;
+    const auto a = siege::compat::FromChars(first, last, ours);
+    const auto b = std::from_chars(first, last, standard);
+    EXPECT_EQ(a.ec, b.ec) << type << " \"" << text << '"';
+    EXPECT_EQ(a.ptr - first, b.ptr - first) << type << " \"" << text << '"';
+    if (!std::isnan(standard)) {
+        EXPECT_EQ(ours, standard) << type << " \"" << text << '"';
+    }
+}
+
 TEST(CompatibilityTest, ReadingMatchesTheStandardLibrary) {
     const std::vector<std::string> texts = {"0",
                                             "-0",
@@ -134,26 +151,8 @@ TEST(CompatibilityTest, ReadingMatchesTheStandardLibrary) {
                                             "1e39",
                                             "1.17549435e-38"};
     for (const std::string& text : texts) {
-        const char* first = text.data();
-        const char* last = text.data() + text.size();
-        double ours = 42.0;
-        double standard = 42.0;
-        const auto a = siege::compat::FromChars(first, last, ours);
-        const auto b = std::from_chars(first, last, standard);
-        EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
-        EXPECT_EQ(a.ptr - first, b.ptr - first) << '"' << text << '"';
-        if (!std::isnan(standard)) {
-            EXPECT_EQ(ours, standard) << '"' << text << '"';
-        }
-        float oursFloat = 42.0f;
-        float standardFloat = 42.0f;
-        const auto c = siege::compat::FromChars(first, last, oursFloat);
-        const auto d = std::from_chars(first, last, standardFloat);
-        EXPECT_EQ(c.ec, d.ec) << "float \"" << text << '"';
-        EXPECT_EQ(c.ptr - first, d.ptr - first) << "float \"" << text << '"';
-        if (!std::isnan(standardFloat)) {
-            EXPECT_EQ(oursFloat, standardFloat) << "float \"" << text << '"';
-        }
+        ExpectReadLikeTheStandardLibrary<double>(text, "double");
+        ExpectReadLikeTheStandardLibrary<float>(text, "float");
     }
 }
 

@@ -1,8 +1,10 @@
 // The preferences store in one SQLite file. WAL journal: the sets of a frame are one transaction,
 // committed at the frame's end (CommitFrame), which an app crash cannot undo; a Save() during the
-// frame then checkpoints with full syncs so everything is on the disk: one sync however many
-// parts of the app asked for it. A file that is not a usable store is moved aside (kept for inspection) and a
-// fresh one started, once; when no file can be used at all the store keeps working in memory.
+// frame then syncs the journal, which puts everything committed so far on the disk: one sync
+// however many parts of the app asked for it. SQLite moves the journal into the database
+// file on its own (at its size limit and when the store closes). A file that is not a usable store
+// is moved aside (kept for inspection) and a fresh one started, once; when no file can be used at
+// all the store keeps working in memory.
 //
 // What happens to a file that cannot be opened for writing depends on why:
 //   it cannot be written here and now: held by another live process (busy, locked), the disk or
@@ -249,6 +251,7 @@ public:
 
     void CommitFrame() override {
         if (!m_db) return;
+        const bool save = std::exchange(m_saveAsked, false);
         if (m_inTransaction) {
             m_inTransaction = false;
             if (Exec("COMMIT") == SQLITE_OK) {
@@ -265,13 +268,24 @@ public:
                 if (!sqlite3_get_autocommit(m_db)) Exec("ROLLBACK");
             }
         }
-        if (m_saveAsked) {
-            m_saveAsked = false;
-            Checkpoint();
-        }
+        if (!save || !m_unsynced) return;
+        if (!SyncJournal()) Checkpoint();
+        m_unsynced = false;
     }
 
 private:
+    // Commits are not synced (an app crash cannot undo them; a power loss can), so every frame
+    // committed so far sits in the write-ahead journal: one sync of it puts them all on the disk,
+    // as a commit with full syncs would. False when there is no journal file to sync, or it failed.
+    bool SyncJournal() {
+        sqlite3_file* journal = nullptr;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK ||
+            journal == nullptr || journal->pMethods == nullptr)
+            return false;
+        return journal->pMethods->xSync(journal, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    }
+
+    // Moves the journal into the database file with full syncs.
     void Checkpoint() {
         Exec("PRAGMA synchronous = FULL");
         sqlite3_stmt* checkpoint = nullptr;
@@ -329,6 +343,7 @@ private:
             if (result.code == SQLITE_DONE) {
                 // Inside the frame's transaction only the commit tells whether it reached the file.
                 if (!m_inTransaction) m_writesFailing = false;
+                m_unsynced = true;
                 return;
             }
             const bool retry = Failed(what, key, result, !m_writesFailing);
@@ -583,6 +598,7 @@ private:
     bool m_writesFailing = false;  // the last write failed and was logged: a full disk is said once
     bool m_inTransaction = false;  // this frame's writes are open, committed by CommitFrame
     bool m_saveAsked = false;      // Save() was called this frame
+    bool m_unsynced = false;       // written since the last sync
     sqlite3* m_db = nullptr;
     Statement m_select;
     Statement m_upsertText;

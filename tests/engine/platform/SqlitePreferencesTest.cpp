@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -124,26 +125,97 @@ TEST_F(SqlitePreferences, AFramesSetsAreCommittedTogetherAtItsEnd) {
     EXPECT_FALSE(store->HasFailedToWrite());
 }
 
-// After Save the database file alone holds everything, without its write-ahead journal.
-TEST_F(SqlitePreferences, SaveMovesEverythingIntoTheDatabaseFile) {
+// A kind of file's own methods, and the copy of them that counts its syncs.
+struct CountedMethods {
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods counted{};
+};
+
+// Counts the syncs SQLite asks of the files it opens while installed (as the default VFS, which the
+// store opens its file with).
+class SyncCounter {
+public:
+    SyncCounter() {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "sync-counter";
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+        s_syncs = 0;
+    }
+    ~SyncCounter() {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    // Syncs since the last call.
+    static int Take() { return std::exchange(s_syncs, 0); }
+
+private:
+    // The file is the real VFS's; only its sync goes through here first. The real VFS gives
+    // database files and journals methods of their own: each kind gets a counted copy.
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int code = s_real->xOpen(s_real, name, file, flags, outFlags);
+        if (code != SQLITE_OK || file->pMethods == nullptr) return code;
+        for (CountedMethods& kind : s_kinds) {
+            if (kind.real == nullptr) {
+                kind.real = file->pMethods;
+                kind.counted = *file->pMethods;
+                kind.counted.xSync = &Sync;
+            }
+            if (kind.real == file->pMethods) {
+                file->pMethods = &kind.counted;
+                break;
+            }
+        }
+        return code;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        ++s_syncs;
+        for (const CountedMethods& kind : s_kinds) {
+            if (&kind.counted == file->pMethods) return kind.real->xSync(file, flags);
+        }
+        return SQLITE_IOERR_FSYNC;
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline CountedMethods s_kinds[4];
+    static inline int s_syncs = 0;
+};
+
+// Frames are committed without a sync (an app crash cannot undo a commit); a frame in which Save
+// was asked, however often, syncs the journal once, which puts it and every frame before it on the
+// disk (the values a reopened store reads are ValuesSurviveAReopen's).
+TEST_F(SqlitePreferences, ASavedFrameSyncsOnceAndOtherFramesNever) {
+    SyncCounter counter;
     auto store = MakeSqlitePreferencesStore(m_path);
+    store->SetString("first", "frame");
+    store->CommitFrame();
+    SyncCounter::Take();
+    for (int frame = 0; frame < 5; ++frame) {
+        store->SetInt("counter", frame);
+        store->CommitFrame();
+    }
+    EXPECT_EQ(SyncCounter::Take(), 0) << "frames without a Save";
     store->SetString("saved", "yes");
+    store->Save();
     store->SetInt("level", 9);
     store->Save();
+    store->Save();
     store->CommitFrame();
-    const fs::path copy = m_dir / "copy.db";
-    fs::copy_file(m_path, copy);
-    store->SetString("after save", "still committed");
-
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* count = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM preferences", -1, &count, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(count, 0), 2);
-    sqlite3_finalize(count);
-    sqlite3_close(db);
-    EXPECT_EQ(store->GetString("after save"), "still committed");
+    EXPECT_EQ(SyncCounter::Take(), 1) << "one frame with three Saves";
+    store->Save();
+    store->CommitFrame();
+    EXPECT_EQ(SyncCounter::Take(), 0) << "a Save with nothing written since the last one";
+    store->SetInt("counter", 6);
+    store->CommitFrame();
+    store->Save();
+    store->CommitFrame();
+    EXPECT_EQ(SyncCounter::Take(), 1) << "a Save in a frame without writes still syncs the frames before";
+    EXPECT_FALSE(store->HasFailedToWrite());
 }
 
 std::string ValidDatabaseBytes(const fs::path& scratch) {
@@ -358,10 +430,11 @@ TEST_F(SqlitePreferences, AStoreLockedByAnotherProcessIsLeftInPlace) {
 // Damage found while running (another program overwrote the file) is handled like damage found at
 // opening: the read answers the default, the file is moved aside and the store goes on.
 TEST_F(SqlitePreferences, DamageFoundWhileRunningStartsAfresh) {
+    {
+        auto writer = MakeSqlitePreferencesStore(m_path);
+        for (int i = 0; i < 400; ++i) writer->SetString("key " + std::to_string(i), std::string(60, 'v'));
+    }  // closed: everything is in the database file, none of it in the journal
     auto store = MakeSqlitePreferencesStore(m_path);
-    for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(60, 'v'));
-    store->Save();
-    store->CommitFrame();
     {
         std::fstream file(m_path, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(4096);  // every page after the first, which holds the schema

@@ -8,9 +8,9 @@
 #include <iostream>
 #include <iterator>
 
-#include "app/GameScene.h"
 #include "battle/GameWorld.h"
 #include "battle/LevelTimer.h"
+#include "battle/scene/GameScene.h"
 #include "drivers/MatchState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

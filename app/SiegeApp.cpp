@@ -11,9 +11,6 @@
 
 #include "app/Autoplayer.h"
 #include "app/ConfigurationLoading.h"
-#include "app/GameArt.h"
-#include "app/GameAssets.h"
-#include "app/GameScene.h"
 #include "app/ModuleSetup.h"
 #include "app/run/AutoplayRun.h"
 #include "app/run/ConsentPreview.h"
@@ -22,6 +19,8 @@
 #include "app/run/ScreenshotShot.h"
 #include "app/run/WindowPlay.h"
 #include "battle/ProjectInstaller.h"
+#include "battle/scene/GameAssets.h"
+#include "battle/scene/GameScene.h"
 #include "drivers/MatchState.h"
 #include "drivers/ReplayPlay.h"
 #include "drivers/RunRecording.h"
@@ -155,7 +154,8 @@ struct SiegeApp::Parts {
     std::optional<AutoplayRun> autoplay;
     engine::Subscription quitWatch;
     engine::Subscription pauseWatch;
-    GameAssets assets;
+    // Built from the scene's data once that has been read.
+    std::optional<GameAssets> assets;
     bool quitAnnounced = false;
     bool windowPaused = false;
     bool configurationError = false;
@@ -171,7 +171,7 @@ SiegeApp::SiegeApp(AppOptions options, bool routeLog)
 SiegeApp::~SiegeApp() = default;
 
 engine::Scene& SiegeApp::GetScene() { return m_parts->services->GetScene(); }
-GameAssets& SiegeApp::Assets() { return m_parts->assets; }
+GameAssets& SiegeApp::Assets() { return *m_parts->assets; }
 engine::FrameLoop& SiegeApp::Loop() { return m_parts->services->Loop(); }
 void SiegeApp::SetDrawsEveryFrame(bool drawn) {
     m_parts->services->Renderer()->SetDrawOnlyForScreenshots(!drawn);
@@ -223,7 +223,7 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
     LoadSounds();
     if (p.services->Audio()) engine::Sound::PlayMusic(SoundCues::MusicLoop);
     ChooseInput(input);
-    if (!LoadArt()) return false;
+    if (!LoadSceneContent()) return false;
     return StartConfiguration();
 }
 
@@ -273,12 +273,14 @@ void SiegeApp::ChooseInput(engine::IInputBackend* input) {
     p.window.emplace(*p.services, events, !m_options.browserPage);
 }
 
-bool SiegeApp::LoadArt() {
+bool SiegeApp::LoadSceneContent() {
     Parts& p = *m_parts;
-    // Every drawing is read once, up front: a missing or broken one stops the start with its name.
+    // The scene's data and every drawing it names are read once, up front: a file that does not say
+    // what is expected, or a missing or broken drawing, stops the start with its name.
     try {
-        for (const std::string& drawing : art::AllDrawings()) engine::ArtLibrary::Get(drawing);
-    } catch (const engine::ArtLoadError& failure) {
+        p.assets.emplace(LoadSceneData());
+        for (const std::string& drawing : p.assets->data.drawings) engine::ArtLibrary::Get(drawing);
+    } catch (const std::exception& failure) {
         return Fail(failure.what());
     }
     // An autoplayed headless run draws only a screenshot's frame: nobody watches. A replay draws
@@ -315,7 +317,7 @@ bool SiegeApp::StartConfiguration() {
     if (!p.configuration->AsksService()) return LoadGame();
     // A service answers in later frames: until then they show the loading view. Its requests run
     // in that scene, so it is loaded first. A quit signal ends a headless wait as it ends a match.
-    scene.RegisterScene(0, [](engine::Scene& built) { BuildLoadingScene(built); });
+    scene.RegisterScene(0, [&p](engine::Scene& built) { BuildLoadingScene(built, p.assets->data); });
     scene.LoadSceneNow(0);
     p.configuration->AskService(scene);
     if (!p.window) p.signals.emplace(p.services->Loop());
@@ -365,11 +367,11 @@ bool SiegeApp::LoadGame() {
     });
     CheckConfiguration(*config);
     if (p.configurationError) {
-        scene.RegisterScene(0, [](engine::Scene& built) {
-            BuildConfigurationErrorScene(built, "Its configuration is missing or damaged.");
+        scene.RegisterScene(0, [&p](engine::Scene& built) {
+            BuildConfigurationErrorScene(built, p.assets->data, "Its configuration is missing or damaged.");
         });
     } else {
-        scene.RegisterScene(0, [&p](engine::Scene& built) { BuildGameScene(built, p.assets); });
+        scene.RegisterScene(0, [&p](engine::Scene& built) { BuildGameScene(built, *p.assets); });
     }
     scene.LoadSceneNow(0);
     return true;
@@ -386,7 +388,7 @@ void SiegeApp::CheckConfiguration(const MirelModules::GameConfiguration::Config&
         return;
     }
     try {
-        p.assets.ConfigureArmies(ArmiesForRun(config.Armies(), m_options));
+        p.assets->ConfigureArmies(ArmiesForRun(config.Armies(), m_options));
     } catch (const std::invalid_argument& error) {
         engine::Log::Error("The game configuration \"" + config.ConfigPath() + "\": " + error.what() +
                            errorScreen);
@@ -416,12 +418,12 @@ bool SiegeApp::Begin() {
     }
     if (m_options.autoplay) {
         const std::uint32_t seed = m_options.seed ? *m_options.seed : engine::Random::Shared().NextRaw();
-        p.autoplay.emplace(AutoplayRun::Role::Player, p.autoplayInput, p.assets.level, *m_output,
+        p.autoplay.emplace(AutoplayRun::Role::Player, p.autoplayInput, p.assets->level, *m_output,
                            m_options.levels, seed);
         if (m_options.levelLog && !p.autoplay->OpenLevelLog(*m_options.levelLog, std::cerr)) return false;
     } else if (p.recording || p.replay) {
         // Recorded and replayed runs print the level lines too, so the two can be compared.
-        p.autoplay.emplace(AutoplayRun::Role::Watcher, p.autoplayInput, p.assets.level, *m_output, 1, 0);
+        p.autoplay.emplace(AutoplayRun::Role::Watcher, p.autoplayInput, p.assets->level, *m_output, 1, 0);
     }
     if (p.autoplay) p.autoplay->Attach(loop);
     if (p.replay) p.replay->Attach(loop);
@@ -458,10 +460,10 @@ int SiegeApp::Finish() {
     engine::Scene& scene = p.services->GetScene();
     // The recording lets go of the input backend now, while it surely lives: a caller's backend may
     // go before the app does.
-    if (p.recording) p.recording->End(DescribeMatchState(scene, p.assets.level));
+    if (p.recording) p.recording->End(DescribeMatchState(scene, p.assets->level));
     const double gameTime = loop.GetTime().GameTime();
     if (p.replay)
-        p.replay->Judge(p.autoplay->Lines(), DescribeMatchState(scene, p.assets.level), gameTime, *m_output,
+        p.replay->Judge(p.autoplay->Lines(), DescribeMatchState(scene, p.assets->level), gameTime, *m_output,
                         std::cerr);
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
     std::optional<int> code;

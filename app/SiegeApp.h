@@ -74,7 +74,7 @@ private:
     // The steps of Start, in order; each false (with the reason logged and kept) stops the start.
     bool BuildServices(engine::IInputBackend* input);
     void ChooseInput(engine::IInputBackend* input);
-    bool LoadArt();
+    bool LoadSceneContent();
     bool StartConfiguration();
     bool StepWhileLoading();
     bool LoadGame();

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameAssets.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
+#include "battle/scene/GameAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Contact2D.h"

@@ -24,9 +24,9 @@
 
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
-#include "app/GameAssets.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
+#include "battle/scene/GameAssets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld2D.h"

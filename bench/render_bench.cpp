@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "HeadlessBenchApp.h"
-#include "app/GameAssets.h"
+#include "battle/scene/GameAssets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ArtLibrary.h"

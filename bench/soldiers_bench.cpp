@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameLayers.h"
 #include "app/SiegeApp.h"
+#include "battle/scene/GameLayers.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "units/troops/TroopTemplates.h"

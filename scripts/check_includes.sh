@@ -26,6 +26,7 @@ engine/render: engine/core
 engine/ui: engine/render engine/input engine/tween engine/audio
 engine/audio: engine/platform
 engine/services: engine/ui engine/physics
+engine/data: engine/core
 modules/analytics/framework: engine/platform engine/async
 modules/user_consent: modules/analytics/framework engine/core
 modules/user_consent/popups: modules/user_consent engine/ui
@@ -35,7 +36,7 @@ vocabulary: engine/ui engine/physics engine/audio modules/analytics modules/game
 input: vocabulary
 units: vocabulary
 screens: vocabulary
-battle: vocabulary input units screens
+battle: vocabulary input units screens engine/data
 drivers: battle
 app: drivers battle engine/services
 EOF

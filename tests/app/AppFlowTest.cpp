@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/GameScene.h"
 #include "app/SiegeApp.h"
 #include "battle/TimerText.h"
+#include "battle/scene/GameScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

@@ -2,15 +2,21 @@
 
 #include <stdexcept>
 
-#include "app/GameAssets.h"
+#include "battle/scene/GameAssets.h"
+#include "engine/platform/Resources.h"
 
 namespace game {
 namespace {
 
 using MirelModules::GameConfiguration::Armies;
 
+SceneData ShippedSceneData() {
+    engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
+    return LoadSceneData();
+}
+
 TEST(Armies, TheBotsArmyGrowsWithTheLevelUpToItsCap) {
-    GameAssets assets;
+    GameAssets assets(ShippedSceneData());
     Armies armies;
     armies.soldiers = 5;
     armies.redSoldiersPerLevel = 0.75f;
@@ -32,13 +38,13 @@ TEST(Armies, TheBotsArmyGrowsWithTheLevelUpToItsCap) {
 }
 
 TEST(Armies, WithoutATabTheMatchIsThreeFormationsOfFive) {
-    GameAssets assets;
+    GameAssets assets(ShippedSceneData());
     EXPECT_EQ(assets.FormationNames(), (std::vector<std::string>{"Line", "Wedge", "Block"}));
     for (int level : {1, 7}) EXPECT_EQ(assets.RedSoldiers(level), 5);
 }
 
 TEST(Armies, NamesThatAreNoShapeAreRefusedAndTheArmiesStayAsTheyWere) {
-    GameAssets assets;
+    GameAssets assets(ShippedSceneData());
     for (const char* formations : {"Line,Square", "", " , "}) {
         Armies armies;
         armies.formations = formations;

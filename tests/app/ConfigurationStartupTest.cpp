@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
-#include "app/GameScene.h"
 #include "app/SiegeApp.h"
+#include "battle/scene/GameScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
+#include "battle/scene/GameScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInput.h"

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 
-#include "app/FirstLevelHints.h"
-#include "app/GameArt.h"
 #include "battle/LevelTimer.h"
+#include "battle/scene/FirstLevelHints.h"
 #include "engine/core/Time.h"
 #include "engine/di/SignalBus.h"
 #include "engine/platform/AppLifecycle.h"
@@ -225,7 +224,7 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     ASSERT_NE(dragged, nullptr);
     const auto* picture = dragged->GetBehaviour<engine::ArtImage>();
     ASSERT_NE(picture, nullptr) << "the finger carries the weapon's drawing, not a plain box";
-    EXPECT_EQ(picture->ArtName(), art::kIconCatapult);
+    EXPECT_EQ(picture->ArtName(), "Art/Icons/Catapult");
     m.Loop().RunFrames(9);
     WeaponComponent* placed = nullptr;
     for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {

@@ -5,9 +5,10 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/GameArt.h"
 #include "app/SiegeApp.h"
 #include "battle/LevelReport.h"
+#include "battle/scene/GameScene.h"
+#include "battle/scene/SceneData.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Resources.h"
@@ -54,7 +55,7 @@ std::vector<std::string> Autoplay(unsigned seed, bool screenshot, bool effects,
     engine::FrameLoop::ScopedHook effectsOff;
     if (!effects) {
         effectsOff = app.Loop().AddScopedHook(engine::FrameLoop::Phase::Input, [&app] {
-            if (auto* system = app.GetScene().FindObject(art::kEffectsName)) system->SetActive(false);
+            if (auto* system = app.GetScene().FindObject(kEffectsName)) system->SetActive(false);
             if (auto* camera = app.GetScene().FindObject("MainCamera")) {
                 if (auto* shake = camera->GetBehaviour<engine::CameraShake>()) shake->SetEnabled(false);
             }
@@ -99,7 +100,7 @@ TEST(Presentation, ARunDrawnEveryFramePlaysTheSameMatchAsOneNeverDrawn) {
 
 TEST(Presentation, EveryDrawingTheSceneNamesLoadsAndIsLoadedUpFront) {
     engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
-    const auto all = art::AllDrawings();
+    const auto all = LoadSceneData().drawings;
     const std::set<std::string> preloaded(all.begin(), all.end());
     for (const std::string& name : all) {
         SCOPED_TRACE(name);

@@ -8,8 +8,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
-#include "app/GameAssets.h"
 #include "app/SiegeApp.h"
+#include "battle/scene/GameAssets.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/input/ReplayFile.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameAssets.h"
 #include "app/SiegeApp.h"
+#include "battle/scene/GameAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "modules/game_configuration/Config.h"
@@ -32,7 +32,7 @@ TEST(SceneBalance, NoWeaponReachesTheEnemyCastleFromWhereItStands) {
     auto& scene = app.GetScene();
     const auto records = scene.Container().Resolve<MirelModules::GameConfiguration::Config>().Weapons();
 
-    const GameAssets assets;
+    const GameAssets& assets = app.Assets();
     const float coefficient =
         std::max(assets.bolt.worldDistanceCoefficient, assets.stone.worldDistanceCoefficient);
     // A projectile lingers a moment after its landing and has a body of its own: keep this much clear.

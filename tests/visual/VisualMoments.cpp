@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "app/CommandLine.h"
-#include "app/GameScene.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
+#include "battle/scene/GameScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

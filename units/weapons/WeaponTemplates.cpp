@@ -51,7 +51,7 @@ WeaponTemplate MakeWeaponTemplate(const WeaponTemplateSettings& settings) {
                 root.CreateChild("Platform")
                     .AddBehaviour<engine::SpriteRenderer>(settings.art.platformArt,
                                                           engine::Vec2{settings.art.size, settings.art.size})
-                    .SetArtColour(SideColour(settings.teamSide));
+                    .SetArtColour(settings.art.platformColour.value_or(SideColour(settings.teamSide)));
             }
             if (!settings.art.highlightArt.empty()) {
                 auto& glow = root.CreateChild("Highlight");

@@ -4,6 +4,7 @@
 // behaviour. Red weapons are built turned by half a turn, so their arrow and marker, placed in the
 // weapon's own frame, point at the blue side. A weapon has no collider of its own: its projectiles
 // start inside it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace game {
 struct WeaponArt {
     std::vector<std::string> frames;
     std::string platformArt;
+    // The platform's tint; unset: the side's usual colour.
+    std::optional<engine::Color> platformColour;
     std::string highlightArt;
     float size = 1.3f;
 };

@@ -5,6 +5,7 @@
 // and no later level or run shows them again. The hint lies over the field without catching the
 // pointer.
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -23,8 +24,15 @@ public:
     static constexpr const char* PREFS_KEY = "Siegepath_FirstLevelHintsSeen";
     static constexpr double kBattleHintSeconds = 4.0;
 
+    struct Texts {
+        // While the draw-path prompt is up.
+        std::string drawPath;
+        // Shown one after the other once the battle runs.
+        std::vector<std::string> battle;
+    };
+
     // `hint` is the object shown with a hint, `text` its label; `levelNumber` the level being played.
-    FirstLevelHints(engine::SceneObject* hint, engine::Label* text, int levelNumber);
+    FirstLevelHints(engine::SceneObject* hint, engine::Label* text, int levelNumber, Texts texts);
 
     // The text of the hint shown now; empty when none is.
     std::string ShownText() const;
@@ -34,11 +42,13 @@ public:
     void Update() override;
 
 private:
-    void Show(const char* text);
+    // nullptr hides the hint.
+    void Show(const std::string* text);
 
     engine::Ref<engine::SceneObject> m_hint;
     engine::Ref<engine::Label> m_text;
     int m_levelNumber;
+    Texts m_texts;
     bool m_active = false;
     double m_battleStartedAt = -1.0;
     GameWorld* m_gameWorld = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// The authored assets of the game that live for the whole app run: the unit data assets, the
-// level variable, the bot names and the templates the game scene instantiates during play.
+// The authored assets of the game that live for the whole app run: the scene's data, the unit data
+// assets, the level variable, the bot names and the templates the game scene instantiates during
+// play, built as the scene's data describes them.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/scene/SceneData.h"
 #include "engine/core/Template.h"
 #include "modules/game_configuration/ConfigItems.h"
 #include "screens/BotSettingsCollection.h"
@@ -17,7 +19,13 @@
 namespace game {
 
 struct GameAssets {
-    GameAssets();
+    // Throws std::invalid_argument when the data makes templates the units refuse.
+    explicit GameAssets(SceneData data);
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+    // Declared first: the templates below are built from it.
+    const SceneData data;
 
     IntVariable level{1};
     Soldier soldierBlue{ETeamSide::Down};
@@ -59,6 +67,10 @@ struct GameAssets {
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
 
 private:
+    ProjectileTemplate MakeShot(const ProjectilePrefab& prefab, const Projectile& projectile, ETeamSide side,
+                                const char* name) const;
+    WeaponTemplate MakeWeapon(const Weapon& weapon, ETeamSide side, const ProjectileTemplate& shot,
+                              bool inScene) const;
     std::vector<engine::Template> MakeFormations(ETeamSide side, int soldiers) const;
 
     MirelModules::GameConfiguration::Armies m_armies;

@@ -1,10 +1,30 @@
-#include "app/GameLayers.h"
+#include "battle/scene/GameLayers.h"
 
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "units/projectiles/ProjectileComponent.h"
 
 namespace game::layers {
+
+namespace {
+
+constexpr const char* kAll[] = {kBlue,  kRed,        kBlueProjectile, kRedProjectile,
+                                kShips, kBlueCastle, kRedCastle};
+
+}  // namespace
+
+bool IsGameLayer(std::string_view name) {
+    for (const char* layer : kAll) {
+        if (name == layer) return true;
+    }
+    return false;
+}
+
+std::string Names() {
+    std::string names;
+    for (const char* layer : kAll) names += (names.empty() ? "" : ", ") + std::string(layer);
+    return names;
+}
 
 void DefineGameLayers(engine::PhysicsWorld2D& physics) {
     engine::Layers::Define(4, ProjectileComponent::WaterLayerName);

@@ -1,4 +1,4 @@
-#include "app/PauseOverlay.h"
+#include "battle/scene/PauseOverlay.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AppLifecycle.h"

@@ -1,6 +1,4 @@
-#include "app/FirstLevelHints.h"
-
-#include <iterator>
+#include "battle/scene/FirstLevelHints.h"
 
 #include "battle/GameWorld.h"
 #include "engine/core/SceneObject.h"
@@ -12,20 +10,8 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kDrawHint = "Draw on the field from your castle up to theirs";
-// Shown one after the other once the battle runs.
-constexpr const char* kBattleHints[] = {
-    "Pull a weapon back like a slingshot, let go to fire",
-    "Pick Ships below, then tap a ship to blow it up",
-    "Swipe the strip for more; drag some onto the field",
-};
-
-}  // namespace
-
-FirstLevelHints::FirstLevelHints(engine::SceneObject* hint, engine::Label* text, int levelNumber)
-    : m_hint(hint), m_text(text), m_levelNumber(levelNumber) {}
+FirstLevelHints::FirstLevelHints(engine::SceneObject* hint, engine::Label* text, int levelNumber, Texts texts)
+    : m_hint(hint), m_text(text), m_levelNumber(levelNumber), m_texts(std::move(texts)) {}
 
 void FirstLevelHints::Inject(engine::di::Container& container) {
     m_gameWorld = &container.Resolve<GameWorld>();
@@ -41,16 +27,17 @@ std::string FirstLevelHints::ShownText() const {
     return m_hint && m_hint->ActiveSelf() && m_text ? m_text->Text() : std::string();
 }
 
-void FirstLevelHints::Show(const char* text) {
+void FirstLevelHints::Show(const std::string* text) {
     if (!m_hint) return;
     m_hint->SetActive(text != nullptr);
-    if (text != nullptr && m_text && m_text->Text() != text) m_text->SetText(text);
+    if (text != nullptr && m_text && m_text->Text() != *text) m_text->SetText(*text);
 }
 
 void FirstLevelHints::Update() {
     if (!m_active) return;
     if (m_gameWorld->LevelStatus() == GameWorld::ELevelStatus::Initial) {
-        Show(m_uiViewsController->IsPopupShown(UIViewsController::DrawPathPopupName) ? kDrawHint : nullptr);
+        Show(m_uiViewsController->IsPopupShown(UIViewsController::DrawPathPopupName) ? &m_texts.drawPath
+                                                                                     : nullptr);
         return;
     }
     if (m_gameWorld->LevelStatus() != GameWorld::ELevelStatus::LevelStarted) {
@@ -60,10 +47,10 @@ void FirstLevelHints::Update() {
     const double now = engine::Time::Current().GameTime();
     if (m_battleStartedAt < 0.0) m_battleStartedAt = now;
     const auto index = static_cast<std::size_t>((now - m_battleStartedAt) / kBattleHintSeconds);
-    if (index < std::size(kBattleHints)) {
-        Show(kBattleHints[index]);
+    if (index < m_texts.battle.size()) {
+        Show(&m_texts.battle[index]);
         // Seen once the last one is up: a later level or run has no need of them.
-        if (index + 1 == std::size(kBattleHints) && engine::Preferences().GetInt(PREFS_KEY, 0) == 0)
+        if (index + 1 == m_texts.battle.size() && engine::Preferences().GetInt(PREFS_KEY, 0) == 0)
             engine::Preferences().SetInt(PREFS_KEY, 1);
         return;
     }

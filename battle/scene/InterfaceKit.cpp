@@ -1,6 +1,5 @@
-#include "app/InterfaceKit.h"
+#include "battle/scene/InterfaceKit.h"
 
-#include "app/GameArt.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ArtImage.h"
 #include "engine/ui/Button.h"
@@ -25,29 +24,29 @@ engine::SceneObject& Placed(engine::Scene& scene, engine::SceneObject& parent, c
 }  // namespace
 
 engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const Placement& placement, engine::Color colour) {
-    auto& object = Placed(scene, parent, name, placement);
-    object.AddBehaviour<engine::Image>(colour);
+                           const PanelSpec& spec) {
+    auto& object = Placed(scene, parent, name, spec.placement);
+    object.AddBehaviour<engine::Image>(spec.colour);
     return object;
 }
 
 engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                    const Placement& placement, const std::string& text, int fontSize, engine::Color colour) {
-    auto& label = Placed(scene, parent, name, placement).AddBehaviour<engine::Label>(text, fontSize);
-    label.SetColor(colour);
+                    const TextSpec& spec) {
+    auto& label =
+        Placed(scene, parent, name, spec.placement).AddBehaviour<engine::Label>(spec.text, spec.fontSize);
+    label.SetColor(spec.colour);
     return label;
 }
 
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const Placement& placement, const std::string& text, engine::Color colour) {
-    auto& object = Placed(scene, parent, name, placement);
-    auto& face = object.AddBehaviour<engine::ArtImage>(art::kButton);
-    face.SetColor(colour);
+                           const ButtonSpec& spec) {
+    auto& object = Placed(scene, parent, name, spec.placement);
+    auto& face = object.AddBehaviour<engine::ArtImage>(spec.art);
+    face.SetColor(spec.colour);
     object.AddBehaviour<engine::ButtonLook>(&face);
     auto& button = object.AddBehaviour<engine::Button>();
     button.SetClickSound(std::string(SoundCues::Button));
-    // The caption sits a little above the middle, on the raised face.
-    Text(scene, object, "Caption", {{0, 0}, {1, 1}, {0, -2}, {0, 0}}, text, 30);
+    Text(scene, object, "Caption", {{{0, 0}, {1, 1}, spec.captionOffset, {0, 0}}, spec.text, spec.fontSize});
     return button;
 }
 

@@ -1,9 +1,8 @@
-#include "app/BattleHud.h"
+#include "battle/scene/BattleHud.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "app/GameArt.h"
 #include "battle/LevelReport.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ArtImage.h"
@@ -23,7 +22,7 @@ void BattleHud::LateUpdate() {
         const bool fallen = m_report->CastleFallen(team);
         if (side.castle == nullptr || fallen == shownFallen) return;
         shownFallen = fallen;
-        side.castle->SetArt(art::Castle(team, fallen ? "Fallen" : "Standing"));
+        side.castle->SetArt(fallen ? side.fallenArt : side.standingArt);
     };
     showCastle(m_blue, ETeamSide::Down, m_blueFallen);
     showCastle(m_red, ETeamSide::Up, m_redFallen);

@@ -1,7 +1,8 @@
 #pragma once
-// The content of the game scene, as an editor would have authored it: the battlefield with its two
-// castles and obstacle markers, the unit groups, the screens and the six popups. When the game
-// configuration cannot be used, a scene that says so stands in its place.
+// The game scene's wiring: the battlefield with its two castles and obstacle markers, the unit
+// groups, the screens and the six popups, each with its behaviours, placed and drawn as the scene's
+// data says (GameAssets::data). When the game configuration cannot be used, a scene that says so
+// stands in its place.
 #include <string>
 
 namespace engine {
@@ -11,6 +12,7 @@ class Scene;
 namespace game {
 
 struct GameAssets;
+struct SceneData;
 
 // Names of the scene's views (also registered with the view manager).
 inline constexpr const char* kLoadingViewName = "LoadingView";
@@ -27,13 +29,16 @@ inline constexpr const char* kPausedOverlayName = "PausedOverlay";
 inline constexpr const char* kIconStripName = "IconStrip";
 inline constexpr const char* kIconCentreName = "IconCentre";
 
+// The particle system the units' effects go to.
+inline constexpr const char* kEffectsName = "Effects";
+
 inline constexpr int kScreenWidth = 540;
 inline constexpr int kScreenHeight = 960;
 
 void BuildGameScene(engine::Scene& scene, GameAssets& assets);
-void BuildConfigurationErrorScene(engine::Scene& scene, const std::string& reason);
+void BuildConfigurationErrorScene(engine::Scene& scene, const SceneData& data, const std::string& reason);
 // What the screen shows before the game scene, while the configuration service has not answered:
 // the game scene's loading view, alone.
-void BuildLoadingScene(engine::Scene& scene);
+void BuildLoadingScene(engine::Scene& scene, const SceneData& data);
 
 }  // namespace game

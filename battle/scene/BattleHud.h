@@ -2,6 +2,8 @@
 // The battle's heads-up display: soldiers standing on each side and whether each castle still
 // stands, read from the level report every frame; and the end popup's line naming what decided the
 // level.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -19,6 +21,9 @@ public:
     struct Side {
         engine::Label* count = nullptr;
         engine::ArtImage* castle = nullptr;
+        // The castle icon's drawings while the castle stands and once it has fallen.
+        std::string standingArt;
+        std::string fallenArt;
     };
     BattleHud(LevelReport* report, Side blue, Side red);
 

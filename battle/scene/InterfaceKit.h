@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the interface content of the scenes: panels, labels and buttons anchored in
-// their parent's rectangle. Anchors are fractions of the parent from its top-left corner.
+// their parent's rectangle, as the interface's data file describes them. Anchors are fractions of
+// the parent from its top-left corner; positions and sizes are canvas pixels.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -12,7 +13,9 @@ class SceneObject;
 class Scene;
 }  // namespace engine
 
-namespace game::ui {
+namespace game {
+
+namespace ui {
 
 struct Placement {
     engine::Vec2 anchorMin{0.0f, 0.0f};
@@ -28,12 +31,39 @@ inline Placement At(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset 
     return {anchor, anchor, offset, size};
 }
 
-engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const Placement& placement, engine::Color colour);
-engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                    const Placement& placement, const std::string& text, int fontSize,
-                    engine::Color colour = engine::Color::White());
-engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const Placement& placement, const std::string& text, engine::Color colour);
+}  // namespace ui
 
-}  // namespace game::ui
+struct TextSpec {
+    ui::Placement placement;
+    std::string text;
+    int fontSize = 0;
+    engine::Color colour = engine::Color::White();
+};
+
+struct PanelSpec {
+    ui::Placement placement;
+    engine::Color colour;
+};
+
+struct ButtonSpec {
+    ui::Placement placement;
+    std::string text;
+    engine::Color colour;
+    // The face's drawing and the caption on it (a little above the middle, on the raised face).
+    std::string art;
+    int fontSize = 0;
+    engine::Vec2 captionOffset;
+};
+
+namespace ui {
+
+engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                           const PanelSpec& spec);
+engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                    const TextSpec& spec);
+engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                           const ButtonSpec& spec);
+
+}  // namespace ui
+
+}  // namespace game

@@ -2,6 +2,9 @@
 // The physics layers of the game scene and which of them meet. Units react to a layer by the side
 // colour its name holds, so the names of the sides' layers hold their colour and the neutral ones
 // hold neither.
+#include <string>
+#include <string_view>
+
 namespace engine {
 class PhysicsWorld2D;
 }
@@ -21,5 +24,9 @@ inline constexpr const char* kRedCastle = "RedCastle";
 // own projectiles and soldiers, a side's projectiles and its own castle, projectiles among
 // themselves, ships and projectiles.
 void DefineGameLayers(engine::PhysicsWorld2D& physics);
+
+// Whether `name` is one of the layers above, and all of them comma-separated (for the data's errors).
+bool IsGameLayer(std::string_view name);
+std::string Names();
 
 }  // namespace game::layers

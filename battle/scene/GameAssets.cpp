@@ -1,0 +1,172 @@
+#include "battle/scene/GameAssets.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "units/troops/TroopTemplates.h"
+#include "units/weapons/WeaponTemplates.h"
+
+namespace game {
+
+namespace {
+
+engine::Template Obstacle(const ObstaclePrefab& obstacle) {
+    return engine::Template(obstacle.name,
+                            [art = obstacle.art, size = obstacle.size](engine::SceneObject& root) {
+                                root.AddBehaviour<engine::SpriteRenderer>(art, size).SetOrderInLayer(1);
+                            });
+}
+
+// A formation at its spawn root. Its name holds the side's colour: the bot's weapons aim at the
+// troops whose name holds "Blue".
+engine::Template Formation(const std::string& name, const Troop& troop, const Soldier& soldier,
+                           const SoldierPrefab& prefab, std::vector<engine::Vec2> offsets) {
+    TroopFormationTemplateSettings settings;
+    settings.name = name;
+    settings.troop = &troop;
+    settings.soldier = &soldier;
+    settings.offsets = std::move(offsets);
+    settings.layerName = prefab.layer.Of(troop.TeamSide());
+    settings.look = prefab.Look(troop.TeamSide());
+    return MakeTroopFormationTemplate(settings);
+}
+
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : text + ",") {
+        if (c == ',') {
+            if (!name.empty()) names.push_back(name);
+            name.clear();
+        } else if (c != ' ') {
+            name += c;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+GameAssets::GameAssets(SceneData sceneData)
+    : data(std::move(sceneData)),
+      bots("Sir Grumble\nLady Ashfield\nThe Iron Baron\nCaptain Mossbeard\nOld Widget") {
+    bolt.type = EWeaponType::Ballista;
+    stone.type = EWeaponType::Catapult;
+    for (const ObstaclePrefab& obstacle : data.prefabs.obstacles) obstacles.push_back(Obstacle(obstacle));
+    ConfigureArmies({});
+
+    const SoldierPrefab& soldiers = data.prefabs.soldiers;
+    PetardManTemplateSettings petard;
+    petard.name = "BluePetardMan";
+    petard.soldier = &soldierBlue;
+    petard.layerName = soldiers.layer.blue;
+    petard.look = soldiers.PetardManLook();
+    petardManBlue = MakePetardManTemplate(petard);
+
+    const ProjectilePrefabs& shots = data.prefabs.projectiles;
+    const ProjectileTemplate blueBolt = MakeShot(shots.bolt, bolt, ETeamSide::Down, "BlueBolt");
+    const ProjectileTemplate blueStone = MakeShot(shots.stone, stone, ETeamSide::Down, "BlueStone");
+    ballistaBlue = MakeWeapon(ballista, ETeamSide::Down, blueBolt, true);
+    catapultBlue = MakeWeapon(catapult, ETeamSide::Down, blueStone, true);
+    ballistaBlueDropped = MakeWeapon(ballista, ETeamSide::Down, blueBolt, false);
+    catapultBlueDropped = MakeWeapon(catapult, ETeamSide::Down, blueStone, false);
+    ballistaRed =
+        MakeWeapon(ballista, ETeamSide::Up, MakeShot(shots.bolt, bolt, ETeamSide::Up, "RedBolt"), true);
+    catapultRed =
+        MakeWeapon(catapult, ETeamSide::Up, MakeShot(shots.stone, stone, ETeamSide::Up, "RedStone"), true);
+}
+
+ProjectileTemplate GameAssets::MakeShot(const ProjectilePrefab& prefab, const Projectile& projectile,
+                                        ETeamSide side, const char* name) const {
+    ProjectileTemplateSettings settings;
+    settings.name = name;
+    settings.projectile = &projectile;
+    settings.layerName = data.prefabs.projectiles.layer.Of(side);
+    settings.mass = prefab.mass;
+    settings.size = prefab.size;
+    settings.colour = prefab.colour;
+    settings.art = prefab.art;
+    settings.artSize = prefab.artSize;
+    settings.shadowArt = prefab.shadowArt;
+    settings.landingBurst = prefab.landingBurst;
+    return MakeProjectileTemplate(settings);
+}
+
+WeaponTemplate GameAssets::MakeWeapon(const Weapon& weapon, ETeamSide side, const ProjectileTemplate& shot,
+                                      bool inScene) const {
+    const WeaponPrefabs& prefabs = data.prefabs.weapons;
+    const bool isBallista = weapon.WeaponType() == EWeaponType::Ballista;
+    const WeaponKindPrefab& kind = isBallista ? prefabs.ballista : prefabs.catapult;
+    WeaponTemplateSettings settings;
+    settings.name =
+        std::string(isBallista ? "Ballista" : "Catapult") + (side == ETeamSide::Down ? "Blue" : "Red");
+    settings.teamSide = side;
+    settings.weapon = &weapon;
+    settings.projectileTemplate = shot;
+    settings.grabRadius = kind.grabRadius;
+    settings.inScene = inScene;
+    settings.art = prefabs.Art(kind, side);
+    return MakeWeaponTemplate(settings);
+}
+
+void GameAssets::ConfigureArmies(const MirelModules::GameConfiguration::Armies& armies) {
+    std::vector<std::string> names = SplitNames(armies.formations);
+    if (names.empty())
+        throw std::invalid_argument("The value of 'formations' (\"" + armies.formations +
+                                    "\") names no formation");
+    for (const std::string& name : names) {
+        if (TroopFormationShapes::Named(name, 1).empty()) {
+            throw std::invalid_argument("The value of 'formations' (\"" + armies.formations +
+                                        "\") names no formation shape '" + name + "' (Line, Wedge or Block)");
+        }
+    }
+    if (armies.soldiers < 1)
+        throw std::invalid_argument("The value of 'soldiers' (" + std::to_string(armies.soldiers) +
+                                    ") leaves an army without soldiers");
+    m_armies = armies;
+    m_formationNames = std::move(names);
+    m_formationsRedBySize.clear();
+    m_formationsBlue = MakeFormations(ETeamSide::Down, m_armies.soldiers);
+}
+
+int GameAssets::RedSoldiers(int levelNumber) const {
+    const int growth =
+        static_cast<int>(static_cast<float>(std::max(0, levelNumber - 1)) * m_armies.redSoldiersPerLevel);
+    const int cap = std::max(m_armies.soldiers, m_armies.maxRedSoldiers);
+    return std::min(cap, m_armies.soldiers + growth);
+}
+
+const std::vector<engine::Template>& GameAssets::FormationsRed(int levelNumber) {
+    const int soldiers = RedSoldiers(levelNumber);
+    auto found = m_formationsRedBySize.find(soldiers);
+    if (found == m_formationsRedBySize.end())
+        found = m_formationsRedBySize.emplace(soldiers, MakeFormations(ETeamSide::Up, soldiers)).first;
+    return found->second;
+}
+
+// On this field the soldiers march in open order, so that one stone or bolt takes a soldier or two
+// rather than the whole troop.
+std::vector<engine::Template> GameAssets::MakeFormations(ETeamSide side, int soldiers) const {
+    const bool blue = side == ETeamSide::Down;
+    const float gap = TroopFormationShapes::kGap * m_armies.spacing;
+    std::vector<engine::Template> formations;
+    for (const std::string& name : m_formationNames) {
+        auto offsets = TroopFormationShapes::Named(name, soldiers, gap);
+        if (!blue) offsets = TroopFormationShapes::Mirrored(std::move(offsets));
+        const std::string templateName = (blue ? "Blue" : "Red") + name;
+        formations.push_back(Formation(templateName, blue ? troopBlue : troopRed,
+                                       blue ? soldierBlue : soldierRed, data.prefabs.soldiers,
+                                       std::move(offsets)));
+    }
+    return formations;
+}
+
+std::vector<const engine::Template*> GameAssets::Pointers(const std::vector<engine::Template>& templates) {
+    std::vector<const engine::Template*> pointers;
+    for (const auto& t : templates) pointers.push_back(&t);
+    return pointers;
+}
+
+}  // namespace game

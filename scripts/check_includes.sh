@@ -1,50 +1,67 @@
 #!/usr/bin/env bash
 # Fails on any #include "..." that points against the dependency direction of the source folders,
-# printing file:line and the include. ./scripts/check_includes.sh [TREE]   (TREE: the repository root)
+# or into another library's internal headers, printing file:line and the include.
+# ./scripts/check_includes.sh [TREE]   (TREE: the repository root)
 #
-# The direction, lowest first:
-#   engine (its own order below) <- modules (their own order below) <- vocabulary
-#     <- input, units, screens <- battle <- app
-# input, units and screens are one tier: none of them includes another; what they share is in the
-# vocabulary. tests/, bench/, tools/, fuzz/ and examples/ sit above everything and are not checked.
+# The direction is the one the CMake files declare: each library folder's CMakeLists.txt names its
+# target and what it uses (siege_library(<target> ... DEPS <targets...>)); a folder may include
+# itself and everything reachable from what it uses. The compiler sees the same thing through each
+# library's include root, but only for what it compiles: a header no source of its own library
+# includes, and a library folder nested in another one's (modules/analytics/framework inside
+# modules/analytics), are seen by this check alone.
 #
-# The table names what each folder uses directly (the same as its CMake DEPS); a folder may include
-# itself and everything reachable from what it uses. A folder not in the table may not be included
-# from a checked one: a new library folder gets its row here.
+# A header under an internal/ or detail/ folder belongs to its library: only that library's own
+# files include it. (detail/ headers may be included by the library's public headers, internal/
+# ones never; only the latter stay out of the installed packages.)
+#
+# tests/, bench/, tools/, fuzz/ and examples/ sit above everything and are not checked.
 set -euo pipefail
 tree="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
-
-read -r -d '' direction <<'EOF' || true
-engine/platform:
-engine/async: engine/platform
-engine/di: engine/platform
-engine/core: engine/di engine/async engine/platform
-engine/tween: engine/core
-engine/physics: engine/core
-engine/input: engine/core
-engine/render: engine/core
-engine/ui: engine/render engine/input engine/tween engine/audio
-engine/audio: engine/platform
-engine/services: engine/ui engine/physics
-engine/data: engine/core
-modules/analytics/framework: engine/platform engine/async
-modules/user_consent: modules/analytics/framework engine/core
-modules/user_consent/popups: modules/user_consent engine/ui
-modules/game_configuration: modules/analytics/framework engine/core engine/platform
-modules/analytics: modules/analytics/framework modules/user_consent engine/core engine/async
-vocabulary: engine/ui engine/physics engine/audio modules/analytics modules/game_configuration modules/user_consent/popups
-input: vocabulary
-units: vocabulary
-screens: vocabulary
-battle: vocabulary input units screens engine/data
-drivers: battle
-app: drivers battle engine/services
-EOF
-
 cd "$tree"
+
+# Every library folder of the product: a CMakeLists.txt with a siege_library call, outside the
+# folders that sit above everything (and outside build trees and hidden folders).
+mapfile -t cmake_files < <(find . \( -path './build*' -o -path './.*' -o -path ./tests -o -path ./bench \
+  -o -path ./tools -o -path ./fuzz -o -path ./examples \) -prune -o -name CMakeLists.txt -print |
+  sed 's|^\./||' | sort | while read -r file; do grep -q 'siege_library(' "$file" && echo "$file"; done)
+[ ${#cmake_files[@]} -gt 0 ] || exit 0
+
+# "folder: used folders" for every siege_library call, its DEPS mapped from targets to folders
+# (targets from outside the tree, like SDL2::SDL2, drop out).
+direction=$(awk '
+  { sub(/#.*/, ""); text[FILENAME] = text[FILENAME] " " $0 }
+  END {
+    for (file in text) {
+      folder = file; sub(/\/CMakeLists\.txt$/, "", folder)
+      rest = text[file]
+      while ((start = index(rest, "siege_library(")) > 0) {
+        rest = substr(rest, start + length("siege_library("))
+        call = substr(rest, 1, index(rest, ")") - 1)
+        n = split(call, word, /[ \t]+/)
+        target = ""; in_deps = 0; deps = ""
+        for (i = 1; i <= n; i++) {
+          if (word[i] == "") continue
+          if (target == "") { target = word[i]; continue }
+          if (word[i] == "DEPS") { in_deps = 1; continue }
+          if (word[i] == "EXCLUDE") { in_deps = 0; i++; continue }
+          if (in_deps) deps = deps " " word[i]
+        }
+        folder_of[target] = folder
+        uses[folder] = deps
+      }
+    }
+    for (folder in uses) {
+      line = folder ":"
+      n = split(uses[folder], dep, " ")
+      for (i = 1; i <= n; i++) if (dep[i] in folder_of) line = line " " folder_of[dep[i]]
+      print line
+    }
+  }' "${cmake_files[@]}" | sort)
+
+[ -n "$direction" ] || exit 0
 folders=$(printf '%s\n' "$direction" | sed 's/:.*//')
 mapfile -t sources < <(for folder in $folders; do
-  [ -d "$folder" ] && find "$folder" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inl' \)
+  find "$folder" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inl' \)
 done | sort -u)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
@@ -75,7 +92,7 @@ grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
       }
       bad = 0
     }
-    # The longest folder of the table that path lies in; "" when none.
+    # The longest library folder that path lies in; "" when none.
     function folder_of(path,    best, folder) {
       best = ""
       for (folder in known)
@@ -107,15 +124,18 @@ grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
           top = target; sub(/\/[^\/]*$/, "", top)
           if (split(top, part, "/") > 2) top = part[1] "/" part[2]
         }
-        # A source folder outside the table: not reachable from any checked folder.
+        # A source folder that is no library: not reachable from any checked folder.
         if (top != target && system("test -d \"" top "\"") == 0) {
-          printf "%s:%s: #include \"%s\" (%s is not in the dependency table of scripts/check_includes.sh)\n", file, line, include, top
+          printf "%s:%s: #include \"%s\" (%s has no siege_library in a CMakeLists.txt)\n", file, line, include, top
           bad = 1
         }
         next
       }
       if (!((from, to) in allowed)) {
         printf "%s:%s: #include \"%s\" (%s may not include %s)\n", file, line, include, from, to
+        bad = 1
+      } else if (from != to && substr(target, length(to) + 2) ~ /(^|\/)(internal|detail)\//) {
+        printf "%s:%s: #include \"%s\" (an internal header of %s)\n", file, line, include, to
         bad = 1
       }
     }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The include-direction check run on a small fixture tree: it must report exactly the includes that
-# point against the direction (a game folder, a sibling in the same tier, an engine folder, a
-# relative spelling, folders missing from the table) and fail, while those along it pass.
+# The include-direction check run on a small fixture tree, whose CMakeLists.txt files declare the
+# direction: it must report exactly the includes that point against it (a game folder, a sibling
+# in the same tier, an engine folder, a relative spelling, folders that are no library, another
+# library's internal header) and fail, while those along it pass.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-expected='battle/World.h:2: #include "engine/sound/Beep.h" (engine/sound is not in the dependency table of scripts/check_includes.sh)
-battle/World.h:3: #include "extras/Extra.h" (extras is not in the dependency table of scripts/check_includes.sh)
+expected='battle/World.h:2: #include "engine/sound/Beep.h" (engine/sound has no siege_library in a CMakeLists.txt)
+battle/World.h:3: #include "extras/Extra.h" (extras has no siege_library in a CMakeLists.txt)
+battle/World.h:5: #include "units/internal/Stride.h" (an internal header of units)
 engine/core/Timer.h:2: #include "engine/ui/Button.h" (engine/core may not include engine/ui)
 screens/Popup.h:2: #include "units/Castle.h" (screens may not include units)
 units/Castle.h:2: #include "battle/World.h" (units may not include battle)

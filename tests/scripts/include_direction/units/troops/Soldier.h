@@ -1,4 +1,5 @@
 #pragma once
 #include "../Castle.h"
+#include "units/internal/Stride.h"
 #include "vocabulary/Signals.h"
 struct Soldier {};

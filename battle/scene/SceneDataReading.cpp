@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/platform/Resources.h"
+#include "engine/render/ArtLibrary.h"
 
 namespace game {
 
 void DrawingReader::Check(const engine::DataNode& node, const std::string& field, const std::string& name) {
-    if (name.empty() || !engine::Resources::Exists(name + ".svg"))
+    if (name.empty() || !engine::ArtLibrary::Exists(name))
         node.Fail(field, "the name of a drawing under the resources (resources/<name>.svg)");
     if (std::find(m_all.begin(), m_all.end(), name) == m_all.end()) m_all.push_back(name);
 }

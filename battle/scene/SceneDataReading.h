@@ -28,7 +28,8 @@ auto ReadSided(const engine::DataNode& node, std::string_view key, Read read) {
 
 class DrawingReader {
 public:
-    // The drawing named by `key`: DataError unless resources/<name>.svg exists.
+    // The drawing named by `key`: DataError unless the resources hold that drawing
+    // (resources/<name>.svg).
     std::string Read(const engine::DataNode& node, std::string_view key);
     // A list of drawings (frames).
     std::vector<std::string> ReadList(const engine::DataNode& node, std::string_view key);

@@ -22,13 +22,27 @@ bool StaysInside(const std::filesystem::path& relative) {
     return true;
 }
 
+std::filesystem::path FileOf(std::string_view name) {
+    return std::filesystem::path(std::string(name) + ".svg");
+}
+
+bool IsBelowResources(std::string_view name, const std::filesystem::path& relative) {
+    return name.find('\0') == std::string_view::npos && StaysInside(relative);
+}
+
 }  // namespace
+
+bool Exists(std::string_view name) {
+    if (Drawings().contains(name)) return true;
+    const std::filesystem::path relative = FileOf(name);
+    return IsBelowResources(name, relative) && Resources::Exists(SvgDrawing::StoredFile(relative).string());
+}
 
 std::shared_ptr<const SvgDrawing> Get(std::string_view name) {
     auto& drawings = Drawings();
     if (auto found = drawings.find(name); found != drawings.end()) return found->second;
-    const std::filesystem::path relative = std::filesystem::path(std::string(name) + ".svg");
-    if (name.find('\0') != std::string_view::npos || !StaysInside(relative)) {
+    const std::filesystem::path relative = FileOf(name);
+    if (!IsBelowResources(name, relative)) {
         throw ArtLoadError("Cannot load the drawing " + relative.string() +
                            ": not a path below the resources");
     }

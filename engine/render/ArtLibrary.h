@@ -12,6 +12,9 @@ namespace engine::ArtLibrary {
 // The drawing of a name; throws ArtLoadError naming the file when it is missing or broken, and
 // for a name that leaves the resources folder.
 std::shared_ptr<const SvgDrawing> Get(std::string_view name);
+// Whether the resources hold the drawing of a name (without reading it): false for a name that
+// leaves the resources folder.
+bool Exists(std::string_view name);
 // Forgets every drawing (tests that change the resources root).
 void Clear();
 

@@ -32,6 +32,9 @@ public:
     // drawing may take (see SvgWorkBound.h), and for one that cannot be drawn: it is drawn once,
     // small, before it is handed out.
     static std::shared_ptr<const SvgDrawing> Load(const std::filesystem::path& file);
+    // The file Load reads for the drawing `file`: the SVG itself, or in the browser build the raster
+    // made from it at build time.
+    static std::filesystem::path StoredFile(const std::filesystem::path& file);
     ~SvgDrawing();
     SvgDrawing(const SvgDrawing&) = delete;
     SvgDrawing& operator=(const SvgDrawing&) = delete;

@@ -43,6 +43,8 @@ SvgDrawing::SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handl
 
 SvgDrawing::~SvgDrawing() = default;
 
+std::filesystem::path SvgDrawing::StoredFile(const std::filesystem::path& file) { return file; }
+
 std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) Fail(file, "no such file or it cannot be read");

@@ -34,8 +34,12 @@ SvgDrawing::SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handl
 
 SvgDrawing::~SvgDrawing() = default;
 
+std::filesystem::path SvgDrawing::StoredFile(const std::filesystem::path& file) {
+    return file.string() + "@" + std::to_string(kRasterScale) + "x.png";
+}
+
 std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& file) {
-    const std::string rasterPath = file.string() + "@" + std::to_string(kRasterScale) + "x.png";
+    const std::string rasterPath = StoredFile(file).string();
     SDL_Surface* loaded = IMG_Load(rasterPath.c_str());
     if (loaded == nullptr)
         Fail(file, std::string("its raster ") + rasterPath + " cannot be read: " + IMG_GetError());

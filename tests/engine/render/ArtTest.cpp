@@ -97,6 +97,17 @@ TEST_F(ArtTest, AMissingOrBrokenDrawingIsAnErrorNamingTheFile) {
     EXPECT_THROW(SpriteRenderer("Art/Nowhere", {1, 1}), ArtLoadError) << "a sprite loads its art when made";
 }
 
+TEST_F(ArtTest, ADrawingExistsOnlyBelowTheResources) {
+    // The same file reached by leaving the resources folder and coming back in does not count.
+    const std::string roundabout = "../" + m_root.filename().string() + "/Art/Square";
+    const struct {
+        std::string name;
+        bool exists;
+    } cases[] = {{"Art/Square", true}, {"Art/Broken", true}, {"Art/Nowhere", false},
+                 {"Art", false},       {roundabout, false},  {"/etc/passwd", false}};
+    for (const auto& c : cases) EXPECT_EQ(ArtLibrary::Exists(c.name), c.exists) << c.name;
+}
+
 // A few kilobytes of <use> elements, each instancing ten of the level below: ten million
 // rectangles once drawn.
 std::string UseChain(int levels) {

@@ -68,6 +68,21 @@ std::optional<engine::Vec2> ToScreen(engine::Vec2 world) {
 
 const char* OutcomeName(bool victory) { return victory ? "victory" : "defeat"; }
 
+// What ended the level, as the referee named it with the end of the level.
+const char* DecidedBy(const LevelFinishedSignal& finished) {
+    switch (finished.Cause) {
+        case ELevelEndCause::CastleFell:
+            return finished.Won ? "red castle fell" : "blue castle fell";
+        case ELevelEndCause::ArmyBeaten:
+            return finished.Won ? "red army beaten" : "blue army beaten";
+        case ELevelEndCause::TimeRanOut:
+            return "time up";
+        case ELevelEndCause::None:
+            break;
+    }
+    return "decided";
+}
+
 }  // namespace
 
 Autoplayer::Autoplayer(engine::ScriptedInput& input, const IntVariable& levelNumber, std::ostream& out,
@@ -89,8 +104,11 @@ void Autoplayer::FindSceneParts(engine::Scene& scene) {
     m_parts.castleRed = const_cast<CastleComponent*>(FindCastle(scene, ETeamSide::Up));
     // The level's own signal bus: each load of the game scene has a new one.
     auto* bus = scene.Container().TryResolve<engine::di::SignalBus>();
-    if (bus == nullptr || !bus->IsDeclared<WeaponShootSignal>() || !bus->IsDeclared<SoldierDeathSignal>())
+    if (bus == nullptr || !bus->IsDeclared<WeaponShootSignal>() || !bus->IsDeclared<SoldierDeathSignal>() ||
+        !bus->IsDeclared<LevelFinishedSignal>())
         return;
+    m_parts.finished = bus->Connect<LevelFinishedSignal>(
+        [this](const LevelFinishedSignal& finished) { m_level.decidedBy = DecidedBy(finished); });
     m_parts.shots = bus->Connect<WeaponShootSignal>([this](const WeaponShootSignal& shot) {
         const auto* weapon = dynamic_cast<const Weapon*>(shot.Weapon);
         if (weapon != nullptr) ++m_level.shots[SideIndex(shot.TeamSide)][WeaponIndex(weapon->WeaponType())];
@@ -102,18 +120,6 @@ void Autoplayer::FindSceneParts(engine::Scene& scene) {
         const int shooter = 1 - SideIndex(death.Soldier->TeamSide());
         ++m_level.kills[shooter][WeaponIndex(projectile->type)];
     });
-}
-
-// What ended the level: a fallen castle, the level time, or a side without living soldiers.
-std::string Autoplayer::DecidedBy(int blueAlive, int redAlive) const {
-    for (const auto* castle : {m_parts.castleBlue.Get(), m_parts.castleRed.Get()}) {
-        if (castle != nullptr && castle->HasFallen() && castle->Castle() != nullptr)
-            return castle->Castle()->TeamSide() == ETeamSide::Up ? "red castle fell" : "blue castle fell";
-    }
-    if (m_parts.timer && m_parts.timer->RemainingSeconds() <= 0.0f) return "time up";
-    if (redAlive == 0) return "red army beaten";
-    if (blueAlive == 0) return "blue army beaten";
-    return "decided";
 }
 
 engine::FrameLoop::ScopedHook Autoplayer::AttachTo(engine::FrameLoop& loop) {
@@ -150,7 +156,7 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
             m_level.finishedAt = m_now;
             m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
             m_level.redAlive = CountAlive(scene, ETeamSide::Up);
-            m_level.decidedBy = DecidedBy(m_level.blueAlive, m_level.redAlive);
+            if (m_level.decidedBy.empty()) m_level.decidedBy = "decided";
         }
     }
 

@@ -115,10 +115,10 @@ private:
         engine::Ref<CastleComponent> castleRed;
         engine::Connection shots;
         engine::Connection deaths;
+        engine::Connection finished;
     };
 
     void FindSceneParts(engine::Scene& scene);
-    std::string DecidedBy(int blueAlive, int redAlive) const;
     void WriteLevelLog(Screen outcome, double seconds);
 
     Screen Classify() const;

@@ -152,17 +152,17 @@ void GameWorld::OnSoldierDeathSignal(const SoldierDeathSignal& signal) {
     const ETeamSide side = signal.Soldier->TeamSide();
     if (CountLiveSoldiers(side) != 0) return;
     if (side == ETeamSide::Up) {
-        OnVictory();
+        OnVictory(ELevelEndCause::ArmyBeaten);
     } else {
-        OnDefeat();
+        OnDefeat(ELevelEndCause::ArmyBeaten);
     }
 }
 
 void GameWorld::OnTimesUp() {
     if (CountLiveSoldiers(ETeamSide::Down) > CountLiveSoldiers(ETeamSide::Up)) {
-        OnVictory();
+        OnVictory(ELevelEndCause::TimeRanOut);
     } else {
-        OnDefeat();
+        OnDefeat(ELevelEndCause::TimeRanOut);
     }
 }
 
@@ -182,23 +182,28 @@ void GameWorld::RemoveLiveSoldier(ETeamSide teamSide) {
 
 int GameWorld::CountLiveSoldiers(ETeamSide teamSide) const { return m_liveSoldiers[SideIndex(teamSide)]; }
 
-void GameWorld::OnVictory() {
+void GameWorld::OnVictory(ELevelEndCause cause) {
     if (m_levelStatus != ELevelStatus::LevelStarted) return;
     m_levelVariable->SetValue(m_levelVariable->Value() + 1);
     ScheduleEndPopup(UIViewsController::ShowVictoryPopupMethod);
-    FinishLevel();
+    FinishLevel(true, cause);
 }
 
-void GameWorld::OnDefeat() {
+void GameWorld::OnDefeat(ELevelEndCause cause) {
     if (m_levelStatus != ELevelStatus::LevelStarted) return;
     ScheduleEndPopup(UIViewsController::ShowDefeatPopupMethod);
-    FinishLevel();
+    FinishLevel(false, cause);
 }
 
 void GameWorld::ScheduleEndPopup(const char* methodName) {
     m_uiViewsController->Invoke(methodName, m_config->Settings().waitFinishedLevelPopup);
 }
 
-void GameWorld::FinishLevel() { m_signalBus->Fire(LevelFinishedSignal{}); }
+void GameWorld::FinishLevel(bool won, ELevelEndCause cause) {
+    LevelFinishedSignal finished;
+    finished.Won = won;
+    finished.Cause = cause;
+    m_signalBus->Fire(finished);
+}
 
 }  // namespace game

@@ -64,8 +64,8 @@ public:
     int CountTroopFormationsRed() const { return static_cast<int>(m_troopFormationRedTemplates.size()); }
 
     void StartLevel() override;
-    void OnVictory() override;
-    void OnDefeat() override;
+    void OnVictory(ELevelEndCause cause) override;
+    void OnDefeat(ELevelEndCause cause) override;
 
     void AddLiveSoldier(ETeamSide teamSide) override;
     void RemoveLiveSoldier(ETeamSide teamSide) override;
@@ -91,7 +91,7 @@ private:
     void OnLevelFinishedSignal(const LevelFinishedSignal& signal);
     void OnSoldierDeathSignal(const SoldierDeathSignal& signal);
     void OnTimesUp();
-    void FinishLevel();
+    void FinishLevel(bool won, ELevelEndCause cause);
     void ScheduleEndPopup(const char* methodName);
 
     ELevelStatus m_levelStatus = ELevelStatus::Initial;

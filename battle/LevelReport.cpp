@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "battle/GameWorld.h"
-#include "battle/LevelTimer.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "units/CastleComponent.h"
@@ -23,14 +22,12 @@ LevelReport::LevelReport(Authoring authoring) : m_authoring(authoring) {
 }
 
 void LevelReport::Inject(engine::di::Container& container) {
-    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<GameWorld>(),
-              container.Resolve<LevelTimer>());
+    Construct(container.Resolve<engine::di::SignalBus>(), container.Resolve<GameWorld>());
 }
 
-void LevelReport::Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld, LevelTimer& levelTimer) {
+void LevelReport::Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld) {
     m_signalBus = &signalBus;
     m_gameWorld = &gameWorld;
-    m_levelTimer = &levelTimer;
 }
 
 void LevelReport::Awake() { m_levelShown.SetValue(m_authoring.levelVariable->Value()); }
@@ -57,21 +54,11 @@ void LevelReport::OnLevelStarted(const LevelStartedSignal&) {
     m_cause = ECause::None;
 }
 
-void LevelReport::OnLevelFinished(const LevelFinishedSignal&) {
+void LevelReport::OnLevelFinished(const LevelFinishedSignal& signal) {
     m_aliveBlue = LiveSoldiers(ETeamSide::Down);
     m_aliveRed = LiveSoldiers(ETeamSide::Up);
-    // The referee decides in three places; the state it leaves shows which one did.
-    if (CastleFallen(ETeamSide::Up) || CastleFallen(ETeamSide::Down)) {
-        m_cause = ECause::CastleFell;
-        m_won = CastleFallen(ETeamSide::Up);
-    } else if (m_levelTimer->RemainingSeconds() < 1.0f) {
-        // The timer calls time when less than a whole second is left.
-        m_cause = ECause::TimeRanOut;
-        m_won = m_aliveBlue > m_aliveRed;
-    } else {
-        m_cause = ECause::ArmyBeaten;
-        m_won = m_aliveRed == 0;
-    }
+    m_cause = signal.Cause;
+    m_won = signal.Won;
 }
 
 std::string LevelReport::Describe() const {

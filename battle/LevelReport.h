@@ -1,8 +1,8 @@
 #pragma once
 // What the player reads about the level at a glance: the level being played (it changes when the
 // next level starts, not when a victory counts it up), and, once the level ends, what decided it: a
-// castle that fell, an army beaten to the last soldier, or the time running out, with the soldiers
-// each side had left.
+// castle that fell, an army beaten to the last soldier, or the time running out (as the referee
+// named it with the end of the level), with the soldiers each side had left.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -18,11 +18,10 @@ namespace game {
 
 class CastleComponent;
 class GameWorld;
-class LevelTimer;
 
 class LevelReport final : public engine::Behaviour {
 public:
-    enum class ECause { None, CastleFell, ArmyBeaten, TimeRanOut };
+    using ECause = ELevelEndCause;
 
     struct Authoring {
         CastleComponent* castleBlue = nullptr;
@@ -32,7 +31,7 @@ public:
     explicit LevelReport(Authoring authoring);
 
     void Inject(engine::di::Container& container) override;
-    void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld, LevelTimer& levelTimer);
+    void Construct(engine::di::SignalBus& signalBus, GameWorld& gameWorld);
 
     // The level in play (the variable's value when the level loaded or last started), as a variable
     // for the interface's value labels.
@@ -62,7 +61,6 @@ private:
     Authoring m_authoring;
     engine::di::SignalBus* m_signalBus = nullptr;
     GameWorld* m_gameWorld = nullptr;
-    LevelTimer* m_levelTimer = nullptr;
     IntVariable m_levelShown{0};
     ECause m_cause = ECause::None;
     bool m_won = false;

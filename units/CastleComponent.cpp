@@ -33,9 +33,9 @@ void CastleComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (m_animator != nullptr) m_animator->SetBool(IsDestroyed, true);
     engine::Sound::Play(SoundCues::CastleFall);
     if (blue) {
-        m_gameWorld->OnDefeat();
+        m_gameWorld->OnDefeat(ELevelEndCause::CastleFell);
     } else {
-        m_gameWorld->OnVictory();
+        m_gameWorld->OnVictory(ELevelEndCause::CastleFell);
     }
     m_eventOnContact.Invoke();
     // The enemy soldier (or petard man) that brought the castle down dies at its walls, once the

@@ -21,9 +21,10 @@ public:
     virtual int CountTroopFormationsBlue() const = 0;
 
     virtual void StartLevel() = 0;
-    // Each acts only while the level is started, so the first outcome of a level wins.
-    virtual void OnVictory() = 0;
-    virtual void OnDefeat() = 0;
+    // Each acts only while the level is started, so the first outcome of a level wins; the cause is
+    // what decided it, handed on with the end of the level.
+    virtual void OnVictory(ELevelEndCause cause) = 0;
+    virtual void OnDefeat(ELevelEndCause cause) = 0;
 
     // A soldier joins its side's live count while it is alive on an active object and leaves it when
     // it dies, is deactivated or destroyed, so the level knows who is left without searching the scene.

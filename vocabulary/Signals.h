@@ -14,7 +14,10 @@ namespace game {
 
 struct ABaseGameWorldSignal {};
 struct LevelStartedSignal : ABaseGameWorldSignal {};
-struct LevelFinishedSignal : ABaseGameWorldSignal {};
+struct LevelFinishedSignal : ABaseGameWorldSignal {
+    bool Won = false;
+    ELevelEndCause Cause = ELevelEndCause::None;
+};
 
 struct TroopFormationSelectedPopupSignal {
     // Index into GameWorld's list of blue troop-formation templates.

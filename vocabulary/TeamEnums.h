@@ -26,4 +26,13 @@ enum class EIconUnitType : std::int32_t {
     Ship = 5,
 };
 
+// What decided a level: the referee names it at the moment it decides, and the end of the level
+// carries it, so nothing has to guess it afterwards from the state the battle left.
+enum class ELevelEndCause : std::int32_t {
+    None = 0,
+    CastleFell = 1,
+    ArmyBeaten = 2,
+    TimeRanOut = 3,
+};
+
 }  // namespace game

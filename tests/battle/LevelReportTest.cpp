@@ -45,6 +45,7 @@ TEST(LevelReport, NamesWhatDecidedTheLevelWithTheCounts) {
         int blue;
         int red;
         std::string line;
+        float levelTime = 3.0f;
     };
     const Case cases[] = {
         {"the red castle falls",
@@ -69,11 +70,16 @@ TEST(LevelReport, NamesWhatDecidedTheLevelWithTheCounts) {
              b.scene.RunSeconds(3.0);
          },
          Cause::TimeRanOut, false, 1, 1, "Time ran out: 1 soldier against 1."},
+        // The cause is the referee's, not read off the clock: in a level shorter than a second the
+        // clock never counts, and an army beaten there was beaten.
+        {"the blue army is beaten in a half-second level",
+         [](ReportedBattle& b) { b.Kill(ETeamSide::Down, 3); }, Cause::ArmyBeaten, false, 0, 2,
+         "The blue army was beaten, 2 soldiers left standing.", 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BattleSettings settings;
-        settings.levelTime = 3.0f;
+        settings.levelTime = c.levelTime;
         ReportedBattle battle(settings);
         ASSERT_EQ(battle.report->Cause(), Cause::None);
         c.end(battle);

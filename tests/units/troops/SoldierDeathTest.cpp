@@ -117,7 +117,7 @@ TEST(SoldierContact, OutsideTheBattleOrOnATriggerNobodyDies) {
         SCOPED_TRACE(c.name);
         DeathFixture f;
         if (c.start) f.scene.StartLevel();
-        if (c.finish) f.scene.World().OnDefeat();
+        if (c.finish) f.scene.World().OnDefeat(game::ELevelEndCause::ArmyBeaten);
         auto contact = DeathFixture::ContactWith(&f.Other("plain"), "RedProjectile");
         contact.isTrigger = c.trigger;
         auto& soldier = f.First(ETeamSide::Down);

@@ -140,16 +140,30 @@ protected:
 
 TEST_F(BotTest, NothingFiresBeforeTheLevelStarts) {
     Load(BotConfig());
-    scene->RunSeconds(3.0);
+    scene->RunSeconds(WeaponComponent::BotHoldFireSeconds + 1.0);
     EXPECT_TRUE(scene->Shots().empty());
     EXPECT_EQ(red->RoutineCount(), 0u);
+}
+
+TEST_F(BotTest, TheBotHoldsFireUntilThePlayersFirstShot) {
+    Load(BotConfig());
+    scene->StartLevel();
+    scene->RunSeconds(1.0);
+    EXPECT_TRUE(scene->Shots().empty()) << "the player has not shot yet";
+    blue->CallShootRoutine({0, 1});
+    ASSERT_EQ(scene->Shots().size(), 1u);
+    const double reply = RunUntilShots(2, 1.0);
+    EXPECT_NEAR(reply, 0.1, 0.045) << "the bot answers the first shot (seen at the next frame)";
+    ASSERT_EQ(scene->Shots().size(), 2u);
+    ExpectDirection(FlightDirection(scene->Projectiles().back()), engine::Vec2{3, -10}.Normalized());
 }
 
 TEST_F(BotTest, TheBotFiresFirstAtTheBlueTroopThenAtItWhereItIsNow) {
     Load(BotConfig());
     scene->StartLevel();
-    const double first = RunUntilShots(1, 1.0);
-    EXPECT_NEAR(first, 0.1, 0.021);
+    const double first = RunUntilShots(1, 5.0);
+    EXPECT_NEAR(first, WeaponComponent::BotHoldFireSeconds + 0.1, 0.021)
+        << "with no shot of the player's the bot holds fire for a few seconds";
     ASSERT_EQ(scene->Shots().size(), 1u);
     EXPECT_EQ(scene->Shots()[0], &scene->ballista);
     EXPECT_EQ(red->BotTarget(), target) << "the first active troop named Blue";
@@ -175,7 +189,7 @@ TEST_F(BotTest, TheBotFiresFirstAtTheBlueTroopThenAtItWhereItIsNow) {
 TEST_F(BotTest, ABotWithoutABlueTroopFiresOnceAndStops) {
     Load(BotConfig(), false);
     scene->StartLevel();
-    RunUntilShots(1, 1.0);
+    RunUntilShots(1, 5.0);
     ASSERT_EQ(scene->Shots().size(), 1u);
     ExpectDirection(FlightDirection(scene->Projectiles().back()), {0, 1});  // nothing to aim at: straight on
     scene->RunSeconds(4.0);
@@ -187,7 +201,7 @@ TEST_F(BotTest, ABotWithoutABlueTroopFiresOnceAndStops) {
 TEST_F(BotTest, TheBotStillShootsAtTheTroopWhenThePlayerMayAimRedWeapons) {
     Load(BotConfig(true));
     scene->StartLevel();
-    RunUntilShots(1, 1.0);
+    RunUntilShots(1, 5.0);
     ExpectDirection(FlightDirection(scene->Projectiles().back()), engine::Vec2{3, -10}.Normalized());
     target->SetPosition({-4, -5, 0});
     RunUntilShots(2, 2.0);
@@ -200,7 +214,7 @@ TEST_F(BotTest, BlueWeaponsHaveNoBot) {
     scene->Scene().Destroy(red->Owner());
     scene->RunFrames(1);
     scene->StartLevel();
-    scene->RunSeconds(3.0);
+    scene->RunSeconds(WeaponComponent::BotHoldFireSeconds + 1.0);
     EXPECT_TRUE(scene->Shots().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/input/InputState.h"
@@ -71,13 +72,17 @@ void WeaponComponent::Construct(engine::di::SignalBus& signalBus, Config& config
 
 void WeaponComponent::Start() {
     m_signalBus->Subscribe(this, &WeaponComponent::OnLevelStartedSignal);
+    m_signalBus->Subscribe(this, &WeaponComponent::OnWeaponShootSignal);
     m_subscribed = true;
     SetActiveVisualDamage(false);
     m_wasTouched = false;
 }
 
 void WeaponComponent::OnDestroy() {
-    if (m_subscribed) m_signalBus->Unsubscribe(this, &WeaponComponent::OnLevelStartedSignal);
+    if (m_subscribed) {
+        m_signalBus->Unsubscribe(this, &WeaponComponent::OnLevelStartedSignal);
+        m_signalBus->Unsubscribe(this, &WeaponComponent::OnWeaponShootSignal);
+    }
     m_subscribed = false;
 }
 
@@ -198,6 +203,10 @@ void WeaponComponent::OnLevelStartedSignal(const LevelStartedSignal&) {
     if (m_teamSide == ETeamSide::Up && IsActiveAndEnabled()) StartRoutine(StartWorkingAI());
 }
 
+void WeaponComponent::OnWeaponShootSignal(const WeaponShootSignal& signal) {
+    if (signal.TeamSide == ETeamSide::Down) m_playerHasShot = true;
+}
+
 engine::SceneObject* WeaponComponent::FindBotTarget() const {
     // The first troop on an active object whose name holds the blue side's colour.
     for (TroopComponent* troop : GetScene().FindAll<TroopComponent>()) {
@@ -214,6 +223,10 @@ engine::Vec2 WeaponComponent::DirectionToBotTarget() const {
 
 engine::Routine WeaponComponent::StartWorkingAI() {
     m_troopTransform = FindBotTarget();
+    // A newcomer first finds out what the weapons do before any shot comes back at them.
+    const double holdUntil = engine::Time::Current().GameTime() + BotHoldFireSeconds;
+    co_await engine::WaitUntil(
+        [this, holdUntil] { return m_playerHasShot || engine::Time::Current().GameTime() >= holdUntil; });
     const auto& record = *m_weaponConfig;
     m_size = engine::Random::Range(record.radiusMin, std::max(record.radiusMin, 0.75f * record.radiusMax));
     // The first shot goes at the target like every later one (straight along +y it flew away from

@@ -3,7 +3,8 @@
 // within the grab radius, pull back away from the enemy and release; the projectile flies the
 // opposite way, as far as the pull was long within the weapon's range. While aiming, the arrow shows
 // direction and pull, and a catapult's marker shows where the stone will land. A red weapon is run
-// by the bot from the start of the battle: it fires at a blue troop every reload time.
+// by the bot: it holds fire until the player's first shot (or a few seconds into the battle), then
+// fires at a blue troop every reload time.
 //
 // Per weapon: idle -> grabbed (press in range) -> aiming (held) -> fired (release) -> idle. With the
 // weapon's autoShoot a blue weapon keeps firing in its last direction until the next release or the
@@ -36,6 +37,8 @@ public:
     static const std::int32_t OnClickTriggerId;
     static const std::int32_t OnReleaseTriggerId;
     static constexpr float BotFirstShotDelaySeconds = 0.1f;
+    // How long the bot holds fire at the start of a battle when the player does not shoot first.
+    static constexpr float BotHoldFireSeconds = 3.0f;
     static constexpr const char* BotTargetNameFragment = "Blue";
 
     // What the scene or template sets on the weapon.
@@ -83,6 +86,7 @@ public:
     void CallShootRoutine(engine::Vec2 direction);
 
     void OnLevelStartedSignal(const LevelStartedSignal& signal);
+    void OnWeaponShootSignal(const WeaponShootSignal& signal);
 
     void Start() override;
     void Update() override;
@@ -119,6 +123,7 @@ private:
     engine::RoutineHandle m_shootRoutine;
     const game::Projectile* m_projectile = nullptr;
     engine::Ref<engine::SceneObject> m_troopTransform;
+    bool m_playerHasShot = false;
     bool m_subscribed = false;
 };
 

@@ -205,5 +205,21 @@ TEST_F(ProjectileFlightTest, ACatapultStoneFliesOverWhatLiesOnItsWayAndHitsWhere
     EXPECT_FALSE(stone.object);
 }
 
+TEST_F(ProjectileFlightTest, ALandedStoneRestsOnItsLandingPointAndHitsNothingBeyond) {
+    // The armed collider (radius 1) reaches x = 9 from the landing point at 8; this box begins at 9.25.
+    auto& beyond = *Obstacle(scene, "Beyond", {9.5f, 0}, "Red").GetBehaviour<ContactCounter>();
+    Launched stone = Launch(scene, scene.stone, 8.0f, {0, 0}, 0.5f);
+    Count(stone);
+    for (int frame = 0; frame < 200 && stone.landings == 0; ++frame) scene.RunFrames(1);
+    ASSERT_EQ(stone.landings, 1);
+    EXPECT_NEAR(stone.object->Position().x, 8.0f, 1e-3f) << "on the landing point, not a frame past it";
+    scene.RunSeconds(0.4);
+
+    ASSERT_TRUE(stone.object) << "still lingering on its landing point";
+    EXPECT_NEAR(stone.object->Position().x, 8.0f, 1e-3f);
+    EXPECT_NEAR(stone.object->Position().y, 0.0f, 1e-3f);
+    EXPECT_EQ(beyond.contacts, 0);
+}
+
 }  // namespace
 }  // namespace game::testing

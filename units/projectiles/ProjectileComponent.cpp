@@ -21,6 +21,11 @@ void ProjectileComponent::SetColliderRadiusDamage(float damageRadius) {
     m_colliderObj->SetLocalScale({damageRadius, damageRadius, 1.0f});
 }
 
+engine::Vec2 ProjectileComponent::LandingPoint() const {
+    const engine::Vec2 flown = Owner().Position().XY() - m_startPos;
+    return m_startPos + flown.Normalized() * m_distance;
+}
+
 void ProjectileComponent::OnDestroyEvent() { m_eventOnDestroy.Invoke(); }
 
 void ProjectileComponent::Start() {

@@ -43,6 +43,8 @@ public:
     float CurrentDistance() const { return m_currDistance; }
     float Ratio() const { return m_ratio; }
     bool WasDestroyed() const { return m_wasDestroyed; }
+    // Where the flight ends: Distance from the launch point along the way it has flown.
+    engine::Vec2 LandingPoint() const;
 
     void Start() override;
     void Update() override;

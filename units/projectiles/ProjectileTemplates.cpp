@@ -54,6 +54,15 @@ ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& sett
                     effects->Emit(burst, root.Position());
             });
         }
+        // A landed projectile rests on its landing point (the frame that saw it land may have carried
+        // it a little past): flying on while it lingers, it would hit beyond the marker that showed
+        // the player where it comes down.
+        projectile.EventOnDestroy().AddListener([&root, &body, &projectile] {
+            if (!projectile.WasDestroyed()) return;
+            body.SetVelocity({0.0f, 0.0f});
+            const engine::Vec2 landing = projectile.LandingPoint();
+            root.SetPosition({landing.x, landing.y, root.Position().z});
+        });
         if (!settings.removeOnEnd) return;
         engine::Ref<engine::SceneObject> self(&root);
         const float linger = settings.landingLingerSeconds;

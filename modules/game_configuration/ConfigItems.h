@@ -1,7 +1,8 @@
 #pragma once
 // The item classes of the configuration tabs. Each lists its fields once (VisitFields, in field
 // order, each number with its range); the same list reads the JSON form and fills the item's
-// dictionary.
+// dictionary. Fields that bound each other (a least and a most) are listed in pairs too
+// (VisitBounds), so a text whose least lies above its most is refused where it is read.
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
         visit("canControlRedWeapons", s.canControlRedWeapons);
         visit("waitFinishedLevelPopup", s.waitFinishedLevelPopup, Ranges::Seconds);
     }
+    template <typename Self, typename Visit>
+    static void VisitBounds(Self& s, Visit&& visit) {
+        visit("obstaclesMin", s.obstaclesMin, "obstaclesMax", s.obstaclesMax);
+    }
 
 protected:
     void OnAfterDeserialize() override { FillDict(*this); }
@@ -67,6 +72,10 @@ public:
         visit("autoShoot", s.autoShoot);
         visit("force", s.force, Ranges::Force);
     }
+    template <typename Self, typename Visit>
+    static void VisitBounds(Self& s, Visit&& visit) {
+        visit("radiusMin", s.radiusMin, "radiusMax", s.radiusMax);
+    }
 
 protected:
     void OnAfterDeserialize() override { FillDict(*this); }
@@ -92,6 +101,9 @@ public:
         visit("redSoldiersPerLevel", s.redSoldiersPerLevel, Ranges::Soldiers);
         visit("maxRedSoldiers", s.maxRedSoldiers, Ranges::Soldiers);
     }
+    // The cap on the red army never lowers it below `soldiers`, so the two need not be ordered.
+    template <typename Self, typename Visit>
+    static void VisitBounds(Self&, Visit&&) {}
 
 protected:
     void OnAfterDeserialize() override { FillDict(*this); }
@@ -115,6 +127,8 @@ public:
         visit("variant", s.variant);
         visit("weight", s.weight, Ranges::Weight);
     }
+    template <typename Self, typename Visit>
+    static void VisitBounds(Self&, Visit&&) {}
 
 protected:
     void OnAfterDeserialize() override { FillDict(*this); }

@@ -1,8 +1,8 @@
 // The JSON form of a configuration text: one object with "variant" (string), "settings", "weapons"
 // and "armies" (arrays of item objects). Item keys are the field names, case-sensitive; missing keys
 // keep the field's initial value, a missing or null array is an empty tab and a null text is "". A
-// value of the wrong kind for its field, or a number outside the field's range (FieldRange.h), is a
-// format error.
+// value of the wrong kind for its field, a number outside the field's range (FieldRange.h), or a
+// least above its most (a bound pair of an item), is a format error.
 // Keys the records do not know are kept in the item's dictionary, typed as written (a whole number
 // that fits is a 32-bit integer, any other number a 32-bit float, true/false a bool, a string a
 // text); other arrays of item objects are kept as untyped tabs. A studio's own fields are found that
@@ -98,6 +98,24 @@ private:
         throw ConfigFormatError("The value of '" + std::string(key) + "' is not " + std::string(wanted));
     }
 
+    // "The value of 'radiusMin' (6) is above the value of 'radiusMax' (5) in the item 'catapult'".
+    template <typename Number>
+    [[noreturn]] static void RefuseBounds(const Json& object, const std::string& id, const char* lowKey,
+                                          Number low, const char* highKey, Number high) {
+        std::string message = "The value of '" + std::string(lowKey) + "' (" +
+                              ValueText(object, lowKey, low) + ") is above the value of '" +
+                              std::string(highKey) + "' (" + ValueText(object, highKey, high) + ")";
+        if (!id.empty()) message += " in the item '" + id + "'";
+        throw ConfigFormatError(message);
+    }
+
+    // The value as the text wrote it, or the field's initial value where the text left it out.
+    template <typename Number>
+    static std::string ValueText(const Json& object, const char* key, Number value) {
+        const auto found = object.find(key);
+        return found != object.end() ? found->dump() : Json(value).dump();
+    }
+
     static void ReadText(const Json& object, const char* key, std::string& out) {
         const auto found = object.find(key);
         if (found == object.end()) return;
@@ -189,6 +207,10 @@ private:
             Item::VisitFields(item, [&](const char* field, auto& value, const auto&... range) {
                 ReadField(object, field, value, range...);
             });
+            Item::VisitBounds(
+                item, [&](const char* lowKey, const auto& low, const char* highKey, const auto& high) {
+                    if (low > high) RefuseBounds(object, item.id, lowKey, low, highKey, high);
+                });
             AfterRead(item, object);
             items.push_back(std::move(item));
         }

@@ -153,6 +153,37 @@ TEST_F(ConfigDataTest, NumbersOutsideTheirFieldsRangeAreRefused) {
     EXPECT_EQ(edges->Settings()->obstaclesMax, 3);
 }
 
+// A least above its most is refused with both fields named: a weapon's aim would clamp into an
+// empty range, and the obstacle draw would take a range that runs backwards.
+TEST_F(ConfigDataTest, FieldsThatBoundEachOtherAreCheckedTogether) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"settings":[{"id":"s","obstaclesMin":5,"obstaclesMax":2}]})",
+         "The value of 'obstaclesMin' (5) is above the value of 'obstaclesMax' (2) in the item 's'"},
+        {R"({"weapons":[{"id":"catapult","radiusMin":6.5,"radiusMax":5}]})",
+         "The value of 'radiusMin' (6.5) is above the value of 'radiusMax' (5) in the item 'catapult'"},
+        {R"({"weapons":[{"radiusMin":1}]})",
+         "The value of 'radiusMin' (1) is above the value of 'radiusMax' (0.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Config::ReadConfig(c.text, false);
+            ADD_FAILURE() << "read without complaint";
+        } catch (const ConfigFormatError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.message), std::string::npos) << refused.what();
+        }
+    }
+    // Equal bounds are a range of one value.
+    auto equal = Config::ReadConfig(
+        R"({"settings":[{"obstaclesMin":3,"obstaclesMax":3}],"weapons":[{"radiusMin":2,"radiusMax":2}]})",
+        false);
+    ASSERT_NE(equal, nullptr);
+    EXPECT_EQ(equal->Settings()->obstaclesMin, 3);
+}
+
 class ConfigHolderTest : public ConfigTest {
 protected:
     Config& AddHolder(const std::string& path) {

@@ -26,7 +26,7 @@ inline constexpr const char* kTwoOfEach = R"({
   ],
   "weapons": [
     {"id": "w", "name": "first", "radiusMin": 1, "radiusMax": 5, "force": 7},
-    {"id": "w", "name": "second", "radiusMin": 2}
+    {"id": "w", "name": "second", "radiusMin": 2, "radiusMax": 4}
   ]
 })";
 

@@ -18,6 +18,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Worker.h"
+#include "modules/analytics/AmplitudeHttpClient.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
@@ -39,61 +40,6 @@ std::mutex& FileMutex() {
 std::filesystem::path& DirectorySetting() {
     static std::filesystem::path directory;
     return directory;
-}
-
-template <typename T>
-void AppendNumber(std::string& out, T value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
-
-// The shortest text that reads back as the same number, always with a fraction or an exponent so
-// that it reads back as a floating-point number; JSON has no infinities or NaN: those are null.
-template <typename T>
-void AppendFloat(std::string& out, T value) {
-    if (!std::isfinite(value)) {
-        out.append("null");
-        return;
-    }
-    const std::size_t before = out.size();
-    AppendNumber(out, value);
-    if (out.find_first_of(".e", before) == std::string::npos) out.append(".0");
-}
-
-void AppendValue(std::string& out, const ParameterValue& value) {
-    std::visit(
-        [&out](const auto& content) {
-            using T = std::decay_t<decltype(content)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                out.append("null");
-            else if constexpr (std::is_same_v<T, std::string>)
-                JsonText::AppendString(out, content);
-            else if constexpr (std::is_same_v<T, bool>)
-                out.append(content ? "true" : "false");
-            else if constexpr (std::is_floating_point_v<T>)
-                AppendFloat(out, content);
-            else
-                AppendNumber(out, content);
-        },
-        value);
-}
-
-// The map as a JSON object, in the map's order.
-void AppendMap(std::string& out, const ParameterMap& map) {
-    out.push_back('{');
-    bool first = true;
-    for (const auto& [name, value] : map) {
-        const char separator = first ? '\0' : ',';
-        first = false;
-        if (!JsonPlainText::TryAppendKey(out, separator, name)) {
-            if (separator != '\0') out.push_back(separator);
-            JsonText::AppendString(out, name);
-            out.push_back(':');
-        }
-        AppendValue(out, value);
-    }
-    out.push_back('}');
 }
 
 // One JSON object per line, written straight into a reused buffer: an event makes three lines, and
@@ -119,12 +65,12 @@ public:
     Line& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
     Line& Integer(std::string_view key, std::int64_t value) {
         Key(key);
-        AppendNumber(m_text, value);
+        m_text.append(std::to_string(value));
         return *this;
     }
     Line& Number(std::string_view key, double value) {
         Key(key);
-        AppendFloat(m_text, value);
+        JsonText::AppendValue(m_text, value);
         return *this;
     }
     Line& OptionalNumber(std::string_view key, const std::optional<double>& value) {
@@ -134,7 +80,7 @@ public:
     Line& Map(std::string_view key, const ParameterMap* map) {
         if (!map) return Raw(key, "null");
         Key(key);
-        AppendMap(m_text, *map);
+        JsonText::AppendMap(m_text, *map);
         return *this;
     }
     // A value already in JSON form.
@@ -270,6 +216,39 @@ void Record(const char* service, const char* call) {
 
 Json OptionalJson(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
+// The analytics settings as a JSON object, for the desktop clients' own fields; none when there
+// are none or they cannot be read (logged).
+std::optional<Json> SettingsObject() {
+    const auto text = engine::Resources::LoadText(AnalyticsModuleSettings::RESOURCE_PATH);
+    if (!text) return std::nullopt;
+    if (JsonNesting::TooDeep(*text)) {
+        AnalyticsDebug::LogError("Analytics/Settings: " + JsonNesting::TooDeepMessage() + ".");
+        return std::nullopt;
+    }
+    Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object()) return std::nullopt;
+    return root;
+}
+
+struct SenderSetting {
+    std::optional<std::string> server;  // none: the settings decide
+    AmplitudeSenderOptions options;
+};
+
+SenderSetting& SenderSettings() {
+    static SenderSetting setting;
+    return setting;
+}
+
+// The server of this run: the host's, else the settings' "amplitudeServerUrl"; empty: none.
+std::string ConfiguredServer() {
+    if (SenderSettings().server) return *SenderSettings().server;
+    const auto settings = SettingsObject();
+    if (!settings) return {};
+    const auto it = settings->find("amplitudeServerUrl");
+    return it != settings->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // The calls made once or rarely, with their details as a JSON object.
 void Record(const char* service, const char* call, const Json& details) {
     Line line(service, call);
@@ -280,38 +259,66 @@ void Record(const char* service, const char* call, const Json& details) {
 
 class DesktopAmplitudeClient final : public IAmplitudeClient {
 public:
-    void SetLogging(bool enabled) override { Record("Amplitude", "SetLogging", {{"enabled", enabled}}); }
+    void SetLogging(bool enabled) override {
+        m_logging = enabled;
+        Record("Amplitude", "SetLogging", {{"enabled", enabled}});
+    }
+    // With a server for this run, the events go there (AmplitudeHttpClient) instead of into the
+    // log; the log still shows the client's set-up.
     void Init(const std::string& apiKey) override {
-        Record("Amplitude", "Init", {{"apiKeySet", !apiKey.empty()}});
+        m_http.reset();
+        const std::string server = ConfiguredServer();
+        const auto endpoint = server.empty() ? std::nullopt : AmplitudeEndpointFor(server);
+        Json details = {{"apiKeySet", !apiKey.empty()}};
+        if (endpoint) details["server"] = *endpoint;
+        Record("Amplitude", "Init", details);
+        if (!endpoint) return;
+        m_http = std::make_unique<AmplitudeHttpClient>(*endpoint, SenderSettings().options);
+        m_http->SetLogging(m_logging);
+        m_http->Init(apiKey);
     }
     void SetUserId(const std::string& userId) override {
         Record("Amplitude", "SetUserId", {{"userId", userId}});
+        if (m_http) m_http->SetUserId(userId);
     }
     void SetTrackingOptions(const std::map<std::string, bool>& options) override {
         Json object = Json::object();
         for (const auto& [key, value] : options) object[key] = value;
         Record("Amplitude", "SetTrackingOptions", {{"options", object}});
+        if (m_http) m_http->SetTrackingOptions(options);
     }
     // The adapter clears and sets the user properties just before each event.
     void ClearUserProperties() override {
+        if (m_http) return m_http->ClearUserProperties();
         Line line("Amplitude", "ClearUserProperties");
         Record(line, Flush::WithTheNextLine);
     }
     void SetUserProperties(const ParameterMap& properties) override {
+        if (m_http) return m_http->SetUserProperties(properties);
         std::lock_guard lock(m_propertiesMutex);
         Line line("Amplitude", "SetUserProperties");
         Record(line.Raw("properties", PropertiesJson(properties)), Flush::WithTheNextLine);
     }
     void LogEvent(const std::string& eventName, const ParameterMap* eventData,
                   const std::string& insertId) override {
+        if (m_http) return m_http->LogEvent(eventName, eventData, insertId);
         Line line("Amplitude", "LogEvent");
         Record(line.Text("eventName", eventName).Text("insertId", insertId).Map("eventData", eventData));
     }
-    void UploadEvents() override { Record("Amplitude", "UploadEvents"); }
+    void UploadEvents() override {
+        Record("Amplitude", "UploadEvents");
+        if (m_http) m_http->UploadEvents();
+    }
     void LogRevenue(const std::string& productId, std::int32_t quantity, double price) override {
+        if (m_http) return m_http->LogRevenue(productId, quantity, price);
         Record("Amplitude", "LogRevenue",
                {{"productId", productId}, {"quantity", quantity}, {"price", price}});
     }
+    void DropPendingEvents() override {
+        if (m_http) m_http->DropPendingEvents();
+    }
+    AmplitudeHttpClient* Http() { return m_http.get(); }
+    void StopSending() { m_http.reset(); }
 
 private:
     // Every event sets the user properties again, mostly the same as for the event before: their
@@ -320,7 +327,7 @@ private:
         if (!m_propertiesJsonValid || properties != m_propertiesWritten) {
             m_propertiesWritten = properties;
             m_propertiesJson.clear();
-            AppendMap(m_propertiesJson, properties);
+            JsonText::AppendMap(m_propertiesJson, properties);
             m_propertiesJsonValid = true;
         }
         return m_propertiesJson;
@@ -330,6 +337,9 @@ private:
     ParameterMap m_propertiesWritten;
     std::string m_propertiesJson;
     bool m_propertiesJsonValid = false;
+    bool m_logging = false;
+    // Main thread only, as the module's Amplitude calls are.
+    std::unique_ptr<AmplitudeHttpClient> m_http;
 };
 
 class DesktopFirebaseClient final : public IFirebaseClient {
@@ -435,16 +445,10 @@ public:
 
 private:
     static std::optional<AdjustAttribution> ConfiguredAttribution() {
-        const auto text = engine::Resources::LoadText(AnalyticsModuleSettings::RESOURCE_PATH);
-        if (!text) return std::nullopt;
-        if (JsonNesting::TooDeep(*text)) {
-            AnalyticsDebug::LogError("Analytics/Settings: " + JsonNesting::TooDeepMessage() + ".");
-            return std::nullopt;
-        }
-        const Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-        if (!root.is_object()) return std::nullopt;
-        auto it = root.find("desktopAttribution");
-        if (it == root.end() || it->is_null()) return std::nullopt;
+        const auto root = SettingsObject();
+        if (!root) return std::nullopt;
+        auto it = root->find("desktopAttribution");
+        if (it == root->end() || it->is_null()) return std::nullopt;
         auto attribution = AdjustAttribution::FromJson(it->dump());
         if (!attribution)
             AnalyticsDebug::LogError("Analytics/Settings: desktopAttribution is not an attribution.");
@@ -481,6 +485,7 @@ public:
 template <typename Interface, typename Desktop>
 struct Slot {
     Interface& Get() { return m_installed ? *m_installed : m_desktop; }
+    Desktop& DesktopClient() { return m_desktop; }
     void Set(Interface* client) { m_installed = client; }
 
 private:
@@ -506,6 +511,16 @@ Slot<IFacebookClient, DesktopFacebookClient>& FacebookSlot() {
 }
 
 }  // namespace
+
+void SetAnalyticsServer(std::optional<std::string> address) { SenderSettings().server = std::move(address); }
+
+std::optional<std::string> AnalyticsServer() { return SenderSettings().server; }
+
+void SetDesktopSenderOptions(const AmplitudeSenderOptions& options) { SenderSettings().options = options; }
+
+AmplitudeHttpClient* DesktopAmplitudeSender() { return AmplitudeSlot().DesktopClient().Http(); }
+
+void StopSendingAnalytics() { AmplitudeSlot().DesktopClient().StopSending(); }
 
 void SetDataDirectory(const std::filesystem::path& directory) {
     std::lock_guard lock(FileMutex());

@@ -1,6 +1,10 @@
 #include "modules/analytics/JsonText.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 #include "modules/analytics/framework/JsonPlainText.h"
 
@@ -98,6 +102,64 @@ void AppendString(std::string& out, std::string_view text) {
         ++i;
     }
     out.push_back('"');
+}
+
+namespace {
+
+template <typename T>
+void AppendNumber(std::string& out, T value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// The shortest text that reads back as the same number, always with a fraction or an exponent so
+// that it reads back as a floating-point number.
+template <typename T>
+void AppendFloat(std::string& out, T value) {
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    const std::size_t before = out.size();
+    AppendNumber(out, value);
+    if (out.find_first_of(".e", before) == std::string::npos) out.append(".0");
+}
+
+}  // namespace
+
+void AppendValue(std::string& out, const ParameterValue& value) {
+    std::visit(
+        [&out](const auto& content) {
+            using T = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                out.append("null");
+            else if constexpr (std::is_same_v<T, std::string>)
+                AppendString(out, content);
+            else if constexpr (std::is_same_v<T, bool>)
+                out.append(content ? "true" : "false");
+            else if constexpr (std::is_floating_point_v<T>)
+                AppendFloat(out, content);
+            else
+                AppendNumber(out, content);
+        },
+        value);
+}
+
+void AppendMap(std::string& out, const ParameterMap& map) {
+    out.push_back('{');
+    bool first = true;
+    for (const auto& [name, value] : map) {
+        const char separator = first ? '\0' : ',';
+        first = false;
+        if (!JsonPlainText::TryAppendKey(out, separator, name)) {
+            if (separator != '\0') out.push_back(separator);
+            AppendString(out, name);
+            out.push_back(':');
+        }
+        AppendValue(out, value);
+    }
+    out.push_back('}');
 }
 
 }  // namespace MirelModules::Analytics::JsonText

@@ -1,7 +1,8 @@
 #pragma once
 // The client libraries of the analytics services, as the adapters use them. The app may install
 // real clients; until then the desktop clients (DesktopServiceClients.h) answer, which append every
-// call as one JSON line to analytics.jsonl in the data directory.
+// call as one JSON line to analytics.jsonl in the data directory, or, with an analytics server set,
+// send Amplitude events there (AmplitudeHttpClient.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,9 @@ public:
                           const std::string& insertId) = 0;
     virtual void UploadEvents() = 0;
     virtual void LogRevenue(const std::string& productId, std::int32_t quantity, double price) = 0;
+    // Forgets what the client holds and has not delivered, stored events too (the player opted
+    // out). A client that holds nothing does nothing.
+    virtual void DropPendingEvents() {}
 };
 
 struct FirebaseParameter {

@@ -156,6 +156,7 @@ std::shared_ptr<AnalyticsModuleSettings> AnalyticsModuleSettings::FromJson(std::
     read.Read("maxWaitForInstallParameters", s.maxWaitForInstallParameters);
     read.Read("simulateDelayForInstallParameters", s.simulateDelayForInstallParameters);
     read.ReadAttribution("desktopAttribution", s.desktopAttribution);
+    read.Read("amplitudeServerUrl", s.amplitudeServerUrl);
     read.ReadTrackers("trackers", s.trackers);
     return settings;
 }

@@ -61,6 +61,9 @@ public:
     // Desktop builds only: the attribution the local attribution client reports, as the JSON
     // object text of its fields; none reports no attribution.
     std::optional<std::string> desktopAttribution;
+    // Desktop and web builds only: where the Amplitude client sends its events (the service's HTTP
+    // API, or a collector); empty sends nothing and writes analytics.jsonl.
+    std::string amplitudeServerUrl;
 
     // This is the Android build: the iOS fields are kept but not read.
     bool IsFirebaseEnabled() const { return enableFirebaseAndroid; }

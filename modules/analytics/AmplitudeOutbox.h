@@ -1,0 +1,76 @@
+#pragma once
+// The events the Amplitude sender has not had accepted yet, oldest first, kept in the preferences
+// store so that a restart resumes them. Each event is one line of JSON in the service's form.
+//
+// The lines are stored in segments of SEGMENT_EVENTS under keys of their own ("<PREFS_KEY>_<n>"),
+// so that adding an event or removing a sent batch rewrites one segment, never the whole backlog:
+// a long backlog costs no more a frame than a short one. Only the oldest segment (where batches are
+// taken) and the newest (where events join) are held in memory. Every segment is written on its own
+// and fully (the store commits each write), so a kill between writes leaves whole segments; the
+// key PREFS_KEY only remembers where to start looking, and loading checks it against what is there.
+//
+// Writes are collected and made by Persist(), which the sender calls once a frame.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace MirelModules::Analytics {
+
+class AmplitudeOutbox {
+public:
+    static constexpr const char* PREFS_KEY = "Analytics_Amplitude_Outbox";
+    static constexpr std::size_t SEGMENT_EVENTS = 100;
+
+    // maxEvents: beyond it the oldest events are dropped (counted and logged).
+    explicit AmplitudeOutbox(std::size_t maxEvents);
+
+    // Takes up what an earlier run left in the store (the current engine::Preferences()).
+    void Load();
+    // Writes what changed since the last call.
+    void Persist();
+
+    std::size_t Count() const { return m_count; }
+    void Append(std::string line);
+    // The oldest events (those of the oldest segment; empty only when the outbox is empty).
+    const std::vector<std::string>& Oldest();
+    // Removes the first `count` of Oldest().
+    void RemoveOldest(std::size_t count);
+    // Removes these positions of Oldest() (ascending, each below its size).
+    void RemoveAt(const std::vector<std::size_t>& positions);
+    // Forgets every event, in the store too.
+    void Clear();
+
+    // Events dropped because the outbox was full, over this run. The sender compares it before and
+    // after a batch: drops shift the positions of the events it sent.
+    std::uint64_t DroppedOldest() const { return m_droppedOldest; }
+
+private:
+    struct Segment {
+        std::vector<std::string> lines;
+        bool dirty = false;
+    };
+
+    static std::string SegmentKey(std::uint64_t number);
+    Segment& Loaded(std::uint64_t number);
+    void AdvanceOverEmptyOldest();
+    void DropOldest();
+    void Forget(std::uint64_t number);
+
+    std::size_t m_maxEvents;
+    std::uint64_t m_head = 0;  // the oldest segment
+    std::uint64_t m_tail = 0;  // the newest: events join here
+    std::size_t m_count = 0;
+    std::map<std::uint64_t, Segment> m_loaded;
+    // Emptied segments whose keys go at the next Persist.
+    std::vector<std::uint64_t> m_deleted;
+    std::string m_writtenPlace;  // what PREFS_KEY holds
+    // Segments counted as full at load and not read since: [from, to).
+    std::uint64_t m_assumedFullFrom = 0;
+    std::uint64_t m_assumedFullTo = 0;
+    std::uint64_t m_droppedOldest = 0;
+    bool m_dropReported = false;
+};
+
+}  // namespace MirelModules::Analytics

@@ -120,6 +120,7 @@ struct Declared {
     std::string levelLog;
     std::string variant;
     std::string configServer;
+    std::string analyticsServer;
     std::string recordFile;
     std::string replayFile;
     CLI::Option* headless = nullptr;
@@ -133,6 +134,7 @@ struct Declared {
     CLI::Option* variantOption = nullptr;
     CLI::Option* showConsentOption = nullptr;
     CLI::Option* configServerOption = nullptr;
+    CLI::Option* analyticsServerOption = nullptr;
     CLI::Option* record = nullptr;
     CLI::Option* replay = nullptr;
 };
@@ -201,6 +203,16 @@ void DeclareContentOptions(Declared& d, AppOptions& o) {
                                               : "an http:// or https:// address without a query";
                                })
                                ->type_name("URL");
+    d.analyticsServerOption =
+        cli.add_option("--analytics-server", d.analyticsServer,
+                       "Send analytics events to this server instead of writing analytics.jsonl, e.g. "
+                       "http://127.0.0.1:8124 (mirel-analytics collect)")
+            ->check([](const std::string& url) -> std::string {
+                const bool plain = url.find_first_of("# \t\r\n") == std::string::npos;
+                return plain && engine::WebAddress::Parse(url) ? std::string()
+                                                               : "an http:// or https:// address";
+            })
+            ->type_name("URL");
     cli.add_flag("--mute", o.mute, "No sound (headless runs never play any)");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log message on the terminal, not only warnings and errors");
@@ -241,6 +253,7 @@ std::optional<std::string> TakeTexts(const Declared& d, AppOptions& o) {
     if (*d.screenshotOption) o.screenshotFile = d.screenshot;
     if (*d.dataDirOption) o.dataDir = d.dataDir;
     if (*d.configServerOption) o.configServer = d.configServer;
+    if (*d.analyticsServerOption) o.analyticsServer = d.analyticsServer;
     if (*d.record) o.recordFile = d.recordFile;
     if (*d.replay) {
         o.replayFile = d.replayFile;

@@ -35,6 +35,9 @@ struct AppOptions {
     std::optional<std::string> showConsent;
     // The base address of a configuration service for this run (ending in /configuration-feeder).
     std::optional<std::string> configServer;
+    // Where analytics events are sent this run (a collector or the service), instead of being
+    // written to analytics.jsonl.
+    std::optional<std::string> analyticsServer;
     // No sound output even in a window.
     bool mute = false;
     // The terminal shows every log message, not only warnings and errors.

@@ -35,6 +35,7 @@
 #include "engine/platform/Notification.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/services/EngineServices.h"
+#include "modules/analytics/DesktopServiceClients.h"
 #include "modules/game_configuration/Config.h"
 #include "units/troops/TroopTemplates.h"
 #include "vocabulary/SoundCues.h"
@@ -140,6 +141,9 @@ MirelModules::GameConfiguration::Armies ArmiesForRun(MirelModules::GameConfigura
 // Declared so that what others point at outlives them: the input backends outlive the services'
 // input system, the services outlive the run modes' hooks into the loop.
 struct SiegeApp::Parts {
+    // The analytics sender stores what is not yet accepted while the preferences store is still there.
+    ~Parts() { MirelModules::Analytics::StopSendingAnalytics(); }
+
     engine::ScriptedInput autoplayInput;
     std::optional<ReplayPlay> replay;
     std::optional<WindowPlay> window;
@@ -214,6 +218,9 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
                             RecordingHeader(m_options, p.services->Preferences().Entries()));
     // A replay writes no analytics log unless a data dir is named for it.
     SetUpModules(p.replay && !m_options.dataDir ? std::string() : ResolveDataDir(m_options).value_or(""));
+    // A replay plays what was recorded and sends nothing anywhere.
+    MirelModules::Analytics::SetAnalyticsServer(p.replay ? std::optional<std::string>("")
+                                                         : m_options.analyticsServer);
     p.quitWatch = engine::AppLifecycle::Quitting().Add([&p] { p.quitAnnounced = true; });
     // A window without focus pauses the game: its clock stands still (the scene shows why).
     p.pauseWatch = engine::AppLifecycle::Paused().Add([this, &p](bool paused) {

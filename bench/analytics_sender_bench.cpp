@@ -1,0 +1,192 @@
+// The Amplitude sender: its CPU time per event beside the cost of writing the same calls to
+// analytics.jsonl (the floor, measured in the same run), events per second to the collector on
+// loopback, and the frames of draining a 10,000-event backlog, each against its 1 ms share.
+//
+// The store is SQLite in a scratch folder, as the game's; the log goes to /dev/null.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/FakeWebTransport.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/WebRequest.h"
+#include "modules/analytics/AmplitudeHttpClient.h"
+#include "modules/analytics/DesktopServiceClients.h"
+#include "modules/analytics/InsertId.h"
+#include "modules/analytics/ServiceClients.h"
+#include "tools/mirel_analytics/AnalyticsCollector.h"
+#include "tools/mirel_analytics/CollectorServer.h"
+
+namespace {
+
+using namespace MirelModules::Analytics;
+namespace fs = std::filesystem;
+
+fs::path ScratchDir(const char* name) {
+    const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The game's store in a scratch folder, installed while this lives.
+class ScratchStore {
+public:
+    explicit ScratchStore(const fs::path& dir)
+        : m_store(engine::MakeSqlitePreferencesStore((dir / "preferences.sqlite").string())) {
+        engine::SetPreferences(m_store.get());
+    }
+    ~ScratchStore() { engine::SetPreferences(nullptr); }
+
+private:
+    std::unique_ptr<engine::IPreferencesStore> m_store;
+};
+
+const ParameterMap& EventData() {
+    static const ParameterMap data = [] {
+        ParameterMap map;
+        for (int i = 0; i < 4; ++i) map["count_" + std::to_string(i)] = i;
+        for (int i = 0; i < 3; ++i)
+            map["name_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+        map["ratio"] = 0.75f;
+        map["seconds"] = 41.5;
+        map["won"] = true;
+        return map;
+    }();
+    return data;
+}
+
+const ParameterMap& UserProperties() {
+    static const ParameterMap properties = [] {
+        ParameterMap map;
+        for (int i = 0; i < 20; ++i)
+            map["property_" + std::to_string(i)] = std::string("value-") + std::to_string(i);
+        map["session"] = 3;
+        return map;
+    }();
+    return properties;
+}
+
+// One event as the adapter hands it to a client: the user properties set again, then the event.
+void OneEvent(IAmplitudeClient& client, const std::string& insertId) {
+    client.ClearUserProperties();
+    client.SetUserProperties(UserProperties());
+    client.LogEvent("LEVEL_FINISHED", &EventData(), insertId);
+}
+
+// The floor: the desktop client writing the event's calls to analytics.jsonl.
+void BM_Floor_EventWrittenToAnalyticsLog(benchmark::State& state) {
+    const fs::path dir = ScratchDir("sender_bench_floor");
+    const engine::LogCapture quiet;
+    SetAnalyticsServer(std::string());
+    SetDataDirectory(dir);
+    ServiceClients::SetAmplitude(nullptr);
+    auto& client = ServiceClients::Amplitude();
+    client.Init("key");
+    const std::string insertId = NewInsertId();
+    for (auto _ : state) OneEvent(client, insertId);
+    SetDataDirectory({});
+    SetAnalyticsServer(std::nullopt);
+    fs::remove_all(dir);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Floor_EventWrittenToAnalyticsLog)->Unit(benchmark::kMicrosecond);
+
+// The sender's CPU per event with `perFrame` events raised in each frame: the event line, the
+// outbox and its writes to the store, the batches and their answers (a service that accepts at
+// once, in-process, so the time is the sender's own).
+void SenderPerEvent(benchmark::State& state, int perFrame) {
+    const fs::path dir = ScratchDir("sender_bench_cpu");
+    const engine::LogCapture quiet;
+    {
+        const ScratchStore store(dir);
+        engine::FakeWebTransport accepting([](const engine::FakeWebCall&) {
+            return engine::FakeWebAnswer::Text(R"({"code":200,"events_ingested":1})");
+        });
+        const engine::ScopedWebTransport installed(accepting);
+        AmplitudeHttpClient client("http://127.0.0.1:1/2/httpapi");
+        client.Init("key");
+        const std::string insertId = NewInsertId();
+        for (auto _ : state) {
+            for (int i = 0; i < perFrame; ++i) OneEvent(client, insertId);
+            engine::WebRequests::Poll();
+            accepting.ClearCalls();
+        }
+        state.SetItemsProcessed(state.iterations() * perFrame);
+    }
+    fs::remove_all(dir);
+}
+
+void BM_Sender_OneEventAFrame(benchmark::State& state) { SenderPerEvent(state, 1); }
+BENCHMARK(BM_Sender_OneEventAFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Sender_TenEventsAFrame(benchmark::State& state) { SenderPerEvent(state, 10); }
+BENCHMARK(BM_Sender_TenEventsAFrame)->Unit(benchmark::kMicrosecond);
+
+// `count` events stored by an earlier run, then a new sender drains them to the collector over
+// loopback, polled as a frame loop polls (a frame every millisecond at most). Reports the events
+// per second and the time the sender took in its slowest frame (the poll: its step, libcurl, the
+// answer's handling) against the 1 ms share.
+void DrainToCollector(benchmark::State& state, int count) {
+    const fs::path dir = ScratchDir("sender_bench_drain");
+    const engine::LogCapture quiet;
+    MirelTools::AnalyticsCollector collector(dir / "collected");
+    MirelTools::CollectorServer server(collector, {});
+    if (server.Start(0) == 0) {
+        state.SkipWithError("the collector cannot listen");
+        return;
+    }
+    double slowestFrameMs = 0.0;
+    double frames = 0.0;
+    double drained = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        auto store = std::make_unique<ScratchStore>(dir / "data");
+        {
+            AmplitudeHttpClient offline("http://127.0.0.1:1/2/httpapi");
+            offline.Init("key");
+            for (int i = 0; i < count; ++i) OneEvent(offline, NewInsertId());
+            offline.UploadEvents();
+            offline.Sender()->Step();
+        }
+        state.ResumeTiming();
+
+        AmplitudeSender sender(server.Endpoint(), "key");
+        while (sender.Pending() > 0) {
+            const auto start = std::chrono::steady_clock::now();
+            engine::WebRequests::Poll();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            slowestFrameMs = std::max(slowestFrameMs, ms);
+            ++frames;
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
+        }
+        drained += count;
+
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(drained));
+    state.counters["slowest_frame_ms"] = slowestFrameMs;
+    state.counters["slowest_frame_of_1ms_share"] = slowestFrameMs / 1.0;
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    fs::remove_all(dir);
+}
+
+void BM_Loopback_DrainTenThousandEvents(benchmark::State& state) { DrainToCollector(state, 10000); }
+BENCHMARK(BM_Loopback_DrainTenThousandEvents)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

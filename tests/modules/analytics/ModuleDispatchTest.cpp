@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ForwardingStore.h"
 #include "ModuleTestSupport.h"
 #include "modules/analytics/TrackEventCacheDataQueue.h"
 
@@ -135,31 +136,16 @@ TEST_F(ModuleDispatch, AnEventRaisedWhileOlderOnesAreQueuedJoinsTheQueue) {
     EXPECT_EQ(run.Module().PendingEventCount(), 0u);
 }
 
-// Forwards to the test's store and counts the writes of the persisted queue.
-class QueueWriteCounter final : public engine::IPreferencesStore {
+// Counts the writes of the persisted queue.
+class QueueWriteCounter final : public testing::ForwardingStore {
 public:
-    explicit QueueWriteCounter(engine::IPreferencesStore& store) : m_store(store) {}
-    bool HasKey(std::string_view key) const override { return m_store.HasKey(key); }
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        return m_store.GetString(key, defaultValue);
-    }
-    int GetInt(std::string_view key, int defaultValue) const override {
-        return m_store.GetInt(key, defaultValue);
-    }
+    using ForwardingStore::ForwardingStore;
     void SetString(std::string_view key, std::string_view value) override {
         if (key == TrackEventCacheDataQueue::PREFS_KEY) ++writes;
-        m_store.SetString(key, value);
+        ForwardingStore::SetString(key, value);
     }
-    void SetInt(std::string_view key, int value) override { m_store.SetInt(key, value); }
-    void DeleteKey(std::string_view key) override { m_store.DeleteKey(key); }
-    void DeleteAll() override { m_store.DeleteAll(); }
-    void Save() override { m_store.Save(); }
-    std::vector<engine::PreferenceEntry> Entries() const override { return m_store.Entries(); }
 
     int writes = 0;
-
-private:
-    engine::IPreferencesStore& m_store;
 };
 
 TEST_F(ModuleDispatch, ADrainingBacklogIsWrittenOnceAFrameAtMostAndStaysStored) {
@@ -170,12 +156,8 @@ TEST_F(ModuleDispatch, ADrainingBacklogIsWrittenOnceAFrameAtMostAndStaysStored) 
             backlog.Enqueue("BACKLOG_" + std::to_string(i), nullptr, nullptr, ETrackingEndpoint::AMPLITUDE);
         backlog.Save();
     }
-    struct PutBack {
-        engine::IPreferencesStore& store;
-        ~PutBack() { engine::SetPreferences(&store); }
-    } putBack{prefs.Store()};
     QueueWriteCounter counter(prefs.Store());
-    engine::SetPreferences(&counter);
+    const testing::InstalledStore installed(counter, prefs.Store());
     ModuleRun run;
     run.Start();
     ASSERT_TRUE(run.FramesUntil([&] { return !amplitude.events.empty(); }));

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "ForwardingStore.h"
 #include "SenderSupport.h"
 #include "modules/analytics/AmplitudeOutbox.h"
 
@@ -292,42 +293,26 @@ TEST_F(Sender, DroppingThePendingEventsForgetsStoredOnesAndTheBatchInFlight) {
     EXPECT_EQ(KeptNames(), Names{"AFTER"});
 }
 
-// Forwards to the test's store and notes the size of every outbox write and every read.
-class OutboxWatch final : public engine::IPreferencesStore {
+// Notes the size of every outbox write and counts the outbox reads.
+class OutboxWatch final : public testing::ForwardingStore {
 public:
-    explicit OutboxWatch(engine::IPreferencesStore& store) : m_store(store) {}
-    bool HasKey(std::string_view key) const override { return m_store.HasKey(key); }
+    using ForwardingStore::ForwardingStore;
     std::string GetString(std::string_view key, std::string_view defaultValue) const override {
         if (key.starts_with(AmplitudeOutbox::PREFS_KEY)) ++reads;
-        return m_store.GetString(key, defaultValue);
-    }
-    int GetInt(std::string_view key, int defaultValue) const override {
-        return m_store.GetInt(key, defaultValue);
+        return ForwardingStore::GetString(key, defaultValue);
     }
     void SetString(std::string_view key, std::string_view value) override {
         if (key.starts_with(AmplitudeOutbox::PREFS_KEY)) writes.push_back(value.size());
-        m_store.SetString(key, value);
+        ForwardingStore::SetString(key, value);
     }
-    void SetInt(std::string_view key, int value) override { m_store.SetInt(key, value); }
-    void DeleteKey(std::string_view key) override { m_store.DeleteKey(key); }
-    void DeleteAll() override { m_store.DeleteAll(); }
-    void Save() override { m_store.Save(); }
-    std::vector<engine::PreferenceEntry> Entries() const override { return m_store.Entries(); }
 
     mutable int reads = 0;
     std::vector<std::size_t> writes;
-
-private:
-    engine::IPreferencesStore& m_store;
 };
 
 TEST_F(Sender, ALongBacklogCostsAFrameNoMoreThanAShortOne) {
-    struct PutBack {
-        engine::IPreferencesStore& store;
-        ~PutBack() { engine::SetPreferences(&store); }
-    } putBack{m_prefs.Store()};
     OutboxWatch watch(m_prefs.Store());
-    engine::SetPreferences(&watch);
+    const testing::InstalledStore installed(watch, m_prefs.Store());
     fault = [](std::size_t) { return std::optional(FakeWebAnswer::Refused()); };
     const std::size_t segmentBytes = AmplitudeOutbox::SEGMENT_EVENTS * (Event("E_0000").size() + 1);
     {

@@ -4,6 +4,7 @@
 //
 // The store is SQLite in a scratch folder, as the game's; the log goes to /dev/null.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ namespace {
 
 using namespace MirelModules::Analytics;
 namespace fs = std::filesystem;
+
+// CPU time of this thread: a frame's share is what the sender computes, not the time the machine
+// gives other processes meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 fs::path ScratchDir(const char* name) {
     const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
@@ -133,8 +142,9 @@ BENCHMARK(BM_Sender_TenEventsAFrame)->Unit(benchmark::kMicrosecond);
 
 // `count` events stored by an earlier run, then a new sender drains them to the collector over
 // loopback, polled as a frame loop polls (a frame every millisecond at most). Reports the events
-// per second and the time the sender took in its slowest frame (the poll: its step, libcurl, the
-// answer's handling) against the 1 ms share.
+// per second and the CPU time the sender took in its slowest frame and in its slowest 1 % (the
+// poll: its step, libcurl, the answer's handling, the store's writes) against the 1 ms share, and
+// the slowest frame by the wall clock (which also counts the machine's other work).
 void DrainToCollector(benchmark::State& state, int count) {
     const fs::path dir = ScratchDir("sender_bench_drain");
     const engine::LogCapture quiet;
@@ -145,6 +155,8 @@ void DrainToCollector(benchmark::State& state, int count) {
         return;
     }
     double slowestFrameMs = 0.0;
+    double slowestWallMs = 0.0;
+    std::vector<double> frameCpuMs;
     double frames = 0.0;
     double drained = 0.0;
     for (auto _ : state) {
@@ -164,10 +176,14 @@ void DrainToCollector(benchmark::State& state, int count) {
         AmplitudeSender sender(server.Endpoint(), "key");
         while (sender.Pending() > 0) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             engine::WebRequests::Poll();
+            const double cpuMs = ThreadCpuMs() - cpuStart;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            slowestFrameMs = std::max(slowestFrameMs, ms);
+            slowestFrameMs = std::max(slowestFrameMs, cpuMs);
+            slowestWallMs = std::max(slowestWallMs, ms);
+            frameCpuMs.push_back(cpuMs);
             ++frames;
             std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
         }
@@ -178,8 +194,11 @@ void DrainToCollector(benchmark::State& state, int count) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(drained));
-    state.counters["slowest_frame_ms"] = slowestFrameMs;
-    state.counters["slowest_frame_of_1ms_share"] = slowestFrameMs / 1.0;
+    std::sort(frameCpuMs.begin(), frameCpuMs.end());
+    const double p99 = frameCpuMs.empty() ? 0.0 : frameCpuMs[frameCpuMs.size() * 99 / 100];
+    state.counters["cpu_slowest_frame_ms"] = slowestFrameMs;
+    state.counters["cpu_p99_frame_ms"] = p99;
+    state.counters["wall_slowest_frame_ms"] = slowestWallMs;
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     fs::remove_all(dir);
 }

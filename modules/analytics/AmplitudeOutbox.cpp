@@ -97,32 +97,52 @@ void AmplitudeOutbox::Append(std::string line) {
     while (m_count > m_maxEvents) DropOldest();
 }
 
-const std::vector<std::string>& AmplitudeOutbox::Oldest() {
+std::vector<const std::string*> AmplitudeOutbox::Oldest(std::size_t count) {
     AdvanceOverEmptyOldest();
-    return Loaded(m_head).lines;
+    std::vector<const std::string*> lines;
+    lines.reserve(std::min(count, m_count));
+    for (std::uint64_t number = m_head; number <= m_tail && lines.size() < count; ++number) {
+        for (const auto& line : Loaded(number).lines) {
+            if (lines.size() == count) break;
+            lines.push_back(&line);
+        }
+    }
+    return lines;
 }
 
 void AmplitudeOutbox::RemoveOldest(std::size_t count) {
-    Segment& head = Loaded(m_head);
-    count = std::min(count, head.lines.size());
-    if (count == 0) return;
-    head.lines.erase(head.lines.begin(), head.lines.begin() + static_cast<std::ptrdiff_t>(count));
-    head.dirty = true;
-    m_count -= count;
+    while (count > 0) {
+        Segment& head = Loaded(m_head);
+        const std::size_t taken = std::min(count, head.lines.size());
+        if (taken > 0) {
+            head.lines.erase(head.lines.begin(), head.lines.begin() + static_cast<std::ptrdiff_t>(taken));
+            head.dirty = true;
+            m_count -= taken;
+            count -= taken;
+        }
+        if (!head.lines.empty() || m_head == m_tail) break;
+        Forget(m_head);
+        ++m_head;
+    }
     if (m_count < m_maxEvents) m_dropReported = false;
     AdvanceOverEmptyOldest();
 }
 
 void AmplitudeOutbox::RemoveAt(const std::vector<std::size_t>& positions) {
-    Segment& head = Loaded(m_head);
+    auto next = positions.begin();
+    std::size_t offset = 0;  // of the segment's first event, counted as before the removal
     std::size_t removed = 0;
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        if (*it >= head.lines.size()) continue;
-        head.lines.erase(head.lines.begin() + static_cast<std::ptrdiff_t>(*it));
-        ++removed;
+    for (std::uint64_t number = m_head; number <= m_tail && next != positions.end(); ++number) {
+        Segment& segment = Loaded(number);
+        const std::size_t size = segment.lines.size();
+        std::vector<std::size_t> here;
+        for (; next != positions.end() && *next < offset + size; ++next) here.push_back(*next - offset);
+        for (auto it = here.rbegin(); it != here.rend(); ++it)
+            segment.lines.erase(segment.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+        if (!here.empty()) segment.dirty = true;
+        removed += here.size();
+        offset += size;
     }
-    if (removed == 0) return;
-    head.dirty = true;
     m_count -= removed;
     if (m_count < m_maxEvents) m_dropReported = false;
     AdvanceOverEmptyOldest();
@@ -142,18 +162,16 @@ void AmplitudeOutbox::Forget(std::uint64_t number) {
 
 void AmplitudeOutbox::DropOldest() {
     AdvanceOverEmptyOldest();
-    Segment& head = Loaded(m_head);
-    if (head.lines.empty()) return;
-    head.lines.erase(head.lines.begin());
-    head.dirty = true;
-    --m_count;
+    if (Loaded(m_head).lines.empty()) return;
+    const bool reported = m_dropReported;
+    RemoveOldest(1);
+    m_dropReported = reported;
     ++m_droppedOldest;
     if (!std::exchange(m_dropReported, true)) {
         AnalyticsDebug::LogWarning("Unsent Amplitude events reached their limit of " +
                                    std::to_string(m_maxEvents) + ": the oldest are dropped (" +
                                    std::to_string(m_droppedOldest) + " dropped in this run so far)");
     }
-    AdvanceOverEmptyOldest();
 }
 
 void AmplitudeOutbox::Persist() {
@@ -173,7 +191,7 @@ void AmplitudeOutbox::Persist() {
             }
             segment.dirty = false;
         }
-        // Closed segments between the oldest and the newest wait in the store only.
+        // Segments other than the oldest and the newest wait in the store only.
         if (number != m_head && number != m_tail)
             it = m_loaded.erase(it);
         else

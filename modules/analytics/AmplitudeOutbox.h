@@ -3,9 +3,10 @@
 // store so that a restart resumes them. Each event is one line of JSON in the service's form.
 //
 // The lines are stored in segments of SEGMENT_EVENTS under keys of their own ("<PREFS_KEY>_<n>"),
-// so that adding an event or removing a sent batch rewrites one segment, never the whole backlog:
-// a long backlog costs no more a frame than a short one. Only the oldest segment (where batches are
-// taken) and the newest (where events join) are held in memory. Every segment is written on its own
+// so that adding an event rewrites one small segment and removing a sent batch deletes whole
+// segments and rewrites at most one, never the whole backlog: a long backlog costs no more a frame
+// than a short one. Only the segments a batch is taken from and the newest (where events join) are
+// held in memory. Every segment is written on its own
 // and fully (the store commits each write), so a kill between writes leaves whole segments; the
 // key PREFS_KEY only remembers where to start looking, and loading checks it against what is there.
 //
@@ -21,7 +22,7 @@ namespace MirelModules::Analytics {
 class AmplitudeOutbox {
 public:
     static constexpr const char* PREFS_KEY = "Analytics_Amplitude_Outbox";
-    static constexpr std::size_t SEGMENT_EVENTS = 100;
+    static constexpr std::size_t SEGMENT_EVENTS = 25;
 
     // maxEvents: beyond it the oldest events are dropped (counted and logged).
     explicit AmplitudeOutbox(std::size_t maxEvents);
@@ -33,11 +34,11 @@ public:
 
     std::size_t Count() const { return m_count; }
     void Append(std::string line);
-    // The oldest events (those of the oldest segment; empty only when the outbox is empty).
-    const std::vector<std::string>& Oldest();
-    // Removes the first `count` of Oldest().
+    // Up to `count` of the oldest events, oldest first; valid until the outbox changes.
+    std::vector<const std::string*> Oldest(std::size_t count);
+    // Removes the `count` oldest events.
     void RemoveOldest(std::size_t count);
-    // Removes these positions of Oldest() (ascending, each below its size).
+    // Removes the events at these positions counted from the oldest (ascending).
     void RemoveAt(const std::vector<std::size_t>& positions);
     // Forgets every event, in the store too.
     void Clear();

@@ -38,7 +38,7 @@ AmplitudeSender::AmplitudeSender(std::string url, std::string apiKey, AmplitudeS
       m_apiKey(std::move(apiKey)),
       m_options(options),
       m_outbox(options.maxStoredEvents),
-      m_batchLimit(std::clamp<std::size_t>(options.maxBatchEvents, 1, AmplitudeOutbox::SEGMENT_EVENTS)),
+      m_batchLimit(std::max<std::size_t>(options.maxBatchEvents, 1)),
       m_jitter(std::random_device{}()) {
     m_outbox.Load();
     // What an earlier run left goes at once.
@@ -93,33 +93,33 @@ bool AmplitudeSender::IsDue(double now) {
     if (m_sendNow || m_retryAt > 0.0 || m_outbox.Count() >= m_batchLimit) return true;
     if (m_waitingSince && now - *m_waitingSince >= m_options.flushIntervalSeconds) return true;
     // Full by bytes before full by count.
-    return NextBatchSize() < std::min(m_outbox.Oldest().size(), m_batchLimit);
+    return NextBatchSize() < std::min(m_outbox.Count(), m_batchLimit);
 }
 
 std::size_t AmplitudeSender::NextBatchSize() {
-    const std::vector<std::string>& oldest = m_outbox.Oldest();
-    const std::size_t limit = std::min(oldest.size(), m_batchLimit);
+    const auto oldest = m_outbox.Oldest(m_batchLimit);
     std::size_t bytes = 32 + m_apiKey.size();
     std::size_t count = 0;
-    for (; count < limit; ++count) {
-        bytes += oldest[count].size() + 1;
+    for (; count < oldest.size(); ++count) {
+        bytes += oldest[count]->size() + 1;
         if (count > 0 && bytes > m_options.maxBatchBytes) break;
     }
     return count;
 }
 
 void AmplitudeSender::Send(std::size_t count) {
-    const std::vector<std::string>& oldest = m_outbox.Oldest();
+    const auto oldest = m_outbox.Oldest(count);
+    count = oldest.size();
     std::string body;
     std::size_t size = 32 + m_apiKey.size();
-    for (std::size_t i = 0; i < count; ++i) size += oldest[i].size() + 1;
+    for (const std::string* line : oldest) size += line->size() + 1;
     body.reserve(size);
     body.append("{\"api_key\":");
     JsonText::AppendString(body, m_apiKey);
     body.append(",\"events\":[");
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) body.push_back(',');
-        body.append(oldest[i]);
+        body.append(*oldest[i]);
     }
     body.append("]}");
 
@@ -163,12 +163,12 @@ void AmplitudeSender::OnAnswer(const engine::WebRequest& request) {
         case AmplitudeAnswer::EKind::BadEvents: {
             std::vector<std::size_t> positions;
             std::string names;
-            const std::vector<std::string>& oldest = m_outbox.Oldest();
+            const auto oldest = m_outbox.Oldest(m_sentCount);
             for (const std::size_t sent : answer.badEvents) {
                 const std::size_t now = StillHeld(sent);
                 if (now == kGone || now >= oldest.size()) continue;
                 positions.push_back(now);
-                names += (names.empty() ? "" : ", ") + EventType(oldest[now]);
+                names += (names.empty() ? "" : ", ") + EventType(*oldest[now]);
             }
             AnalyticsDebug::LogError("The analytics service refused " + std::to_string(positions.size()) +
                                      " Amplitude events as invalid (" + answer.reason +
@@ -186,7 +186,7 @@ void AmplitudeSender::OnAnswer(const engine::WebRequest& request) {
             } else if (const std::size_t now = StillHeld(0); now != kGone) {
                 AnalyticsDebug::LogError(
                     "An Amplitude event is too large for the analytics service and is dropped: " +
-                    EventType(m_outbox.Oldest()[now]));
+                    EventType(*m_outbox.Oldest(now + 1).at(now)));
                 m_outbox.RemoveAt({now});
             }
             m_sendNow = true;

@@ -348,36 +348,50 @@ TEST_F(Sender, ALongBacklogCostsAFrameNoMoreThanAShortOne) {
 TEST(AmplitudeOutboxStore, AKillBetweenWritesLeavesWholeSegmentsThatLoadingFinds) {
     engine::ScopedMemoryPreferences prefs;
     auto& store = prefs.Store();
+    constexpr std::size_t kSegment = AmplitudeOutbox::SEGMENT_EVENTS;
+    const auto line = [](std::size_t n) { return "{\"n\":" + std::to_string(n) + "}"; };
     {
         AmplitudeOutbox outbox(10000);
-        for (int i = 0; i < 250; ++i) outbox.Append("{\"n\":" + std::to_string(i) + "}");
+        for (std::size_t i = 0; i < 10 * kSegment; ++i) outbox.Append(line(i));
         outbox.Persist();
     }
-    // The place was last written when the outbox was smaller: the newer segments are still found.
+    // Killed after the segments of a frame were written, before the place was: newer segments than
+    // it names are found.
     store.SetString(AmplitudeOutbox::PREFS_KEY, "0 0");
     AmplitudeOutbox stale(10000);
     stale.Load();
-    EXPECT_EQ(stale.Count(), 250u);
-    EXPECT_EQ(stale.Oldest().front(), "{\"n\":0}");
+    EXPECT_EQ(stale.Count(), 10 * kSegment);
+    EXPECT_EQ(*stale.Oldest(1).front(), line(0));
 
-    // The oldest segment was removed after its batch was accepted, the place not yet moved on.
-    stale.RemoveOldest(100);
+    // Killed after an accepted batch's segments were deleted, before the place moved on.
+    stale.RemoveOldest(4 * kSegment);
     stale.Persist();
-    store.SetString(AmplitudeOutbox::PREFS_KEY, "0 2");
+    store.SetString(AmplitudeOutbox::PREFS_KEY, "0 9");
     AmplitudeOutbox moved(10000);
     moved.Load();
-    EXPECT_EQ(moved.Count(), 150u);
-    EXPECT_EQ(moved.Oldest().front(), "{\"n\":100}");
+    EXPECT_EQ(moved.Count(), 6 * kSegment);
+    EXPECT_EQ(*moved.Oldest(1).front(), line(4 * kSegment));
 
-    // A damaged line is dropped with a message; the others stay.
-    store.SetString(std::string(AmplitudeOutbox::PREFS_KEY) + "_2", "{\"n\":200}\n{\"n\":2\n{\"n\":202}\n");
+    // A damaged line is dropped with a message, the others of its segment stay, and the count,
+    // taken at first as if that segment were full, comes right once it is read.
+    store.SetString(std::string(AmplitudeOutbox::PREFS_KEY) + "_7",
+                    line(7 * kSegment) + "\n{\"n\":2\n" + line(7 * kSegment + 2) + "\n");
     engine::LogCapture log;
     AmplitudeOutbox damaged(10000);
     damaged.Load();
+    const auto all = damaged.Oldest(10000);
     EXPECT_TRUE(log.HasFragment("Dropping 1 stored Amplitude events that cannot be read"));
-    damaged.RemoveOldest(100);
-    EXPECT_EQ(damaged.Oldest(), (std::vector<std::string>{"{\"n\":200}", "{\"n\":202}"}));
-    EXPECT_EQ(damaged.Count(), 2u);
+    EXPECT_EQ(all.size(), 5 * kSegment + 2);
+    EXPECT_EQ(damaged.Count(), all.size());
+    EXPECT_EQ(*all[3 * kSegment], line(7 * kSegment));
+    EXPECT_EQ(*all[3 * kSegment + 1], line(7 * kSegment + 2));
+
+    // Removing by position reaches across segments.
+    damaged.RemoveAt({0, kSegment, 3 * kSegment + 1});
+    const auto rest = damaged.Oldest(10000);
+    EXPECT_EQ(rest.size(), all.size() - 3);
+    EXPECT_EQ(*rest[0], line(4 * kSegment + 1));
+    EXPECT_EQ(*rest[kSegment - 1], line(5 * kSegment + 1));
 }
 
 }  // namespace

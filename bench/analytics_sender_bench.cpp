@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,11 +113,16 @@ BENCHMARK(BM_Floor_EventWrittenToAnalyticsLog)->Unit(benchmark::kMicrosecond);
 // The sender's CPU per event with `perFrame` events raised in each frame: the event line, the
 // outbox and its writes to the store, the batches and their answers (a service that accepts at
 // once, in-process, so the time is the sender's own).
-void SenderPerEvent(benchmark::State& state, int perFrame) {
+void SenderPerEvent(benchmark::State& state, int perFrame, bool sqlite = true) {
     const fs::path dir = ScratchDir("sender_bench_cpu");
     const engine::LogCapture quiet;
     {
-        const ScratchStore store(dir);
+        std::optional<ScratchStore> store;
+        std::optional<engine::ScopedMemoryPreferences> memory;
+        if (sqlite)
+            store.emplace(dir);
+        else
+            memory.emplace();
         engine::FakeWebTransport accepting([](const engine::FakeWebCall&) {
             return engine::FakeWebAnswer::Text(R"({"code":200,"events_ingested":1})");
         });
@@ -140,12 +146,17 @@ BENCHMARK(BM_Sender_OneEventAFrame)->Unit(benchmark::kMicrosecond);
 void BM_Sender_TenEventsAFrame(benchmark::State& state) { SenderPerEvent(state, 10); }
 BENCHMARK(BM_Sender_TenEventsAFrame)->Unit(benchmark::kMicrosecond);
 
+// The same with the store in memory: the sender's own share, without SQLite's writes.
+void BM_Sender_OneEventAFrame_StoreInMemory(benchmark::State& state) { SenderPerEvent(state, 1, false); }
+BENCHMARK(BM_Sender_OneEventAFrame_StoreInMemory)->Unit(benchmark::kMicrosecond);
+
 // `count` events stored by an earlier run, then a new sender drains them to the collector over
 // loopback, polled as a frame loop polls (a frame every millisecond at most). Reports the events
 // per second and the CPU time the sender took in its slowest frame and in its slowest 1 % (the
 // poll: its step, libcurl, the answer's handling, the store's writes) against the 1 ms share, and
 // the slowest frame by the wall clock (which also counts the machine's other work).
-void DrainToCollector(benchmark::State& state, int count) {
+// `sqlite`: the game's store; otherwise one in memory, which leaves the sender's own share.
+void DrainToCollector(benchmark::State& state, int count, bool sqlite) {
     const fs::path dir = ScratchDir("sender_bench_drain");
     const engine::LogCapture quiet;
     MirelTools::AnalyticsCollector collector(dir / "collected");
@@ -163,7 +174,12 @@ void DrainToCollector(benchmark::State& state, int count) {
         state.PauseTiming();
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
-        auto store = std::make_unique<ScratchStore>(dir / "data");
+        std::unique_ptr<ScratchStore> store;
+        std::unique_ptr<engine::ScopedMemoryPreferences> memory;
+        if (sqlite)
+            store = std::make_unique<ScratchStore>(dir / "data");
+        else
+            memory = std::make_unique<engine::ScopedMemoryPreferences>();
         {
             AmplitudeHttpClient offline("http://127.0.0.1:1/2/httpapi");
             offline.Init("key");
@@ -191,6 +207,7 @@ void DrainToCollector(benchmark::State& state, int count) {
 
         state.PauseTiming();
         store.reset();
+        memory.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(drained));
@@ -203,8 +220,29 @@ void DrainToCollector(benchmark::State& state, int count) {
     fs::remove_all(dir);
 }
 
-void BM_Loopback_DrainTenThousandEvents(benchmark::State& state) { DrainToCollector(state, 10000); }
+void BM_Loopback_DrainTenThousandEvents(benchmark::State& state) { DrainToCollector(state, 10000, true); }
 BENCHMARK(BM_Loopback_DrainTenThousandEvents)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Loopback_DrainTenThousandEvents_StoreInMemory(benchmark::State& state) {
+    DrainToCollector(state, 10000, false);
+}
+BENCHMARK(BM_Loopback_DrainTenThousandEvents_StoreInMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// A floor for the sender's store writes: one committed write of a segment's text (12 events of
+// about 1.4 KB, half a segment) to the same SQLite store.
+void BM_Floor_StoreWriteOfHalfASegment(benchmark::State& state) {
+    const fs::path dir = ScratchDir("sender_bench_store");
+    {
+        const ScratchStore store(dir);
+        const std::string text(12 * 1400, 'e');
+        for (auto _ : state) engine::Preferences().SetString("segment", text);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_Floor_StoreWriteOfHalfASegment)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

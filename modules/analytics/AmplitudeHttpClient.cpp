@@ -103,13 +103,12 @@ void AmplitudeHttpClient::SetTrackingOptions(const std::map<std::string, bool>& 
         m_context.sendIpAddress = !it->second;
 }
 
-void AmplitudeHttpClient::ClearUserProperties() {
-    if (m_userProperties.empty()) return;
-    m_userProperties.clear();
-    m_userPropertiesJsonValid = false;
-}
+// The adapter clears and sets the properties before every event, mostly to what they were: the
+// JSON kept is made again only when they differ from the ones it was made from.
+void AmplitudeHttpClient::ClearUserProperties() { m_hasUserProperties = false; }
 
 void AmplitudeHttpClient::SetUserProperties(const ParameterMap& properties) {
+    m_hasUserProperties = true;
     if (m_userPropertiesJsonValid && properties == m_userProperties) return;
     m_userProperties = properties;
     m_userPropertiesJsonValid = false;
@@ -134,7 +133,9 @@ void AmplitudeHttpClient::LogEvent(const std::string& eventName, const Parameter
         m_userPropertiesJsonValid = true;
     }
     const std::string& id = insertId.empty() ? NewInsertId() : insertId;
-    Add(AmplitudeEventLine(m_context, eventName, eventData, m_userPropertiesJson, id, Now()));
+    static const std::string kNone = "{}";
+    Add(AmplitudeEventLine(m_context, eventName, eventData,
+                           m_hasUserProperties ? m_userPropertiesJson : kNone, id, Now()));
 }
 
 void AmplitudeHttpClient::LogRevenue(const std::string& productId, std::int32_t quantity, double price) {

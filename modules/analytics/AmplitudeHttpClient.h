@@ -52,6 +52,7 @@ private:
     // The user properties as JSON, made again only when they change (they rarely do between events).
     std::string m_userPropertiesJson;
     bool m_userPropertiesJsonValid = false;
+    bool m_hasUserProperties = false;  // cleared since the last set: the event carries none
     std::optional<std::int64_t> m_lastEventMs;
     // Events logged before Init join the sender when it starts.
     std::vector<std::string> m_beforeInit;

@@ -53,6 +53,13 @@ void AmplitudeOutbox::Load() {
     m_assumedFullTo = m_tail;  // exclusive
     m_count += Loaded(m_head).lines.size();
     if (m_tail != m_head) m_count += Loaded(m_tail).lines.size();
+    std::size_t loadedLines = 0;
+    m_bytes = 0;
+    for (const auto& [number, segment] : m_loaded) {
+        loadedLines += segment.lines.size();
+        for (const auto& line : segment.lines) m_bytes += line.size() + 1;
+    }
+    if (loadedLines > 0) m_bytes += (m_count - loadedLines) * (m_bytes / loadedLines);
     if (m_count > 0)
         AnalyticsDebug::Log("Unsent Amplitude events from an earlier run: " + std::to_string(m_count));
 }
@@ -91,6 +98,7 @@ void AmplitudeOutbox::Append(std::string line) {
         ++m_tail;
         tail = &m_loaded[m_tail];
     }
+    m_bytes += line.size() + 1;
     tail->lines.push_back(std::move(line));
     tail->dirty = true;
     ++m_count;
@@ -115,6 +123,7 @@ void AmplitudeOutbox::RemoveOldest(std::size_t count) {
         Segment& head = Loaded(m_head);
         const std::size_t taken = std::min(count, head.lines.size());
         if (taken > 0) {
+            for (std::size_t i = 0; i < taken; ++i) Removed(head.lines[i]);
             head.lines.erase(head.lines.begin(), head.lines.begin() + static_cast<std::ptrdiff_t>(taken));
             head.dirty = true;
             m_count -= taken;
@@ -137,8 +146,10 @@ void AmplitudeOutbox::RemoveAt(const std::vector<std::size_t>& positions) {
         const std::size_t size = segment.lines.size();
         std::vector<std::size_t> here;
         for (; next != positions.end() && *next < offset + size; ++next) here.push_back(*next - offset);
-        for (auto it = here.rbegin(); it != here.rend(); ++it)
+        for (auto it = here.rbegin(); it != here.rend(); ++it) {
+            Removed(segment.lines[*it]);
             segment.lines.erase(segment.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+        }
         if (!here.empty()) segment.dirty = true;
         removed += here.size();
         offset += size;
@@ -215,6 +226,7 @@ void AmplitudeOutbox::Clear() {
     m_writtenPlace = "0 0";
     m_head = m_tail = 0;
     m_count = 0;
+    m_bytes = 0;
     m_dropReported = false;
     m_assumedFullFrom = m_assumedFullTo = 0;
 }

@@ -33,6 +33,9 @@ public:
     void Persist();
 
     std::size_t Count() const { return m_count; }
+    // The bytes of the waiting lines (with a line break each): exact for what this run added, an
+    // estimate for segments an earlier run left and that were not read yet.
+    std::size_t Bytes() const { return m_bytes; }
     void Append(std::string line);
     // Up to `count` of the oldest events, oldest first; valid until the outbox changes.
     std::vector<const std::string*> Oldest(std::size_t count);
@@ -58,11 +61,13 @@ private:
     void AdvanceOverEmptyOldest();
     void DropOldest();
     void Forget(std::uint64_t number);
+    void Removed(const std::string& line) { m_bytes -= std::min(m_bytes, line.size() + 1); }
 
     std::size_t m_maxEvents;
     std::uint64_t m_head = 0;  // the oldest segment
     std::uint64_t m_tail = 0;  // the newest: events join here
     std::size_t m_count = 0;
+    std::size_t m_bytes = 0;
     std::map<std::uint64_t, Segment> m_loaded;
     // Emptied segments whose keys go at the next Persist.
     std::vector<std::uint64_t> m_deleted;

@@ -92,8 +92,8 @@ void AmplitudeSender::Step() {
 bool AmplitudeSender::IsDue(double now) {
     if (m_sendNow || m_retryAt > 0.0 || m_outbox.Count() >= m_batchLimit) return true;
     if (m_waitingSince && now - *m_waitingSince >= m_options.flushIntervalSeconds) return true;
-    // Full by bytes before full by count.
-    return NextBatchSize() < std::min(m_outbox.Count(), m_batchLimit);
+    // Full by bytes before full by count (counted, not read: the waiting events may not be in memory).
+    return m_outbox.Bytes() + 32 + m_apiKey.size() > m_options.maxBatchBytes;
 }
 
 std::size_t AmplitudeSender::NextBatchSize() {

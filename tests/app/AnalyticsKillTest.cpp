@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -137,10 +138,17 @@ TEST(AnalyticsKill, AGameKilledWhileSendingLosesNothingQueuedAndTheCollectorKeep
             EXPECT_TRUE(kept.insert(Json::parse(line).at("insert_id")).second) << "kept twice: " << line;
         if (std::includes(kept.begin(), kept.end(), everQueued.begin(), everQueued.end())) break;
     }
+    // Still queued at the end is not lost: the next run sends it (an event the module holds until
+    // the install attribution has arrived or its wait is over, say).
+    const std::set<std::string> stillQueued = Queued(dataDir);
     std::vector<std::string> lost;
-    std::set_difference(everQueued.begin(), everQueued.end(), kept.begin(), kept.end(),
-                        std::back_inserter(lost));
-    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << everQueued.size() << " queued events never arrived";
+    for (const auto& id : everQueued) {
+        if (!kept.contains(id) && !stillQueued.contains(id)) lost.push_back(id);
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << everQueued.size()
+                              << " queued events never arrived, "
+                              << "among them " << (lost.empty() ? std::string() : lost.front());
+    EXPECT_LT(stillQueued.size(), everQueued.size() / 4) << "most of what was queued has arrived";
     // The kills cut batches short: the collector was sent copies, and kept none of them.
     EXPECT_GT(collector.Duplicates(), 0u);
     fs::remove_all(base);

@@ -156,6 +156,42 @@ BENCHMARK(BM_Sender_OneEventAFrame_StoreInMemory)->Unit(benchmark::kMicrosecond)
 // poll: its step, libcurl, the answer's handling, the store's writes) against the 1 ms share, and
 // the slowest frame by the wall clock (which also counts the machine's other work).
 // `sqlite`: the game's store; otherwise one in memory, which leaves the sender's own share.
+// The frames of one drain, as CPU and wall milliseconds each.
+struct DrainFrames {
+    std::vector<double> cpuMs;
+    double slowestWallMs = 0.0;
+
+    void Run(AmplitudeSender& sender) {
+        while (sender.Pending() > 0) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
+            engine::WebRequests::Poll();
+            cpuMs.push_back(ThreadCpuMs() - cpuStart);
+            slowestWallMs = std::max(
+                slowestWallMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
+        }
+    }
+    void Report(benchmark::State& state) {
+        std::sort(cpuMs.begin(), cpuMs.end());
+        state.counters["cpu_slowest_frame_ms"] = cpuMs.empty() ? 0.0 : cpuMs.back();
+        state.counters["cpu_p99_frame_ms"] = cpuMs.empty() ? 0.0 : cpuMs[cpuMs.size() * 99 / 100];
+        state.counters["wall_slowest_frame_ms"] = slowestWallMs;
+        state.counters["frames"] =
+            benchmark::Counter(static_cast<double>(cpuMs.size()), benchmark::Counter::kAvgIterations);
+    }
+};
+
+// What an earlier run left unsent: `count` events stored by a client that could not reach its server.
+void StoreBacklog(int count) {
+    AmplitudeHttpClient offline("http://127.0.0.1:1/2/httpapi");
+    offline.Init("key");
+    for (int i = 0; i < count; ++i) OneEvent(offline, NewInsertId());
+    offline.UploadEvents();
+    offline.Sender()->Step();
+}
+
 void DrainToCollector(benchmark::State& state, int count, bool sqlite) {
     const fs::path dir = ScratchDir("sender_bench_drain");
     const engine::LogCapture quiet;
@@ -165,58 +201,30 @@ void DrainToCollector(benchmark::State& state, int count, bool sqlite) {
         state.SkipWithError("the collector cannot listen");
         return;
     }
-    double slowestFrameMs = 0.0;
-    double slowestWallMs = 0.0;
-    std::vector<double> frameCpuMs;
-    double frames = 0.0;
-    double drained = 0.0;
+    DrainFrames frames;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
-        std::unique_ptr<ScratchStore> store;
-        std::unique_ptr<engine::ScopedMemoryPreferences> memory;
+        std::optional<ScratchStore> store;
+        std::optional<engine::ScopedMemoryPreferences> memory;
         if (sqlite)
-            store = std::make_unique<ScratchStore>(dir / "data");
+            store.emplace(dir / "data");
         else
-            memory = std::make_unique<engine::ScopedMemoryPreferences>();
-        {
-            AmplitudeHttpClient offline("http://127.0.0.1:1/2/httpapi");
-            offline.Init("key");
-            for (int i = 0; i < count; ++i) OneEvent(offline, NewInsertId());
-            offline.UploadEvents();
-            offline.Sender()->Step();
-        }
+            memory.emplace();
+        StoreBacklog(count);
         state.ResumeTiming();
 
         AmplitudeSender sender(server.Endpoint(), "key");
-        while (sender.Pending() > 0) {
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = ThreadCpuMs();
-            engine::WebRequests::Poll();
-            const double cpuMs = ThreadCpuMs() - cpuStart;
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            slowestFrameMs = std::max(slowestFrameMs, cpuMs);
-            slowestWallMs = std::max(slowestWallMs, ms);
-            frameCpuMs.push_back(cpuMs);
-            ++frames;
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
-        }
-        drained += count;
+        frames.Run(sender);
 
         state.PauseTiming();
         store.reset();
         memory.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(drained));
-    std::sort(frameCpuMs.begin(), frameCpuMs.end());
-    const double p99 = frameCpuMs.empty() ? 0.0 : frameCpuMs[frameCpuMs.size() * 99 / 100];
-    state.counters["cpu_slowest_frame_ms"] = slowestFrameMs;
-    state.counters["cpu_p99_frame_ms"] = p99;
-    state.counters["wall_slowest_frame_ms"] = slowestWallMs;
-    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * count);
+    frames.Report(state);
     fs::remove_all(dir);
 }
 

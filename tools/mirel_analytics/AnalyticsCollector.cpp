@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 namespace MirelTools {
@@ -146,48 +147,50 @@ CollectorAnswer AnalyticsCollector::Handle(std::string_view method, std::string_
     return answer;
 }
 
-CollectorAnswer AnalyticsCollector::Collect(std::string_view body, double nowSeconds) {
+std::optional<CollectorAnswer> AnalyticsCollector::Refusal(std::string_view body, const Json& request) const {
     if (body.size() > m_options.maxBodyBytes) return JsonAnswer(413, {{"error", "Payload too large"}});
-    const Json request = Json::parse(body, nullptr, false);
     if (!request.is_object()) return JsonAnswer(400, {{"error", "Invalid JSON request body"}});
     if (!IsText(request, "api_key")) return Missing("api_key");
     const auto events = request.find("events");
     if (events == request.end() || !events->is_array() || events->empty()) return Missing("events");
     if (events->size() > m_options.maxEvents) return JsonAnswer(413, {{"error", "Payload too large"}});
-
     EventFaults faults;
     for (std::size_t i = 0; i < events->size(); ++i) faults.Check((*events)[i], i);
-    if (faults.any) {
-        Json answer = {{"error", "Invalid field values on some events"}};
-        if (!faults.invalidFields.empty()) answer["events_with_invalid_fields"] = faults.invalidFields;
-        if (!faults.missingFields.empty()) answer["events_with_missing_fields"] = faults.missingFields;
-        if (!faults.invalidIdLengths.empty())
-            answer["events_with_invalid_id_lengths"] = faults.invalidIdLengths;
-        CollectorAnswer refused = JsonAnswer(400, std::move(answer));
-        refused.logLine = "events=" + std::to_string(events->size()) + " invalid";
-        return refused;
-    }
+    if (!faults.any) return std::nullopt;
+    Json answer = {{"error", "Invalid field values on some events"}};
+    if (!faults.invalidFields.empty()) answer["events_with_invalid_fields"] = faults.invalidFields;
+    if (!faults.missingFields.empty()) answer["events_with_missing_fields"] = faults.missingFields;
+    if (!faults.invalidIdLengths.empty()) answer["events_with_invalid_id_lengths"] = faults.invalidIdLengths;
+    CollectorAnswer refused = JsonAnswer(400, std::move(answer));
+    refused.logLine = "events=" + std::to_string(events->size()) + " invalid";
+    return refused;
+}
+
+std::optional<CollectorAnswer> AnalyticsCollector::Misbehaviour(std::size_t events, double nowSeconds,
+                                                                bool& resets) {
     if (m_options.throttle && nowSeconds - m_lastTaken < 1.0) {
         CollectorAnswer busy = JsonAnswer(
             429, {{"error", "Too many requests for some devices and users"}, {"eps_threshold", 1}});
         busy.headers.emplace_back("Retry-After", "1");
-        busy.logLine = "events=" + std::to_string(events->size()) + " (throttled)";
+        busy.logLine = "events=" + std::to_string(events) + " (throttled)";
         return busy;
     }
     const bool fails = Chance(m_options.failRate);
-    const bool resets = fails && Chance(0.5);
+    resets = fails && Chance(0.5);
     if (fails && !resets) {
         CollectorAnswer failed = JsonAnswer(500, {{"error", "Internal error (on purpose)"}});
-        failed.logLine = "events=" + std::to_string(events->size()) + " (failed on purpose)";
+        failed.logLine = "events=" + std::to_string(events) + " (failed on purpose)";
         return failed;
     }
-    m_lastTaken = nowSeconds;
+    return std::nullopt;
+}
 
-    std::size_t kept = 0;
+std::optional<std::string> AnalyticsCollector::Keep(const Json& events, std::size_t& kept) {
+    kept = 0;
     std::string lines;
     // Taken into the known ids only once written: a batch that fails to be written may come again.
     std::set<std::string, std::less<>> newIds;
-    for (const Json& event : *events) {
+    for (const Json& event : events) {
         if (auto id = event.find("insert_id"); id != event.end()) {
             const auto& text = id->get_ref<const std::string&>();
             if (m_insertIds.contains(text) || !newIds.insert(text).second) continue;
@@ -197,25 +200,38 @@ CollectorAnswer AnalyticsCollector::Collect(std::string_view body, double nowSec
         ++kept;
     }
     // Written before the answer: an event answered as taken is in the file.
-    if (std::fwrite(lines.data(), 1, lines.size(), m_file) != lines.size() || std::fflush(m_file) != 0) {
-        CollectorAnswer failed =
-            JsonAnswer(500, {{"error", std::string("cannot write: ") + std::strerror(errno)}});
-        failed.logLine = "events=" + std::to_string(events->size()) + " (not written)";
+    if (std::fwrite(lines.data(), 1, lines.size(), m_file) != lines.size() || std::fflush(m_file) != 0)
+        return std::string("cannot write: ") + std::strerror(errno);
+    m_kept += kept;
+    m_duplicates += events.size() - kept;
+    m_insertIds.merge(newIds);
+    return std::nullopt;
+}
+
+CollectorAnswer AnalyticsCollector::Collect(std::string_view body, double nowSeconds) {
+    // Not read at all beyond the service's limit.
+    const Json request = body.size() > m_options.maxBodyBytes ? Json() : Json::parse(body, nullptr, false);
+    if (auto refused = Refusal(body, request)) return *refused;
+    const Json& events = request.at("events");
+    bool resets = false;
+    if (auto misbehaving = Misbehaviour(events.size(), nowSeconds, resets)) return *misbehaving;
+    m_lastTaken = nowSeconds;
+    std::size_t kept = 0;
+    if (auto error = Keep(events, kept)) {
+        CollectorAnswer failed = JsonAnswer(500, {{"error", *error}});
+        failed.logLine = "events=" + std::to_string(events.size()) + " (not written)";
         return failed;
     }
-    m_kept += kept;
-    m_duplicates += events->size() - kept;
-    m_insertIds.merge(newIds);
 
     const auto uploadTime = std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
-    CollectorAnswer answer = JsonAnswer(200, {{"events_ingested", events->size()},
+    CollectorAnswer answer = JsonAnswer(200, {{"events_ingested", events.size()},
                                               {"payload_size_bytes", body.size()},
                                               {"server_upload_time", uploadTime}});
     answer.resetBeforeAnswer = resets;
-    answer.logLine = "events=" + std::to_string(events->size()) + " kept=" + std::to_string(kept) +
-                     " duplicates=" + std::to_string(events->size() - kept) +
+    answer.logLine = "events=" + std::to_string(events.size()) + " kept=" + std::to_string(kept) +
+                     " duplicates=" + std::to_string(events.size() - kept) +
                      " bytes=" + std::to_string(body.size()) +
                      (resets ? " (kept, then reset on purpose)" : "");
     return answer;

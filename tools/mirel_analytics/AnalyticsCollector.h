@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -69,6 +71,13 @@ public:
 
 private:
     CollectorAnswer Collect(std::string_view body, double nowSeconds);
+    // The answer that refuses the request as the service would; none when it is sound.
+    std::optional<CollectorAnswer> Refusal(std::string_view body, const nlohmann::json& request) const;
+    // The answer of a failure on purpose; none when the request goes through (`resets`: it is kept,
+    // then the connection reset).
+    std::optional<CollectorAnswer> Misbehaviour(std::size_t events, double nowSeconds, bool& resets);
+    // Appends the events not seen before; the reason when they cannot be written.
+    std::optional<std::string> Keep(const nlohmann::json& events, std::size_t& kept);
     bool Chance(double rate);
 
     std::filesystem::path m_dir;

@@ -84,115 +84,153 @@ struct FaultCase {
     std::function<void(Sender&, AmplitudeSender&)> check;
 };
 
+// The faults, each with what it leaves out and what else shows it was handled as the service means.
+std::optional<FakeWebAnswer> RefusedFirst(std::size_t call, std::size_t times) {
+    if (call < times) return FakeWebAnswer::Refused();
+    return std::nullopt;
+}
+
+FaultCase CollectorDown() {
+    return {"collector down",
+            [](Sender& t) { t.fault = [](std::size_t call) { return RefusedFirst(call, 4); }; },
+            {},
+            [](Sender& t, AmplitudeSender&) {
+                // Exponential backoff with jitter: each wait between half and all of 1, 2, 4 s.
+                ASSERT_GE(t.m_callTimes.size(), 5u);
+                for (std::size_t attempt = 1; attempt <= 4; ++attempt) {
+                    const double gap = t.m_callTimes[attempt] - t.m_callTimes[attempt - 1];
+                    const double backoff = std::pow(2.0, static_cast<double>(attempt - 1));
+                    EXPECT_GE(gap, 0.5 * backoff - 0.05) << "attempt " << attempt;
+                    EXPECT_LE(gap, backoff + 0.05) << "attempt " << attempt;
+                }
+                EXPECT_EQ(t.CountLogged("Amplitude events not sent (Failed to connect"), 1u);
+                EXPECT_TRUE(
+                    t.Logged(LogLevel::Info, "Amplitude events are accepted again, after 4 failed attempts"));
+            }};
+}
+
+FaultCase AnswerAfterTheTimeOut() {
+    return {"slow: the answer comes after the time-out, the events were kept",
+            [](Sender& t) {
+                t.fault = [&t](std::size_t call) -> std::optional<FakeWebAnswer> {
+                    if (call > 0) return std::nullopt;
+                    auto late = t.FromCollector(t.m_transport.Calls().back());
+                    late.delaySeconds = 45.0;
+                    return late;
+                };
+            },
+            {},
+            [](Sender& t, AmplitudeSender& sender) {
+                EXPECT_GE(t.m_callTimes.at(1) - t.m_callTimes.at(0), sender.Options().requestTimeoutSeconds);
+                EXPECT_TRUE(t.Logged(LogLevel::Warning, "timed out"));
+            }};
+}
+
+FaultCase ResetAfterKeeping() {
+    return {"reset mid-answer after the events were kept",
+            [](Sender& t) {
+                t.fault = [&t](std::size_t call) -> std::optional<FakeWebAnswer> {
+                    if (call > 0) return std::nullopt;
+                    t.FromCollector(t.m_transport.Calls().back());
+                    return FakeWebAnswer::ResetBeforeAnswer(0.1);
+                };
+            },
+            {},
+            [](Sender& t, AmplitudeSender&) {
+                // The first batch went twice; the collector kept it once.
+                EXPECT_EQ(t.m_collector->Kept(), 30u);
+                EXPECT_TRUE(t.Logged(LogLevel::Warning, "Connection reset"));
+            }};
+}
+
+FaultCase BusyWithRetryAfter() {
+    return {"429 with Retry-After",
+            [](Sender& t) {
+                t.fault = [](std::size_t call) -> std::optional<FakeWebAnswer> {
+                    if (call > 0) return std::nullopt;
+                    auto busy = FakeWebAnswer::Text(R"({"code":429,"error":"Too many requests"})", 429);
+                    busy.headers = {{"Retry-After", "20"}};
+                    return busy;
+                };
+            },
+            {},
+            [](Sender& t, AmplitudeSender&) {
+                const double gap = t.m_callTimes.at(1) - t.m_callTimes.at(0);
+                EXPECT_GE(gap, 20.0);
+                EXPECT_LT(gap, 21.0);
+                EXPECT_TRUE(t.Logged(LogLevel::Warning, "HTTP 429: Too many requests"));
+            }};
+}
+
+FaultCase FailingTwice() {
+    return {"500 twice",
+            [](Sender& t) {
+                t.fault = [](std::size_t call) -> std::optional<FakeWebAnswer> {
+                    if (call > 1) return std::nullopt;
+                    return FakeWebAnswer::Text(R"({"code":500,"error":"Internal error"})", 500);
+                };
+            },
+            {},
+            [](Sender& t, AmplitudeSender&) {
+                EXPECT_EQ(t.CountLogged("Amplitude events not sent (HTTP 500"), 1u);
+            }};
+}
+
+FaultCase OneBadEvent() {
+    return {"400 naming one event",
+            [](Sender&) {},
+            {"EVENT_3"},
+            [](Sender& t, AmplitudeSender&) {
+                EXPECT_EQ(t.CountLogged("as invalid"), 1u);
+                EXPECT_TRUE(
+                    t.Logged(LogLevel::Error,
+                             "The analytics service refused 1 Amplitude events as invalid (HTTP 400: Invalid "
+                             "field values on some events); they are dropped: EVENT_3"));
+            }};
+}
+
+FaultCase TooLarge() {
+    return {"413: batches are halved until they fit, an event too large alone is dropped",
+            [](Sender& t) {
+                MirelTools::CollectorOptions small;
+                small.maxEvents = 4;
+                small.maxBodyBytes = 4000;
+                t.StartCollector(small);
+            },
+            {"EVENT_7"},
+            [](Sender& t, AmplitudeSender& sender) {
+                // 10 too many, then 5, then 2 until the large event comes: then 1.
+                EXPECT_EQ(sender.BatchLimit(), 1u);
+                EXPECT_TRUE(t.Logged(
+                    LogLevel::Error,
+                    "An Amplitude event is too large for the analytics service and is dropped: EVENT_7"));
+            }};
+}
+
+std::vector<FaultCase> FaultCases() {
+    return {CollectorDown(), AnswerAfterTheTimeOut(), ResetAfterKeeping(), BusyWithRetryAfter(),
+            FailingTwice(),  OneBadEvent(),           TooLarge()};
+}
+
+// Thirty events; the 400 case makes EVENT_3 one without a user or device, the 413 case EVENT_7 one
+// too large to send.
+void AddThirtyEvents(const FaultCase& entry, AmplitudeSender& sender) {
+    const std::string name = entry.name;
+    for (int i = 0; i < 30; ++i) {
+        const std::string event = "EVENT_" + std::to_string(i);
+        AmplitudeEventContext context;
+        ParameterMap properties;
+        if (!(name.starts_with("400") && i == 3)) context.deviceId = "device-1";
+        if (name.starts_with("413") && i == 7) properties["blob"] = std::string(5000, 'x');
+        sender.Add(AmplitudeEventLine(context, event, &properties, "{}", NewInsertId(), 1700000000000));
+    }
+}
+
 TEST_F(Sender, EveryFaultOfTheServiceEndsWithEachEventKeptOnce) {
-    const auto refusedFirst = [](std::size_t times) {
-        return [times](std::size_t call) -> std::optional<FakeWebAnswer> {
-            if (call < times) return FakeWebAnswer::Refused();
-            return std::nullopt;
-        };
-    };
-    const std::vector<FaultCase> cases = {
-        {"collector down",
-         [&](Sender& t) { t.fault = refusedFirst(4); },
-         {},
-         [](Sender& t, AmplitudeSender&) {
-             // Exponential backoff with jitter: each wait between half and all of 1, 2, 4 s.
-             ASSERT_GE(t.m_callTimes.size(), 5u);
-             for (std::size_t attempt = 1; attempt <= 4; ++attempt) {
-                 const double gap = t.m_callTimes[attempt] - t.m_callTimes[attempt - 1];
-                 const double backoff = std::pow(2.0, static_cast<double>(attempt - 1));
-                 EXPECT_GE(gap, 0.5 * backoff - 0.05) << "attempt " << attempt;
-                 EXPECT_LE(gap, backoff + 0.05) << "attempt " << attempt;
-             }
-             EXPECT_EQ(t.CountLogged("Amplitude events not sent (Failed to connect"), 1u);
-             EXPECT_TRUE(
-                 t.Logged(LogLevel::Info, "Amplitude events are accepted again, after 4 failed attempts"));
-         }},
-        {"slow: the answer comes after the time-out, the events were kept",
-         [](Sender& t) {
-             t.fault = [&t](std::size_t call) -> std::optional<FakeWebAnswer> {
-                 if (call > 0) return std::nullopt;
-                 auto late = t.FromCollector(t.m_transport.Calls().back());
-                 late.delaySeconds = 45.0;
-                 return late;
-             };
-         },
-         {},
-         [](Sender& t, AmplitudeSender& sender) {
-             EXPECT_GE(t.m_callTimes.at(1) - t.m_callTimes.at(0), sender.Options().requestTimeoutSeconds);
-             EXPECT_TRUE(t.Logged(LogLevel::Warning, "timed out"));
-         }},
-        {"429 with Retry-After",
-         [](Sender& t) {
-             t.fault = [](std::size_t call) -> std::optional<FakeWebAnswer> {
-                 if (call > 0) return std::nullopt;
-                 auto busy = FakeWebAnswer::Text(R"({"code":429,"error":"Too many requests"})", 429);
-                 busy.headers = {{"Retry-After", "20"}};
-                 return busy;
-             };
-         },
-         {},
-         [](Sender& t, AmplitudeSender&) {
-             const double gap = t.m_callTimes.at(1) - t.m_callTimes.at(0);
-             EXPECT_GE(gap, 20.0);
-             EXPECT_LT(gap, 21.0);
-             EXPECT_TRUE(t.Logged(LogLevel::Warning, "HTTP 429: Too many requests"));
-         }},
-        {"500 twice",
-         [](Sender& t) {
-             t.fault = [](std::size_t call) -> std::optional<FakeWebAnswer> {
-                 if (call > 1) return std::nullopt;
-                 return FakeWebAnswer::Text(R"({"code":500,"error":"Internal error"})", 500);
-             };
-         },
-         {},
-         [](Sender& t, AmplitudeSender&) {
-             EXPECT_EQ(t.CountLogged("Amplitude events not sent (HTTP 500"), 1u);
-         }},
-        {"reset mid-answer after the events were kept",
-         [](Sender& t) {
-             t.fault = [&t](std::size_t call) -> std::optional<FakeWebAnswer> {
-                 if (call > 0) return std::nullopt;
-                 t.FromCollector(t.m_transport.Calls().back());
-                 return FakeWebAnswer::ResetBeforeAnswer(0.1);
-             };
-         },
-         {},
-         [](Sender& t, AmplitudeSender&) {
-             // The first batch went twice; the collector kept it once.
-             EXPECT_EQ(t.m_collector->Kept(), 30u);
-             EXPECT_TRUE(t.Logged(LogLevel::Warning, "Connection reset"));
-         }},
-        {"400 naming one event",
-         [](Sender&) {},
-         {"EVENT_3"},
-         [](Sender& t, AmplitudeSender&) {
-             EXPECT_EQ(t.CountLogged("as invalid"), 1u);
-             EXPECT_TRUE(
-                 t.Logged(LogLevel::Error,
-                          "The analytics service refused 1 Amplitude events as invalid (HTTP 400: Invalid "
-                          "field values on some events); they are dropped: EVENT_3"));
-         }},
-        {"413: batches are halved until they fit, an event too large alone is dropped",
-         [](Sender& t) {
-             MirelTools::CollectorOptions small;
-             small.maxEvents = 4;
-             small.maxBodyBytes = 4000;
-             t.StartCollector(small);
-         },
-         {"EVENT_7"},
-         [](Sender& t, AmplitudeSender& sender) {
-             // 10 too many, then 5, then 2 until the large event comes: then 1.
-             EXPECT_EQ(sender.BatchLimit(), 1u);
-             EXPECT_TRUE(t.Logged(
-                 LogLevel::Error,
-                 "An Amplitude event is too large for the analytics service and is dropped: EVENT_7"));
-         }},
-    };
-    for (const auto& entry : cases) {
+    for (const auto& entry : FaultCases()) {
         SCOPED_TRACE(entry.name);
-        StartCollector();
         m_prefs.Store().DeleteAll();
+        m_collector.reset();
         std::filesystem::remove(m_dir / MirelTools::AnalyticsCollector::EVENTS_FILE);
         StartCollector();
         m_calls = 0;
@@ -205,26 +243,12 @@ TEST_F(Sender, EveryFaultOfTheServiceEndsWithEachEventKeptOnce) {
         AmplitudeSenderOptions options;
         options.maxBatchEvents = 10;
         auto sender = Make(options);
-        for (int i = 0; i < 30; ++i) {
-            const std::string name = "EVENT_" + std::to_string(i);
-            if (std::string(entry.name).starts_with("400") && i == 3) {
-                AmplitudeEventContext noDevice;  // neither a user id nor a device id
-                sender->Add(AmplitudeEventLine(noDevice, name, nullptr, "{}", NewInsertId(), 1700000000000));
-            } else if (std::string(entry.name).starts_with("413") && i == 7) {
-                const ParameterMap large{{"blob", std::string(5000, 'x')}};
-                AmplitudeEventContext context;
-                context.deviceId = "device-1";
-                sender->Add(AmplitudeEventLine(context, name, &large, "{}", NewInsertId(), 1700000000000));
-            } else {
-                sender->Add(Event(name));
-            }
-        }
+        AddThirtyEvents(entry, *sender);
         ASSERT_TRUE(FramesUntil([&] { return sender->Pending() == 0 && !sender->InFlight(); }));
-        Names expected;
-        for (const auto& name : Numbered("EVENT_", 0, 30)) {
-            if (std::find(entry.dropped.begin(), entry.dropped.end(), name) == entry.dropped.end())
-                expected.push_back(name);
-        }
+        Names expected = Numbered("EVENT_", 0, 30);
+        std::erase_if(expected, [&](const std::string& name) {
+            return std::find(entry.dropped.begin(), entry.dropped.end(), name) != entry.dropped.end();
+        });
         EXPECT_EQ(KeptNames(), expected);
         ExpectEachOnce();
         entry.check(*this, *sender);

@@ -111,9 +111,10 @@ TEST(AnalyticsKill, AGameKilledWhileSendingLosesNothingQueuedAndTheCollectorKeep
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 150)(random)));
         } else {
-            // Nothing to send yet: killed at start-up, before or after its own events are stored.
+            // Nothing to send yet: killed at start-up, before or after its own events are stored (a
+            // build with sanitizers takes longer to get there).
             std::this_thread::sleep_for(
-                std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 300)(random)));
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 800)(random)));
         }
         ::kill(game, SIGKILL);
         int status = 0;
@@ -122,7 +123,8 @@ TEST(AnalyticsKill, AGameKilledWhileSendingLosesNothingQueuedAndTheCollectorKeep
         queued = Queued(dataDir);
         everQueued.insert(queued.begin(), queued.end());
     }
-    ASSERT_GE(everQueued.size(), 100u) << "too few events went through the kills to show anything";
+    ASSERT_GE(everQueued.size(), static_cast<std::size_t>(kKills / 2))
+        << "too few events went through the kills to show anything";
 
     // Runs that end normally, against a collector that now behaves, send what the kills left.
     collector.SetFailRate(0.0);

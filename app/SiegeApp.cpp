@@ -473,6 +473,10 @@ int SiegeApp::Finish() {
         p.replay->Judge(p.autoplay->Lines(), DescribeMatchState(scene, p.assets->level), gameTime, *m_output,
                         std::cerr);
     if (!p.quitAnnounced) engine::AppLifecycle::NotifyQuitting();
+    // What quitting wrote (the session's end, the analytics events not yet sent) is committed now,
+    // not when the store closes: a browser page keeps its app, and so its store, open after the run.
+    MirelModules::Analytics::StopSendingAnalytics();
+    p.services->Preferences().CommitFrame();
     std::optional<int> code;
     if (p.signals) code = p.signals->ExitCode();
     if (!code && p.autoplay) code = p.autoplay->ExitCode(std::cerr);

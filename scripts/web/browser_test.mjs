@@ -1,6 +1,7 @@
 // The browser build in Debian's Chromium, in a phone's shape (390 x 844, device scale 3, touch):
 // the page plays what the desktop plays, keeps its player across launches, falls back to memory
-// when the browser's store is refused, and shows the game's art.
+// when the browser's store is refused, shows the game's art, and sends its analytics to a collector
+// of another origin.
 // Run by scripts/web/browser_test.sh (test.sh), which builds the page and names what is used:
 //   SIEGE_NODE_MODULES (playwright-core), SIEGE_WEB_ROOT (build/web), SIEGE_DESKTOP_BUILD (build/test).
 import assert from 'node:assert/strict';
@@ -249,6 +250,129 @@ describe('a played page', () => {
       assert.ok(change.far > 0.01, `the click changed nothing: ${JSON.stringify(change)}`);
       assert.equal(await page.evaluate(() => Module.siegeState), 'running');
       assert.deepEqual(problems(messages), []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// `mirel-analytics collect` of the desktop build on a free loopback port: its endpoint, the events
+// it holds, and its request log (each line with when it came).
+async function startCollector() {
+  const dir = fs.mkdtempSync(path.join(scratch, 'collected-'));
+  const child = spawn(path.join(desktop, 'tools/mirel-analytics'), ['collect', '--dir', dir, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const log = [];
+  const url = await new Promise((resolve, reject) => {
+    child.once('exit', (code) => reject(new Error(`the collector stopped (${code})`)));
+    let pending = '';
+    child.stdout.on('data', (data) => {
+      pending += String(data);
+      const lines = pending.split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const start = /^collecting at (\S+)/.exec(line);
+        if (start) resolve(start[1]);
+        else log.push({ at: Date.now(), line });
+      }
+    });
+  });
+  const events = () => {
+    const file = path.join(dir, 'events.jsonl');
+    if (!fs.existsSync(file)) return [];
+    return fs.readFileSync(file, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  };
+  return { url, events, log, stop: () => child.kill() };
+}
+
+async function waitFor(condition, seconds, what) {
+  const giveUp = Date.now() + seconds * 1000;
+  while (!condition()) {
+    if (Date.now() > giveUp) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The Amplitude events the desktop's own run of these options writes to analytics.jsonl.
+function desktopEventNames(args) {
+  const { dataDir } = desktopRun(args);
+  return fs.readFileSync(path.join(dataDir, 'analytics.jsonl'), 'utf8').split('\n').filter(Boolean)
+    .map((line) => JSON.parse(line)).filter((r) => r.service === 'Amplitude' && r.call === 'LogEvent')
+    .map((r) => r.eventName);
+}
+
+describe('analytics sent to a collector', () => {
+  test('a level played in the page reaches a collector of another origin, each event once', async () => {
+    const collector = await startCollector();
+    const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+    const query = `analytics-server=${encodeURIComponent(collector.url)}`;
+    try {
+      // The run ends before its batch is due: what it queued waits in the browser's store...
+      let context = await launch(playwright, profile);
+      try {
+        const { page, messages, end } = await pageRun(context, `?autoplay&seed=7&${query}`);
+        assert.equal(end.exitCode, 0);
+        await page.evaluate(() => Module.siegeStoreSettled());
+        assert.deepEqual(problems(messages), []);
+        // With a server the events go there, not to the console.
+        assert.deepEqual(analyticsLines(messages).filter((r) => r.call === 'LogEvent'), []);
+      } finally {
+        await context.close();
+      }
+      // ...and the next visit sends it at once.
+      const expected = desktopEventNames(['--headless', '--autoplay', '--seed', '7']).sort();
+      assert.ok(expected.length > 0);
+      // The first visit's events come first (its session): the next visit sends them before its own.
+      const firstSession = () => {
+        const events = collector.events();
+        return events.filter((e) => e.session_id === events[0].session_id);
+      };
+      context = await launch(playwright, profile);
+      try {
+        const page = await context.newPage();
+        const messages = watchConsole(page);
+        await page.goto(`${server.url}?${query}`);
+        await waitFor(() => firstSession().length >= expected.length, 30, 'the first visit\'s events');
+        assert.deepEqual(problems(messages), []);
+      } finally {
+        await context.close();
+      }
+      assert.deepEqual(firstSession().map((e) => e.event_type).sort(), expected);
+      // The first visit's end was kept: the next one has no session of its to end again.
+      assert.equal(collector.events().filter((e) => e.event_type === 'LAUNCH_SESSION_COMPLETED').length, 1);
+      const ids = collector.events().map((e) => e.insert_id);
+      assert.equal(new Set(ids).size, ids.length);
+    } finally {
+      collector.stop();
+    }
+  });
+
+  test('a batch the service throttles goes again no sooner than its Retry-After', async () => {
+    const context = await launch(playwright);
+    // Nothing listens there: every answer is the test's.
+    const endpoint = 'http://127.0.0.1:9/2/httpapi';
+    const posts = [];
+    const contentTypes = new Set();
+    await context.route(endpoint, (route) => {
+      posts.push(Date.now());
+      contentTypes.add(route.request().headers()['content-type']);
+      const headers = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Expose-Headers': 'Retry-After' };
+      if (posts.length === 1) {
+        return route.fulfill({ status: 429, headers: { ...headers, 'Retry-After': '3' }, contentType: 'application/json',
+          body: JSON.stringify({ code: 429, error: 'Too many requests for some devices and users' }) });
+      }
+      return route.fulfill({ status: 200, headers, contentType: 'application/json',
+        body: JSON.stringify({ code: 200, events_ingested: 1 }) });
+    });
+    try {
+      const page = await context.newPage();
+      const messages = watchConsole(page);
+      await page.goto(`${server.url}?analytics-server=${encodeURIComponent(endpoint)}`);
+      await waitFor(() => posts.length >= 2, 30, 'the batch sent again');
+      // The first retry's own backoff is under a second: only the answer's header makes it 3.
+      assert.ok(messages.some((m) => m.text.includes('trying again in 3 s')), JSON.stringify(messages.filter((m) => m.type !== 'log')));
+      assert.ok(posts[1] - posts[0] >= 2900, `sent again after ${posts[1] - posts[0]} ms`);
+      assert.deepEqual([...contentTypes], ['application/json']);
     } finally {
       await context.close();
     }

@@ -112,7 +112,7 @@ BENCHMARK(BM_Floor_EventWrittenToAnalyticsLog)->Unit(benchmark::kMicrosecond);
 
 // The sender's CPU per event with `perFrame` events raised in each frame: the event line, the
 // outbox and its writes to the store, the batches and their answers (a service that accepts at
-// once, in-process, so the time is the sender's own).
+// once, in-process, so the time is the sender's own), and the store's commit at the frame's end.
 void SenderPerEvent(benchmark::State& state, int perFrame, bool sqlite = true) {
     const fs::path dir = ScratchDir("sender_bench_cpu");
     const engine::LogCapture quiet;
@@ -133,6 +133,7 @@ void SenderPerEvent(benchmark::State& state, int perFrame, bool sqlite = true) {
         for (auto _ : state) {
             for (int i = 0; i < perFrame; ++i) OneEvent(client, insertId);
             engine::WebRequests::Poll();
+            engine::Preferences().CommitFrame();
             accepting.ClearCalls();
         }
         state.SetItemsProcessed(state.iterations() * perFrame);
@@ -153,7 +154,8 @@ BENCHMARK(BM_Sender_OneEventAFrame_StoreInMemory)->Unit(benchmark::kMicrosecond)
 // `count` events stored by an earlier run, then a new sender drains them to the collector over
 // loopback, polled as a frame loop polls (a frame every millisecond at most). Reports the events
 // per second and the CPU time the sender took in its slowest frame and in its slowest 1 % (the
-// poll: its step, libcurl, the answer's handling, the store's writes) against the 1 ms share, and
+// poll: its step, libcurl, the answer's handling, the store's writes and the frame's commit of
+// them, as the frame loop makes it) against the 1 ms share, and
 // the slowest frame by the wall clock (which also counts the machine's other work).
 // `sqlite`: the game's store; otherwise one in memory, which leaves the sender's own share.
 // The frames of one drain, as CPU and wall milliseconds each.
@@ -166,6 +168,7 @@ struct DrainFrames {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = ThreadCpuMs();
             engine::WebRequests::Poll();
+            engine::Preferences().CommitFrame();
             cpuMs.push_back(ThreadCpuMs() - cpuStart);
             slowestWallMs = std::max(
                 slowestWallMs,
@@ -190,6 +193,7 @@ void StoreBacklog(int count) {
     for (int i = 0; i < count; ++i) OneEvent(offline, NewInsertId());
     offline.UploadEvents();
     offline.Sender()->Step();
+    engine::Preferences().CommitFrame();
 }
 
 void DrainToCollector(benchmark::State& state, int count, bool sqlite) {
@@ -239,14 +243,17 @@ BENCHMARK(BM_Loopback_DrainTenThousandEvents_StoreInMemory)
     ->Iterations(3)
     ->UseRealTime();
 
-// A floor for the sender's store writes: one committed write of a segment's text (12 events of
-// about 1.4 KB, half a segment) to the same SQLite store.
+// A floor for the sender's store writes: a frame whose one write is a segment's text (12 events of
+// about 1.4 KB, half a segment), committed, to the same SQLite store.
 void BM_Floor_StoreWriteOfHalfASegment(benchmark::State& state) {
     const fs::path dir = ScratchDir("sender_bench_store");
     {
         const ScratchStore store(dir);
         const std::string text(12 * 1400, 'e');
-        for (auto _ : state) engine::Preferences().SetString("segment", text);
+        for (auto _ : state) {
+            engine::Preferences().SetString("segment", text);
+            engine::Preferences().CommitFrame();
+        }
     }
     fs::remove_all(dir);
 }

@@ -6,9 +6,10 @@
 // so that adding an event rewrites one small segment and removing a sent batch deletes whole
 // segments and rewrites at most one, never the whole backlog: a long backlog costs no more a frame
 // than a short one. Only the segments a batch is taken from and the newest (where events join) are
-// held in memory. Every segment is written on its own
-// and fully (the store commits each write), so a kill between writes leaves whole segments; the
-// key PREFS_KEY only remembers where to start looking, and loading checks it against what is there.
+// held in memory. Every segment is written whole, and the store commits a frame's writes together,
+// so a kill leaves whole segments as of a frame's end; the key PREFS_KEY only remembers where to
+// start looking, and loading checks it against what is there (a store that commits each write on
+// its own may be cut between them).
 //
 // Writes are collected and made by Persist(), which the sender calls once a frame.
 #include <cstddef>

@@ -1,12 +1,10 @@
 #include "tools/mirel_analytics/MirelAnalyticsTool.h"
 
-#include <pthread.h>
-
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <filesystem>
 #include <mutex>
 
+#include "tools/common/StopSignals.h"
 #include "tools/mirel_analytics/AnalyticsCollector.h"
 #include "tools/mirel_analytics/CollectorServer.h"
 
@@ -28,13 +26,7 @@ int Collect(const std::string& dir, int port, const CollectorOptions& options, s
         err << "--dir " << dir << " is not a folder and cannot be made one\n";
         return kUsage;
     }
-    // The signals are taken by sigwait below, not by a handler, so stopping is an ordinary call.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    const auto unblock = [&] { pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr); };
+    StopSignals stopSignals;
 
     std::mutex outMutex;
     try {
@@ -45,7 +37,6 @@ int Collect(const std::string& dir, int port, const CollectorOptions& options, s
         });
         if (server.Start(port) == 0) {
             err << "cannot listen on 127.0.0.1:" << port << " (in use?)\n";
-            unblock();
             return kCannotRun;
         }
         {
@@ -54,17 +45,14 @@ int Collect(const std::string& dir, int port, const CollectorOptions& options, s
                 << fs::absolute(collector.EventsFile()).string() << " (" << collector.Kept()
                 << " events there already; Ctrl-C stops)" << std::endl;
         }
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        stopSignals.Wait();
         server.Stop();
         std::lock_guard lock(outMutex);
         out << "stopped with " << collector.Kept() << " events kept\n";
     } catch (const std::exception& failure) {
         err << failure.what() << "\n";
-        unblock();
         return kCannotRun;
     }
-    unblock();
     return 0;
 }
 

@@ -1,10 +1,7 @@
 #include "tools/mirel_config/MirelConfigTool.h"
 
-#include <pthread.h>
-
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +22,7 @@
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 #include "modules/game_configuration/WebRequestHelper.h"
+#include "tools/common/StopSignals.h"
 #include "tools/mirel_config/LocalConfigService.h"
 
 namespace MirelTools {
@@ -161,12 +159,7 @@ int Serve(const Options& options, std::ostream& out, std::ostream& err) {
         err << "--dir " << options.serveDir << " is not a folder\n";
         return kUsage;
     }
-    // The signals are taken by sigwait below, not by a handler, so stopping is an ordinary call.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    StopSignals stopSignals;
 
     std::mutex outMutex;
     LocalConfigService service(options.serveDir, [&](const std::string& line) {
@@ -176,7 +169,6 @@ int Serve(const Options& options, std::ostream& out, std::ostream& err) {
     LocalConfigServer server(service);
     if (server.Start(options.port) == 0) {
         err << "cannot listen on 127.0.0.1:" << options.port << " (is another server using it?)\n";
-        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
         return kNoConfiguration;
     }
     {
@@ -184,10 +176,8 @@ int Serve(const Options& options, std::ostream& out, std::ostream& err) {
         out << "serving " << fs::absolute(options.serveDir).string() << " at " << server.Base()
             << " (Ctrl-C stops)" << std::endl;
     }
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    stopSignals.Wait();
     server.Stop();
-    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
     out << "stopped\n";
     return 0;
 }

@@ -24,11 +24,12 @@ const Touch* InputState::FindTouch(int fingerId) const {
 }
 
 void InputState::PointerDown(int fingerId, Vec2 position) {
-    if (fingerId == kPrimaryFinger) {
-        m_pointer = position;
-        if (!m_primaryHeld) m_primaryPressed = true;
+    if (!m_primaryFinger) {
+        m_primaryFinger = fingerId;
+        m_primaryPressed = true;
         m_primaryHeld = true;
     }
+    if (m_primaryFinger == fingerId) m_pointer = position;
     if (Touch* touch = Find(fingerId); touch != nullptr && touch->phase != TouchPhase::Ended) {
         // A second down without an up (a lost event): treat it as a move.
         touch->position = position;
@@ -40,7 +41,9 @@ void InputState::PointerDown(int fingerId, Vec2 position) {
 }
 
 void InputState::PointerMove(int fingerId, Vec2 position) {
-    if (fingerId == kPrimaryFinger) m_pointer = position;
+    // The mouse also moves the pointer while nothing is pressed (hovering).
+    const bool hovering = !m_primaryFinger && fingerId == kPrimaryFinger;
+    if (m_primaryFinger == fingerId || hovering) m_pointer = position;
     if (Touch* touch = Find(fingerId); touch != nullptr && touch->phase != TouchPhase::Ended) {
         touch->position = position;
         // A touch that began this frame keeps reporting Began for the frame.
@@ -49,10 +52,11 @@ void InputState::PointerMove(int fingerId, Vec2 position) {
 }
 
 void InputState::PointerUp(int fingerId, Vec2 position) {
-    if (fingerId == kPrimaryFinger) {
+    if (m_primaryFinger == fingerId) {
         m_pointer = position;
-        if (m_primaryHeld) m_primaryReleased = true;
+        m_primaryReleased = true;
         m_primaryHeld = false;
+        m_primaryFinger.reset();
     }
     if (Touch* touch = Find(fingerId)) {
         touch->position = position;

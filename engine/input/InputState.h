@@ -1,7 +1,11 @@
 #pragma once
 // Pointer, touch and key state of one frame. Backends feed events between BeginFrame calls;
 // game code reads the state through engine::Input. Screen positions are pixels, origin at the
-// top-left corner, y down. Finger 0 is the primary pointer (the mouse on desktop).
+// top-left corner, y down. Finger 0 is the mouse; touch-screen fingers have ids of their own.
+// The primary pointer (pressed, held, released, its position) is the mouse or the first finger:
+// whichever goes down while nothing holds it, until it is lifted. Another finger down meanwhile is
+// a touch only, seen by the touch list and by nothing that reads the primary pointer.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,7 +36,7 @@ public:
     void KeyDown(Key key);
     void KeyUp(Key key);
 
-    // The primary pointer's last known position (also while hovering without a press).
+    // The primary pointer's last known position (also while the mouse hovers without a press).
     Vec2 PointerPosition() const { return m_pointer; }
     bool PrimaryPressedThisFrame() const { return m_primaryPressed; }
     bool PrimaryHeld() const { return m_primaryHeld; }
@@ -55,6 +59,8 @@ private:
     Touch* Find(int fingerId);
 
     Vec2 m_pointer;
+    // The finger (or the mouse, 0) that holds the primary pointer now; none while nothing is down.
+    std::optional<int> m_primaryFinger;
     bool m_primaryPressed = false;
     bool m_primaryHeld = false;
     bool m_primaryReleased = false;

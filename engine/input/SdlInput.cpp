@@ -34,16 +34,30 @@ Key FromSdl(SDL_Keycode code) {
 // SDL numbers touch fingers with large ids; the mouse keeps 0, fingers get 1 + a small slot.
 int FingerSlot(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0xffff); }
 
+// What a finger's position, normalised by SDL, is a share of: the renderer's logical screen when it
+// has one (SDL then normalises to the letterboxed screen, as it turns the mouse's positions into
+// logical pixels), else the window.
+Vec2 FingerArea(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) window = SDL_GetMouseFocus();
+    if (window == nullptr) window = SDL_GetKeyboardFocus();
+    if (window == nullptr) return {};
+    int width = 0;
+    int height = 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) SDL_RenderGetLogicalSize(renderer, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+bool HasInputFocus(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 }  // namespace
 
 void SdlInput::Poll(InputState& state) {
     using Kind = InputEvent::Kind;
-    int width = 0;
-    int height = 0;
-    SDL_Window* window = SDL_GetMouseFocus();
-    if (window == nullptr) window = SDL_GetKeyboardFocus();
-    if (window != nullptr) SDL_GetWindowSize(window, &width, &height);
-
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -51,9 +65,14 @@ void SdlInput::Poll(InputState& state) {
                 Feed(InputEvent::Of(Kind::Close), state);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A hidden window (a browser tab in the background) has lost its player as surely as
+                // one without focus; shown again, it plays on only if it also has the focus.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     Feed(InputEvent::Of(Kind::FocusLost), state);
-                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           (event.window.event == SDL_WINDOWEVENT_SHOWN &&
+                            HasInputFocus(event.window.windowID))) {
                     Feed(InputEvent::Of(Kind::FocusGained), state);
                 }
                 break;
@@ -78,9 +97,8 @@ void SdlInput::Poll(InputState& state) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Finger positions are normalised to the window.
-                const Vec2 at{event.tfinger.x * static_cast<float>(width) * m_scaleX,
-                              event.tfinger.y * static_cast<float>(height) * m_scaleY};
+                const Vec2 area = FingerArea(event.tfinger.windowID);
+                const Vec2 at{event.tfinger.x * area.x * m_scaleX, event.tfinger.y * area.y * m_scaleY};
                 const Kind kind = event.type == SDL_FINGERDOWN     ? Kind::PointerDown
                                   : event.type == SDL_FINGERMOTION ? Kind::PointerMove
                                                                    : Kind::PointerUp;

@@ -1,6 +1,7 @@
 #pragma once
-// Input from SDL events: the mouse is finger 0, touch-screen fingers follow with their own ids.
-// Window focus and close are fed as events too (see IInputBackend::Feed).
+// Input from SDL events: the mouse is finger 0, touch-screen fingers follow with their own ids, in
+// the same logical pixels as the mouse. Window focus (a hidden window has none) and close are fed as
+// events too (see IInputBackend::Feed).
 #include "engine/input/InputBackend.h"
 
 namespace engine {

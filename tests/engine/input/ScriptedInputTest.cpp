@@ -154,6 +154,95 @@ TEST(ScriptedInput, BehavioursSeeTheFramesInputInUpdate) {
     EXPECT_EQ(watcher.pressedAt, (std::vector<Vec2>{{100, 200}}));
 }
 
+// A touch screen plays by the mouse's rules: the first finger down is the primary pointer until it
+// is lifted, and a finger that goes down meanwhile never presses, moves or releases it.
+TEST(InputState, TheFirstFingerDownHoldsThePrimaryPointerUntilLifted) {
+    using Kind = InputEvent::Kind;
+    struct Step {
+        const char* what;
+        InputEvent event;
+        bool pressed, held, released;
+        Vec2 pointer;
+    };
+    const Step steps[] = {
+        {"a first finger presses",
+         InputEvent::Pointer(Kind::PointerDown, 5, {10, 10}),
+         true,
+         true,
+         false,
+         {10, 10}},
+        {"a second finger does not",
+         InputEvent::Pointer(Kind::PointerDown, 6, {20, 20}),
+         false,
+         true,
+         false,
+         {10, 10}},
+        {"nor does it move the pointer",
+         InputEvent::Pointer(Kind::PointerMove, 6, {25, 25}),
+         false,
+         true,
+         false,
+         {10, 10}},
+        {"the first finger moves it",
+         InputEvent::Pointer(Kind::PointerMove, 5, {12, 12}),
+         false,
+         true,
+         false,
+         {12, 12}},
+        {"and releases it", InputEvent::Pointer(Kind::PointerUp, 5, {13, 13}), false, false, true, {13, 13}},
+        {"a finger still down does not take over",
+         InputEvent::Pointer(Kind::PointerMove, 6, {30, 30}),
+         false,
+         false,
+         false,
+         {13, 13}},
+        {"nor does its release count",
+         InputEvent::Pointer(Kind::PointerUp, 6, {30, 30}),
+         false,
+         false,
+         false,
+         {13, 13}},
+        {"the mouse hovers",
+         InputEvent::Pointer(Kind::PointerMove, 0, {40, 40}),
+         false,
+         false,
+         false,
+         {40, 40}},
+        {"a finger on its own presses",
+         InputEvent::Pointer(Kind::PointerDown, 7, {50, 50}),
+         true,
+         true,
+         false,
+         {50, 50}},
+        {"the mouse under it does not",
+         InputEvent::Pointer(Kind::PointerDown, 0, {60, 60}),
+         false,
+         true,
+         false,
+         {50, 50}},
+        {"nor does the mouse's move",
+         InputEvent::Pointer(Kind::PointerMove, 0, {61, 61}),
+         false,
+         true,
+         false,
+         {50, 50}},
+        {"nor its release", InputEvent::Pointer(Kind::PointerUp, 0, {61, 61}), false, true, false, {50, 50}},
+    };
+    ScriptedInput script;
+    for (int frame = 0; frame < static_cast<int>(std::size(steps)); ++frame)
+        script.Add(frame, steps[frame].event);
+    InputSystem input(script);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        input.Poll();
+        const FrameView seen = Snapshot();
+        EXPECT_EQ(seen.pressed, step.pressed);
+        EXPECT_EQ(seen.held, step.held);
+        EXPECT_EQ(seen.released, step.released);
+        EXPECT_EQ(seen.pointer, step.pointer);
+    }
+}
+
 TEST(InputState, AMissedReleaseDoesNotLeaveTheNextPressUnseen) {
     InputState state;
     state.PointerDown(0, {1, 1});

@@ -59,6 +59,49 @@ TEST_F(SdlInputTest, TheMouseIsTheFirstFingerAndSynthesisedTouchMiceAreIgnored) 
     EXPECT_TRUE(state.KeyReleasedThisFrame(Key::Escape));
 }
 
+// A finger on a window whose renderer shows a logical screen (letterboxed when the shapes differ)
+// lands where the mouse would: in the screen's logical pixels, the first finger as the primary
+// pointer.
+TEST_F(SdlInputTest, FingersLandInTheLogicalScreenAndTheFirstIsThePrimaryPointer) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    struct Case {
+        const char* what;
+        int windowWidth, windowHeight;
+        float fingerX, fingerY;  // normalised to the window, as SDL reports them
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"a window half the screen's size", 270, 480, 0.5f, 0.25f, {270, 240}},
+        {"a wide window, bars left and right", 540, 480, 0.375f, 0.5f, {135, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, c.windowWidth, c.windowHeight, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_RenderSetLogicalSize(renderer, 540, 960), 0);
+        SdlInput backend;
+        InputState state;
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.windowID = SDL_GetWindowID(window);
+        finger.tfinger.fingerId = 41;
+        finger.tfinger.x = c.fingerX;
+        finger.tfinger.y = c.fingerY;
+        SDL_PushEvent(&finger);
+        state.BeginFrame();
+        backend.Poll(state);
+        EXPECT_TRUE(state.PrimaryPressedThisFrame());
+        EXPECT_NEAR(state.PointerPosition().x, c.expected.x, 0.5f);
+        EXPECT_NEAR(state.PointerPosition().y, c.expected.y, 0.5f);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(SdlInputTest, ClosingTheWindowIsTheAppsQuitAndFocusItsPause) {
     ASSERT_TRUE(started) << SDL_GetError();
     SdlInput backend;

@@ -146,11 +146,17 @@ TEST_F(InputEventsTest, TouchFiresOnceInTheFrameOfEachPress) {
     Frames(4);
     Frame([](engine::InputState& in) { in.PointerUp(engine::InputState::kPrimaryFinger, {10, 10}); });
     EXPECT_EQ(touches, 1);
-    // A second finger is not the primary pointer.
+    // On a touch screen the first finger is the primary pointer, and a second finger is not.
     Frame([](engine::InputState& in) { in.PointerDown(1, {20, 20}); });
-    EXPECT_EQ(touches, 1);
-    Frame([](engine::InputState& in) { in.PointerDown(engine::InputState::kPrimaryFinger, {30, 30}); });
     EXPECT_EQ(touches, 2);
+    Frame([](engine::InputState& in) { in.PointerDown(2, {30, 30}); });
+    EXPECT_EQ(touches, 2);
+    Frame([](engine::InputState& in) {
+        in.PointerUp(1, {20, 20});
+        in.PointerUp(2, {30, 30});
+    });
+    Frame([](engine::InputState& in) { in.PointerDown(engine::InputState::kPrimaryFinger, {30, 30}); });
+    EXPECT_EQ(touches, 3);
 }
 
 }  // namespace

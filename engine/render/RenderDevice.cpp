@@ -243,11 +243,44 @@ struct RenderDevice::Impl {
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
     }
 
-    // The frame as a 32-bit RGBA surface (caller frees).
+    // The frame as a 32-bit RGBA surface of the logical size (caller frees).
     SDL_Surface* CopyFrame() const {
         SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (copy == nullptr) ThrowSdl("Cannot allocate a frame copy");
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) != 0) {
+        int outputWidth = width;
+        int outputHeight = height;
+        if (window != nullptr && SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
+            SDL_FreeSurface(copy);
+            ThrowSdl("Cannot measure the frame");
+        }
+        if (outputWidth == width && outputHeight == height) {
+            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels, copy->pitch) !=
+                0) {
+                SDL_FreeSurface(copy);
+                ThrowSdl("Cannot read the frame");
+            }
+            return copy;
+        }
+        // A large or high-DPI window shows the screen at more pixels than its logical size: SDL reads
+        // the letterboxed screen at those pixels, into room for the whole output, and the copy is
+        // that scaled down to the logical size.
+        SDL_Surface* output =
+            SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (output == nullptr) {
+            SDL_FreeSurface(copy);
+            ThrowSdl("Cannot allocate a frame copy");
+        }
+        const float scale = PixelScale();
+        const auto scaled = [scale](int logical, int outputSize) {
+            return std::clamp(static_cast<int>(std::lround(static_cast<float>(logical) * scale)), 1,
+                              outputSize);
+        };
+        const SDL_Rect shown{0, 0, scaled(width, outputWidth), scaled(height, outputHeight)};
+        const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, output->pixels,
+                                               output->pitch) == 0 &&
+                          SDL_SoftStretchLinear(output, &shown, copy, nullptr) == 0;
+        SDL_FreeSurface(output);
+        if (!read) {
             SDL_FreeSurface(copy);
             ThrowSdl("Cannot read the frame");
         }
@@ -281,12 +314,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(int width, int height, 
     impl->ownsVideo = true;
     int windowWidth = width;
     int windowHeight = height;
-    Uint32 windowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#ifdef __EMSCRIPTEN__
-    // A page's canvas keeps the logical size (the page's style scales it to the screen), so the game
-    // draws the same pixels as on the desktop.
-    windowFlags = SDL_WINDOW_SHOWN;
-#else
+    // In a browser the canvas is sized by the page's style; SDL gives it the device's pixels for that
+    // size (again when the screen turns or the page resizes), and the logical screen is scaled into
+    // them, letterboxed, as in a desktop window: art and text are rasterized at that scale, crisp on
+    // a phone's screen.
+    const Uint32 windowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
     // The largest window of the screen's aspect that fits the desktop, at most the logical size.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {

@@ -50,11 +50,18 @@ public:
     RasterImage Rasterize(int width, int height) const;
 
 private:
+    // What the platform reads a drawing into (librsvg's handle, or a raster made at build time); each
+    // platform's source defines it and how it is let go.
     struct Handle;
-    SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handle, float width, float height);
+    struct HandleDeleter {
+        void operator()(Handle* handle) const;
+    };
+    using HandlePtr = std::unique_ptr<Handle, HandleDeleter>;
+    SvgDrawing(std::filesystem::path file, HandlePtr handle, float width, float height);
+    [[noreturn]] static void FailToLoad(const std::filesystem::path& file, const std::string& reason);
 
     std::filesystem::path m_file;
-    std::unique_ptr<Handle> m_handle;
+    HandlePtr m_handle;
     float m_width;
     float m_height;
     std::uint64_t m_serial;

@@ -18,14 +18,12 @@ struct SvgDrawing::Handle {
     }
 };
 
+void SvgDrawing::HandleDeleter::operator()(Handle* handle) const { delete handle; }
+
 namespace {
 
 // The size of the drawing made at load, its longer side in pixels.
 constexpr double kLoadCheckPixels = 32.0;
-
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    throw ArtLoadError("Cannot load the drawing " + file.string() + ": " + reason);
-}
 
 std::string TakeMessage(GError* error) {
     std::string message = error != nullptr && error->message != nullptr ? error->message : "unknown error";
@@ -35,28 +33,20 @@ std::string TakeMessage(GError* error) {
 
 }  // namespace
 
-SvgDrawing::SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handle, float width, float height)
-    : m_file(std::move(file)), m_handle(std::move(handle)), m_width(width), m_height(height) {
-    static std::uint64_t next = 0;
-    m_serial = ++next;
-}
-
-SvgDrawing::~SvgDrawing() = default;
-
 std::filesystem::path SvgDrawing::StoredFile(const std::filesystem::path& file) { return file; }
 
 std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) Fail(file, "no such file or it cannot be read");
+    if (!in) FailToLoad(file, "no such file or it cannot be read");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) Fail(file, "the file is empty");
-    if (auto tooCostly = SvgBeyondWorkBound(bytes)) Fail(file, *tooCostly);
+    if (bytes.empty()) FailToLoad(file, "the file is empty");
+    if (auto tooCostly = SvgBeyondWorkBound(bytes)) FailToLoad(file, *tooCostly);
 
-    auto handle = std::make_unique<Handle>();
+    HandlePtr handle(new Handle());
     GError* error = nullptr;
     handle->rsvg =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
-    if (handle->rsvg == nullptr) Fail(file, TakeMessage(error));
+    if (handle->rsvg == nullptr) FailToLoad(file, TakeMessage(error));
 
     gdouble width = 0.0;
     gdouble height = 0.0;
@@ -75,7 +65,7 @@ std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& 
         }
     }
     if (!(width > 0.0) || !(height > 0.0))
-        Fail(file, "the drawing has no size (give it a width, height or viewBox)");
+        FailToLoad(file, "the drawing has no size (give it a width, height or viewBox)");
     std::shared_ptr<const SvgDrawing> drawing(
         new SvgDrawing(file, std::move(handle), static_cast<float>(width), static_cast<float>(height)));
     // Drawn once now, small: a drawing that parses but cannot be drawn is refused here, with its
@@ -105,7 +95,7 @@ RasterImage SvgDrawing::Rasterize(int width, int height) const {
     cairo_surface_flush(surface);
     if (!drawn) {
         cairo_surface_destroy(surface);
-        Fail(m_file, TakeMessage(error));
+        FailToLoad(m_file, TakeMessage(error));
     }
 
     // Cairo keeps premultiplied native-endian ARGB words; sprites want straight RGBA bytes.

@@ -16,23 +16,13 @@ namespace {
 
 constexpr int kRasterScale = 2;
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& reason) {
-    throw ArtLoadError("Cannot load the drawing " + file.string() + ": " + reason);
-}
-
 }  // namespace
 
 struct SvgDrawing::Handle {
     RasterImage raster;
 };
 
-SvgDrawing::SvgDrawing(std::filesystem::path file, std::unique_ptr<Handle> handle, float width, float height)
-    : m_file(std::move(file)), m_handle(std::move(handle)), m_width(width), m_height(height) {
-    static std::uint64_t next = 0;
-    m_serial = ++next;
-}
-
-SvgDrawing::~SvgDrawing() = default;
+void SvgDrawing::HandleDeleter::operator()(Handle* handle) const { delete handle; }
 
 std::filesystem::path SvgDrawing::StoredFile(const std::filesystem::path& file) {
     return file.string() + "@" + std::to_string(kRasterScale) + "x.png";
@@ -42,11 +32,11 @@ std::shared_ptr<const SvgDrawing> SvgDrawing::Load(const std::filesystem::path& 
     const std::string rasterPath = StoredFile(file).string();
     SDL_Surface* loaded = IMG_Load(rasterPath.c_str());
     if (loaded == nullptr)
-        Fail(file, std::string("its raster ") + rasterPath + " cannot be read: " + IMG_GetError());
+        FailToLoad(file, std::string("its raster ") + rasterPath + " cannot be read: " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (rgba == nullptr) Fail(file, std::string("its raster cannot be converted: ") + SDL_GetError());
-    auto handle = std::make_unique<Handle>();
+    if (rgba == nullptr) FailToLoad(file, std::string("its raster cannot be converted: ") + SDL_GetError());
+    HandlePtr handle(new Handle());
     RasterImage& raster = handle->raster;
     raster.width = rgba->w;
     raster.height = rgba->h;

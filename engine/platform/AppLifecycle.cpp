@@ -7,7 +7,7 @@ namespace {
 struct State {
     Notification<bool> paused;
     Notification<> quitting;
-    bool isPaused = false;
+    unsigned pausedBy = 0;
     bool hasQuit = false;
 };
 
@@ -21,12 +21,16 @@ State& Current() {
 Notification<bool>& Paused() { return Current().paused; }
 Notification<>& Quitting() { return Current().quitting; }
 
-void NotifyPaused(bool paused) {
+void NotifyPaused(bool paused) { NotifyPausedBy(PauseCause::Focus, paused); }
+
+void NotifyPausedBy(PauseCause cause, bool paused) {
     auto& state = Current();
+    const bool wasPaused = state.pausedBy != 0;
+    const auto bit = static_cast<unsigned>(cause);
+    state.pausedBy = paused ? state.pausedBy | bit : state.pausedBy & ~bit;
     // Focus events repeat (a window may report focus lost twice); listeners see changes only.
-    if (state.isPaused == paused) return;
-    state.isPaused = paused;
-    state.paused.Raise(paused);
+    const bool isPaused = state.pausedBy != 0;
+    if (isPaused != wasPaused) state.paused.Raise(isPaused);
 }
 
 void NotifyQuitting() {
@@ -36,12 +40,12 @@ void NotifyQuitting() {
     state.quitting.Raise();
 }
 
-bool IsPaused() { return Current().isPaused; }
+bool IsPaused() { return Current().pausedBy != 0; }
 bool HasQuit() { return Current().hasQuit; }
 
 void ResetForTesting() {
     auto& state = Current();
-    state.isPaused = false;
+    state.pausedBy = 0;
     state.hasQuit = false;
 }
 

@@ -22,6 +22,24 @@ TEST_F(AppLifecycleTest, PauseIsRaisedOnlyOnChange) {
     EXPECT_TRUE(AppLifecycle::IsPaused());
 }
 
+// A phone held sideways keeps the app paused through a focus regained, and the other way round.
+TEST_F(AppLifecycleTest, PausedWhileAnyCauseHoldsAndResumedWhenTheLastEnds) {
+    using AppLifecycle::PauseCause;
+    std::vector<bool> raised;
+    const Subscription subscription =
+        AppLifecycle::Paused().Add([&](bool paused) { raised.push_back(paused); });
+    AppLifecycle::NotifyPausedBy(PauseCause::ScreenTurned, true);
+    AppLifecycle::NotifyPaused(true);
+    AppLifecycle::NotifyPaused(false);
+    EXPECT_TRUE(AppLifecycle::IsPaused()) << "still turned";
+    AppLifecycle::NotifyPaused(true);
+    AppLifecycle::NotifyPausedBy(PauseCause::ScreenTurned, false);
+    EXPECT_TRUE(AppLifecycle::IsPaused()) << "still without focus";
+    AppLifecycle::NotifyPaused(false);
+    EXPECT_FALSE(AppLifecycle::IsPaused());
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+}
+
 TEST_F(AppLifecycleTest, QuittingIsRaisedOnce) {
     int quits = 0;
     const Subscription subscription = AppLifecycle::Quitting().Add([&] { ++quits; });

@@ -61,7 +61,7 @@ function(siege_package_game target)
     COMPONENT ${SIEGE_GAME_COMPONENT})
   install(FILES "${CMAKE_SOURCE_DIR}/packaging/siegepath.desktop"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT ${SIEGE_GAME_COMPONENT})
-  set(icon "${CMAKE_SOURCE_DIR}/packaging/siegepath.svg")
+  set(icon "${SIEGE_GAME_ICON}")
   install(FILES "${icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
     COMPONENT ${SIEGE_GAME_COMPONENT})
   if(NOT SIEGE_RSVG_CONVERT)

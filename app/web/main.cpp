@@ -14,12 +14,17 @@
 
 #include "app/CommandLine.h"
 #include "app/SiegeApp.h"
+#include "app/web/PageRun.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 #include "modules/analytics/DesktopServiceClients.h"
 
 namespace {
+
+using game::web::EndRun;
+using game::web::PageRun;
+using game::web::Run;
 
 // Of each animation callback (about 16 ms at 60 Hz), the share a virtual-time run may take: the
 // browser keeps the rest for drawing and input.
@@ -59,24 +64,6 @@ std::string StoreError() {
     return error;
 }
 
-struct PageRun {
-    std::unique_ptr<game::SiegeApp> app;
-    bool virtualTime = false;
-    bool timeFrames = false;
-    bool firstFrameNoted = false;
-    std::string screenshotFile;
-};
-
-PageRun& Run() {
-    static PageRun run;
-    return run;
-}
-
-void EndRun(int exitCode) {
-    emscripten_cancel_main_loop();
-    siege_page_state("exited", exitCode);
-}
-
 void OnAnimationFrame() {
     PageRun& run = Run();
     const double start = emscripten_get_now();
@@ -106,6 +93,21 @@ void OnAnimationFrame() {
 }
 
 }  // namespace
+
+namespace game::web {
+
+PageRun& Run() {
+    static PageRun run;
+    return run;
+}
+
+void EndRun(int exitCode) {
+    emscripten_cancel_main_loop();
+    Run().ended = true;
+    siege_page_state("exited", exitCode);
+}
+
+}  // namespace game::web
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

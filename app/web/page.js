@@ -90,6 +90,45 @@ function siegeSyncStore() {
 }
 Module.siegeSyncStore = siegeSyncStore;
 
+// Leaving the page, it may be gone before an asynchronous sync gets its first turn: every file of the
+// store is written in one transaction begun at once on the connection the page holds, and committed
+// straight away. SQLite's side files that are gone are removed, so that no stale journal is found
+// at the next visit.
+function siegeWriteStoreNow() {
+  if (Module.siegeStoreError) return;
+  var db = IDBFS.dbs[SIEGE_DATA];
+  if (!db) {
+    siegeSyncStore();
+    return;
+  }
+  var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+  var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+  var put = function (path) {
+    IDBFS.loadLocalEntry(path, function (error, entry) {
+      if (error) console.error('siegepath: ' + path + ' could not be kept: ' + error);
+      else store.put(entry, path);
+    });
+  };
+  (function walk(dir) {
+    put(dir);
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var full = dir + '/' + name;
+      if (FS.isDir(FS.stat(full).mode)) {
+        walk(full);
+        return;
+      }
+      put(full);
+      if (/\.sqlite$/.test(name)) {
+        ['-journal', '-wal', '-shm'].forEach(function (side) {
+          if (!FS.analyzePath(full + side).exists) store.delete(full + side);
+        });
+      }
+    });
+  })(SIEGE_DATA);
+  if (transaction.commit) transaction.commit();
+}
+
 // Resolves once every change made so far is in IndexedDB.
 Module.siegeStoreSettled = function () {
   if (Module.siegeStoreError) return Promise.resolve(true);
@@ -104,7 +143,6 @@ function siegeWatchStore() {
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') siegeSyncStore();
   });
-  window.addEventListener('pagehide', function () { siegeSyncStore(); });
 }
 
 Module.preRun = Module.preRun || [];
@@ -137,9 +175,65 @@ Module.preRun.push(function () {
   });
 });
 
+// A phone held sideways shows the page's turn-the-phone message (index.html) and pauses the game
+// until it is turned back, as a lost focus does.
+var SIEGE_TURNED = '(orientation: landscape) and (pointer: coarse) and (hover: none)';
+
+function siegeWatchTurning() {
+  if (typeof matchMedia === 'undefined') return;
+  var turned = matchMedia(SIEGE_TURNED);
+  var tell = function () { Module._siege_screen_turned(turned.matches ? 1 : 0); };
+  if (turned.addEventListener) turned.addEventListener('change', tell); else turned.addListener(tell);
+  tell();
+}
+
+// Browsers start a page's audio only from a gesture: a phone's first tap ends with one (touchend),
+// though its touchstart does not count. Tried at every gesture until the sound plays.
+function siegeStartSoundAtFirstGesture() {
+  var gestures = ['touchend', 'pointerup', 'click', 'keydown'];
+  var tryStart = function () {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return;
+    if (audio.state === 'running') {
+      gestures.forEach(function (name) { document.removeEventListener(name, tryStart, true); });
+      return;
+    }
+    audio.resume().then(tryStart, function () { /* refused: the next gesture tries again */ });
+  };
+  gestures.forEach(function (name) { document.addEventListener(name, tryStart, true); });
+}
+
+// Leaving the page is the app's quit: the session is completed, and what it wrote is put in the
+// browser's store before the page goes. A page the browser brings back from its history after that
+// starts a new run.
+function siegeWatchLeaving() {
+  window.addEventListener('pagehide', function () {
+    Module._siege_page_closing();
+    siegeWriteStoreNow();
+  });
+  window.addEventListener('pageshow', function (event) {
+    if (event.persisted) location.reload();
+  });
+}
+
 Module.onRuntimeInitialized = function () {
   Module.siegeState = 'running';
+  siegeStartSoundAtFirstGesture();
+  siegeWatchLeaving();
   Module.callMain(Module.arguments);
+  if (Module.siegeState === 'running') siegeWatchTurning();
+};
+
+// What a watcher of the page (the browser test) reads of the game: its clock in seconds, the match in
+// one line ("level 1, status LevelStarted, alive blue 5 red 5, ..."), and where an interface object
+// is on the game's 540 x 960 screen ({x, y, width, height}, or null when it is not shown).
+Module.siegeGameTime = function () { return Module._siege_game_time(); };
+Module.siegeMatchState = function () { return UTF8ToString(Module._siege_match_state()); };
+Module.siegeObjectRect = function (name) {
+  var text = Module.ccall('siege_object_rect', 'string', ['string'], [name]);
+  if (!text) return null;
+  var parts = text.split(' ').map(Number);
+  return {x: parts[0], y: parts[1], width: parts[2], height: parts[3]};
 };
 
 // Standard output and error become one console message per line (emscripten's default), warnings

@@ -30,14 +30,21 @@ export function loadPlaywright(nodeModules) {
 const CHROMIUM_ARGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
   '--no-first-run', '--disable-default-apps', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-  '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required',
+  '--ignore-gpu-blocklist',
 ];
+// Playwright lets a page's sound start without a gesture; a phone's browser does not.
+const SOUND_WITHOUT_GESTURE = '--autoplay-policy=no-user-gesture-required';
 
-export async function launch(playwright, userDataDir) {
-  const options = { executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS };
+// A phone held upright (390 x 844, device scale 3, touch) unless `viewport` says otherwise;
+// `soundAfterGesture` keeps the browser's rule that a page's sound starts only after a gesture.
+export async function launch(playwright, userDataDir, { viewport, soundAfterGesture } = {}) {
+  const args = soundAfterGesture ? CHROMIUM_ARGS : [...CHROMIUM_ARGS, SOUND_WITHOUT_GESTURE];
+  const options = { executablePath: chromiumPath(), headless: true, args };
+  if (soundAfterGesture) options.ignoreDefaultArgs = [SOUND_WITHOUT_GESTURE];
   // Chromium refuses to start as root inside its sandbox; users are not root, so only then.
   if (process.getuid?.() === 0) options.chromiumSandbox = false;
-  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const phone = { viewport: viewport ?? { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+    hasTouch: true };
   if (userDataDir) return playwright.chromium.launchPersistentContext(userDataDir, { ...options, ...phone });
   const browser = await playwright.chromium.launch(options);
   const context = await browser.newContext(phone);

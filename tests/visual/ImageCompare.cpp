@@ -6,27 +6,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+
+#include "tests/engine/render/SavedPng.h"
 
 namespace game::visual {
 
 std::optional<Image> LoadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return std::nullopt;
-    Image image{rgba->w, rgba->h, {}};
-    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + image.width * 4,
-                  image.rgba.begin() + static_cast<std::ptrdiff_t>(y) * image.width * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    std::optional<engine::testing::SavedPng> png = engine::testing::SavedPng::Read(path);
+    if (!png) return std::nullopt;
+    return Image{png->width, png->height, std::move(png->rgba)};
 }
 
 void SavePng(const Image& image, const std::string& path) {

@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "tests/engine/render/SavedPng.h"
 
 namespace engine {
 namespace {
@@ -74,23 +75,16 @@ TEST_F(RenderTest, AHeadlessScreenshotIsAPngOfTheFrameAtTheGivenTime) {
     loop.RunFor(0.2);
     ASSERT_TRUE(written);
 
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->w, 540);
-    EXPECT_EQ(image->h, 960);
-    auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
-        return Rgba8{p[0], p[1], p[2], p[3]};
-    };
+    const auto image = testing::SavedPng::Read(path);
+    ASSERT_TRUE(image) << IMG_GetError();
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    const auto pixel = [&image](int x, int y) { return image->At(x, y); };
     EXPECT_EQ(pixel(270, 480), kRed);
     EXPECT_EQ(pixel(270 + 90, 480 + 90), kRed) << "2 units wide is 192 pixels";
     EXPECT_EQ(pixel(270 + 100, 480), (Rgba8{0, 0, 0, 255}));
     EXPECT_EQ(pixel(270 + 192, 480 - 384), kBlue);
     EXPECT_EQ(pixel(270 - 192, 480 - 384), (Rgba8{0, 0, 0, 255}));
-    SDL_FreeSurface(image);
     std::filesystem::remove(path);
 }
 

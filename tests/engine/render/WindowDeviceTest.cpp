@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/RenderDevice.h"
+#include "tests/engine/render/SavedPng.h"
 
 namespace engine {
 namespace {
@@ -58,23 +59,16 @@ TEST(WindowDevice, SavesAFrameShownAtMorePixelsAtItsLogicalSize) {
     window->FillRect({10, 10}, 20, 20, {0, 255, 0, 255});
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "scaled-window.png";
     window->SavePng(file.string());
-    SDL_Surface* saved = IMG_Load(file.string().c_str());
-    ASSERT_NE(saved, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(saved);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 120);
-    EXPECT_EQ(rgba->h, 80);
-    const auto at = [rgba](int x, int y) {
-        const auto* pixel = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return Rgba8{pixel[0], pixel[1], pixel[2], pixel[3]};
-    };
+    const auto saved = testing::SavedPng::Read(file.string());
+    ASSERT_TRUE(saved) << IMG_GetError();
+    EXPECT_EQ(saved->width, 120);
+    EXPECT_EQ(saved->height, 80);
+    const auto at = [&saved](int x, int y) { return saved->At(x, y); };
     // The square covers 10 to 30 on the screen, 20 to 60 of the window's pixels.
     EXPECT_EQ(at(12, 12), (Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(at(28, 28), (Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(at(35, 35), (Rgba8{0, 0, 0, 255}));
     EXPECT_EQ(at(115, 75), (Rgba8{0, 0, 0, 255}));
-    SDL_FreeSurface(rgba);
     std::filesystem::remove(file);
 }
 

@@ -114,22 +114,37 @@ void FrameLoop::RunFrames(int count) {
     for (int i = 0; i < count && !m_quitRequested; ++i) RunFrame();
 }
 
+namespace {
+
+// How far a frame moved the loop on: its game time, or while the clock is paused (and game time
+// stands still) the frame's own delta, so that a run bounded in seconds ends during a pause too.
+double Progress(const Time& time, double gameTimeBefore, double delta) {
+    return time.IsPaused() ? std::max(delta, 0.0) : time.GameTime() - gameTimeBefore;
+}
+
+}  // namespace
+
 void FrameLoop::RunFor(double seconds) {
-    const double end = m_time.GameTime() + seconds;
     constexpr double kSlack = 1e-9;
-    while (!m_quitRequested && m_time.GameTime() < end - kSlack) {
+    double elapsed = 0.0;
+    while (!m_quitRequested && elapsed < seconds - kSlack) {
         double delta = m_time.NextFrameDelta();
-        if (m_time.GetMode() == Time::Mode::Virtual) delta = std::min(delta, end - m_time.GameTime());
+        if (m_time.GetMode() == Time::Mode::Virtual) delta = std::min(delta, seconds - elapsed);
+        const double before = m_time.GameTime();
         RunFrame(delta);
+        elapsed += Progress(m_time, before, delta);
     }
 }
 
 bool FrameLoop::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = m_time.GameTime() + maxSeconds;
+    double elapsed = 0.0;
     while (!m_quitRequested) {
         if (done()) return true;
-        if (m_time.GameTime() >= end) return false;
-        RunFrame();
+        if (elapsed >= maxSeconds - 1e-9) return false;
+        const double delta = m_time.NextFrameDelta();
+        const double before = m_time.GameTime();
+        RunFrame(delta);
+        elapsed += Progress(m_time, before, delta);
     }
     return done();
 }

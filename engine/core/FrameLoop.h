@@ -79,10 +79,11 @@ public:
     // One frame of exactly `delta` seconds (virtual time).
     void RunFrame(double delta);
     void RunFrames(int count);
-    // Runs frames until `seconds` of game time have passed (the last frame may be shorter).
+    // Runs frames until `seconds` of game time have passed (the last frame may be shorter); frames
+    // run while the clock is paused count with their own delta, so a pause cannot stall the run.
     void RunFor(double seconds);
-    // Runs frames until done() holds (checked before each frame) or maxSeconds of game time passed;
-    // returns whether it holds.
+    // Runs frames until done() holds (checked before each frame) or maxSeconds have passed, counted
+    // as RunFor counts them; returns whether it holds.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 600.0);
     // Runs frames until Step answers false (the app's blocking main loop).
     void Run();

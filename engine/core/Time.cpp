@@ -71,6 +71,16 @@ void Time::SetVirtualFrameStep(double seconds) {
     m_virtualFrameStep = seconds;
 }
 
+void Time::SetPaused(bool paused, PauseHolder holder) {
+    const auto bit = static_cast<unsigned>(holder);
+    m_pauseHolders = paused ? (m_pauseHolders | bit) : (m_pauseHolders & ~bit);
+}
+
+bool Time::IsCurrentPaused() {
+    const Time* time = TryCurrent();
+    return time != nullptr && time->IsPaused();
+}
+
 int Time::MaximumStepsPerFrame() const {
     // The small slack keeps 1/3 s over 0.02 s at 16 steps despite rounding.
     int steps = static_cast<int>(std::floor(m_maximumCatchUp / m_fixedDeltaTime + 1e-9));
@@ -101,7 +111,7 @@ int Time::BeginFrame(double delta) {
     ++m_frameCount;
     // Real time follows the frame uncapped; game time takes at most the maximum delta.
     m_virtualRealTime += delta;
-    m_deltaTime = m_paused ? 0.0 : delta < m_maximumDeltaTime ? delta : m_maximumDeltaTime;
+    m_deltaTime = IsPaused() ? 0.0 : delta < m_maximumDeltaTime ? delta : m_maximumDeltaTime;
     m_gameTime += m_deltaTime;
 
     m_accumulator += m_deltaTime;

@@ -54,9 +54,16 @@ public:
 
     // While paused, frames go on (input, drawing) but game time stands still: no fixed steps, and
     // every frame's delta is 0, so timers, routines, physics, tweens and effects wait. Real time
-    // goes on.
-    bool IsPaused() const { return m_paused; }
-    void SetPaused(bool paused) { m_paused = paused; }
+    // goes on. The app (its window in the background) and the game (a menu over the play) hold the
+    // pause apart: the clock runs again only once neither holds it.
+    enum class PauseHolder : unsigned { App = 1u, Game = 2u };
+    bool IsPaused() const { return m_pauseHolders != 0u; }
+    bool IsPausedBy(PauseHolder holder) const {
+        return (m_pauseHolders & static_cast<unsigned>(holder)) != 0u;
+    }
+    void SetPaused(bool paused, PauseHolder holder = PauseHolder::App);
+    // Whether the installed clock is paused (false without one): the play takes no input meanwhile.
+    static bool IsCurrentPaused();
 
     // Virtual mode: the delta of a frame run without an explicit one (default 1/60 s).
     double VirtualFrameStep() const { return m_virtualFrameStep; }
@@ -77,7 +84,7 @@ private:
     std::chrono::steady_clock::time_point m_lastWallFrame;
     double m_virtualRealTime = 0.0;
     double m_deltaTime = 0.0;
-    bool m_paused = false;
+    unsigned m_pauseHolders = 0u;
     double m_fixedDeltaTime = 0.02;
     double m_maximumDeltaTime = 1.0 / 3.0;
     double m_maximumCatchUp = 1.0 / 3.0;

@@ -1,6 +1,7 @@
 #include "engine/ui/View.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -8,6 +9,11 @@ namespace {
 // How much smaller a view starts when it appears and ends when it goes.
 constexpr float kShrink = 0.85f;
 }  // namespace
+
+bool View::Animates() {
+    const Time* time = Time::TryCurrent();
+    return time == nullptr || !time->IsPaused();
+}
 
 void View::Awake() {
     RegisterMethod("FinishHide", [this] {
@@ -33,7 +39,7 @@ void View::Show(bool animated) {
     if (IsInvoking("FinishHide")) CancelInvoke("FinishHide");
     m_visible = true;
     object.SetActive(true);
-    if (!animated) {
+    if (!animated || !Animates()) {
         object.SetLocalScale(m_restingScale);
         return;
     }
@@ -49,7 +55,7 @@ void View::Hide(bool animated) {
     }
     m_animation.Kill();
     m_visible = false;
-    if (!animated || !object.ActiveInHierarchy()) {
+    if (!animated || !Animates() || !object.ActiveInHierarchy()) {
         if (IsInvoking("FinishHide")) CancelInvoke("FinishHide");
         object.SetActive(false);
         object.SetLocalScale(m_restingScale);

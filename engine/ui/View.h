@@ -10,6 +10,9 @@ namespace engine {
 class View : public Behaviour {
 public:
     static constexpr float kAnimationSeconds = 0.2f;
+    // Views and popups animate on game time; while the clock is paused (a menu over the play) they
+    // come and go at once rather than stand half-grown until play resumes.
+    static bool Animates();
 
     // Shown and not deactivated since (by this view or by anyone else).
     bool IsVisible() const;

@@ -100,9 +100,11 @@ SceneObject* ViewManager::ShowPopup(std::string_view name) {
     SceneObject& instance = GetScene().Instantiate(popup->recipe, &Owner());
     popup = FindPopup(name);  // the popup's own start-up may have registered more popups
     popup->instance = Ref<SceneObject>(instance);
-    const Vec3 resting = instance.LocalScale();
-    instance.SetLocalScale(resting * kPopupStartScale);
-    TweenManager::Current().ScaleTo(instance, resting, View::kAnimationSeconds);
+    if (View::Animates()) {
+        const Vec3 resting = instance.LocalScale();
+        instance.SetLocalScale(resting * kPopupStartScale);
+        TweenManager::Current().ScaleTo(instance, resting, View::kAnimationSeconds);
+    }
     const std::string shownName = popup->name;
     m_onPopupShown.Invoke(shownName);
     return &instance;
@@ -118,9 +120,14 @@ void ViewManager::HidePopup(std::string_view name) {
     StopActing(*instance);
     TweenManager& tweens = TweenManager::Current();
     tweens.KillAll(*instance);
-    tweens.ScaleTo(*instance, instance->LocalScale() * kPopupStartScale, View::kAnimationSeconds);
-    // Removed by the scene's timer rather than by the tween, so it goes even if nothing drives tweens.
-    GetScene().Destroy(*instance, View::kAnimationSeconds);
+    if (View::Animates()) {
+        tweens.ScaleTo(*instance, instance->LocalScale() * kPopupStartScale, View::kAnimationSeconds);
+        // Removed by the scene's timer rather than by the tween, so it goes even if nothing drives
+        // tweens.
+        GetScene().Destroy(*instance, View::kAnimationSeconds);
+    } else {
+        GetScene().Destroy(*instance);
+    }
     m_onPopupHidden.Invoke(hiddenName);
 }
 

@@ -168,6 +168,17 @@ TEST_F(CoreTest, RunHelpersAdvanceGameTimeAndStopOnQuit) {
     EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
 }
 
+// A run bounded in seconds ends while the clock is paused too, counting the frames' own time.
+TEST_F(CoreTest, RunHelpersEndWhileTheClockIsPaused) {
+    m_time.SetVirtualFrameStep(0.05);
+    m_time.SetPaused(true, Time::PauseHolder::Game);
+    m_loop.RunFor(1.0);
+    EXPECT_EQ(m_time.FrameCount(), 20);
+    EXPECT_DOUBLE_EQ(m_time.GameTime(), 0.0);
+    EXPECT_FALSE(m_loop.RunUntil([] { return false; }, 0.5));
+    EXPECT_EQ(m_time.FrameCount(), 30);
+}
+
 // One Step per call is what a browser's animation callback drives; Run is the same steps in a row.
 TEST_F(CoreTest, StepRunsOneFrameOfItsSourcesDeltaUntilTheSourceOrAQuitEndsTheRun) {
     std::vector<double> deltas{0.5, 0.01, 0.0};

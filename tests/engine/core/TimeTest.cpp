@@ -50,6 +50,21 @@ TEST(TimeTest, APausedClockRunsFramesWithoutGameTimeAndResumesWhereItStood) {
     EXPECT_DOUBLE_EQ(time.GameTime(), 0.02);
 }
 
+TEST(TimeTest, TheClockRunsAgainOnlyWhenNeitherTheAppNorTheGameHoldsThePause) {
+    using Holder = Time::PauseHolder;
+    Time time;
+    time.SetPaused(true, Holder::Game);
+    time.SetPaused(true, Holder::App);
+    time.SetPaused(false, Holder::App);  // the window comes back while a menu is up
+    EXPECT_TRUE(time.IsPaused());
+    EXPECT_TRUE(time.IsPausedBy(Holder::Game));
+    EXPECT_FALSE(time.IsPausedBy(Holder::App));
+    EXPECT_EQ(time.BeginFrame(0.1), 0);
+    time.SetPaused(false, Holder::Game);
+    EXPECT_FALSE(time.IsPaused());
+    EXPECT_EQ(time.BeginFrame(0.1), 5);
+}
+
 TEST(TimeTest, CatchUpLimitDropsWholeStepsAndKeepsFixedTimeWithGameTime) {
     Time time;
     time.SetMaximumDeltaTime(10.0);  // let game time take the whole stall

@@ -1,6 +1,7 @@
 #include "screens/GameView.h"
 
 #include "engine/di/Container.h"
+#include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "screens/UIViewsController.h"
 
@@ -16,6 +17,10 @@ void GameView::OnEnable() {
 
 void GameView::OnDisable() {
     if (m_exitButton) m_exitButton->OnClick().RemoveListener(this, &GameView::OnExit);
+}
+
+void GameView::Update() {
+    if (engine::Input::KeyReleasedThisFrame(engine::Key::Escape)) m_uiViewsController->ToggleExitPopup();
 }
 
 void GameView::OnExit() { m_uiViewsController->ShowExitPopup(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The in-match screen's own behaviour: its exit button brings up the exit popup.
+// The in-match screen's own behaviour: its exit button brings up the exit popup, and Escape (the
+// phone's back key) opens or closes it.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void OnExit();

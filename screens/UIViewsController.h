@@ -4,6 +4,8 @@
 // of the play button, the pretend opponent search that ends on the game view with the
 // troop-formation popup. Showing a view clears every popup; showing a popup clears the others but
 // leaves the views alone, so at most one popup is up at a time.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -14,6 +16,8 @@ class ViewManager;
 }  // namespace engine
 
 namespace game {
+
+class ILevel;
 
 class UIViewsController final : public engine::Behaviour {
 public:
@@ -50,13 +54,21 @@ public:
     void ShowCountDownPopup();
     void ShowVictoryPopup();
     void ShowDefeatPopup();
-    // Offers the way back to the battle when no match popup was up.
+    // Pauses the battle (game time, and with it physics, the bot and every routine) while it is up.
+    // The way back is offered once the battle has begun: back to the battle or, once the level is
+    // decided, to the end popup it replaced. Before the battle it is not: the step of the match
+    // popup it replaced cannot be taken up again.
     void ShowExitPopup();
+    // Closes the exit popup and resumes play, bringing back the end popup it replaced.
     void HideExitPopup();
+    // Escape and the phone's back key: open the exit popup, or close it where the way back is offered.
+    void ToggleExitPopup();
+    bool ExitPopupOffersReturn() const;
 
     bool IsPopupShown(const char* name) const;
     bool IsStartViewVisible() const;
 
+    void Inject(engine::di::Container& container) override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -67,6 +79,8 @@ private:
     void ShowOnly(engine::View& view);
     void ShowOnlyPopup(const char* name);
     void StartPlay();
+    void OnPopupHidden(const std::string& name);
+    void HoldPause(bool held);
     engine::Routine StartUpRoutine();
     engine::Routine OpponentSearchRoutine();
 
@@ -78,6 +92,10 @@ private:
     float m_secondsToWaitLoadingView;
     float m_secondsToWaitSearchingView;
     engine::Ref<engine::Button> m_playButton;
+    ILevel* m_level = nullptr;
+    // The end popup last shown, for the exit popup's way back; empty before the level is decided.
+    std::string m_endPopupShown;
+    bool m_holdsPause = false;
 };
 
 }  // namespace game

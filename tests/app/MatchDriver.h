@@ -56,6 +56,7 @@ public:
         return m_app->Loop().RunUntil(done, seconds);
     }
     void RunFor(double seconds) { m_app->Loop().RunFor(seconds); }
+    void RunFrames(int frames) { m_app->Loop().RunFrames(frames); }
     bool PopupShown(const char* name) { return Manager().IsPopupShown(name); }
 
     // Taps the centre of the named button under `root` and lets the tap arrive.

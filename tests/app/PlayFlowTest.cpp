@@ -132,26 +132,76 @@ TEST(PlayFlowPopups, AnExitPressedJustBeforeATimedStepIsNotOverriddenByIt) {
     }
 }
 
-TEST(PlayFlowPopups, TheExitPopupOffersTheWayBackOnlyWhenItReplacedNoMatchPopup) {
-    using Popups = UIViewsController;
-    {
-        Match m(testing::MatchConfig(), "exit-back");
-        m.ToFormationPopup();
+bool BackOffered(Match& m) {
+    engine::SceneObject* popup = m.Manager().GetPopup(UIViewsController::ExitPopupName);
+    return popup != nullptr && popup->FindChild("BackButton")->ActiveSelf();
+}
+
+void PressEscape(Match& m) {
+    m.Input().ReleaseKey(m.Input().Frame(), engine::Key::Escape);
+    m.RunFrames(3);
+}
+
+// Before the battle the way back is never offered, however often the exit button is pressed: the
+// match popup's step cannot be taken up again.
+TEST(PlayFlowExitPopup, BeforeTheBattleThereIsNoWayBack) {
+    Match m(testing::MatchConfig(), "exit-before-battle");
+    m.ToFormationPopup();
+    for (int press = 0; press < 2; ++press) {
         m.TapExitButton();
-        ASSERT_TRUE(m.PopupShown(Popups::ExitPopupName));
-        EXPECT_FALSE(m.Manager().GetPopup(Popups::ExitPopupName)->FindChild("BackButton")->ActiveSelf())
-            << "the formation choice it replaced cannot be taken up again";
+        ASSERT_TRUE(m.PopupShown(UIViewsController::ExitPopupName));
+        EXPECT_FALSE(BackOffered(m)) << "press " << press;
     }
-    Match m(testing::MatchConfig(), "exit-back");
+    PressEscape(m);
+    EXPECT_TRUE(m.PopupShown(UIViewsController::ExitPopupName)) << "Escape cannot leave the match stuck";
+}
+
+// In the battle the exit popup holds everything still, and Escape, the back button and a second
+// exit press all leave it with the way back.
+TEST(PlayFlowExitPopup, TheBattleStandsStillUnderItAndGoesOnAfterIt) {
+    Match m(testing::MatchConfig(), "exit-in-battle");
     m.ToBattle();
+    m.RunFor(1.0);
+    SoldierComponent* soldier = FirstLiving(m.Scene(), ETeamSide::Down);
+    ASSERT_NE(soldier, nullptr);
+    PressEscape(m);
+    ASSERT_TRUE(m.PopupShown(UIViewsController::ExitPopupName));
     m.TapExitButton();
-    ASSERT_TRUE(m.PopupShown(Popups::ExitPopupName));
-    m.RunFor(0.4);
+    EXPECT_TRUE(BackOffered(m)) << "a second exit press keeps the way back";
+
+    const double gameTime = m.Loop().GetTime().GameTime();
+    const engine::Vec3 at = soldier->Owner().Position();
+    m.RunFor(2.0);
+    EXPECT_DOUBLE_EQ(m.Loop().GetTime().GameTime(), gameTime);
+    EXPECT_EQ(soldier->Owner().Position().y, at.y) << "the soldiers wait";
+
     const int loads = m.Scene().LoadCount();
-    m.TapPopupButton(Popups::ExitPopupName, "BackButton");
-    EXPECT_FALSE(m.PopupShown(Popups::ExitPopupName));
+    m.TapPopupButton(UIViewsController::ExitPopupName, "BackButton");
+    EXPECT_FALSE(m.PopupShown(UIViewsController::ExitPopupName));
     EXPECT_EQ(m.Scene().LoadCount(), loads) << "back to the same battle";
-    EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::LevelStarted);
+    m.RunFor(0.5);
+    EXPECT_GT(m.Loop().GetTime().GameTime(), gameTime);
+    EXPECT_EQ(m.Status(), Status::LevelStarted);
+
+    PressEscape(m);
+    ASSERT_TRUE(m.PopupShown(UIViewsController::ExitPopupName));
+    PressEscape(m);
+    EXPECT_FALSE(m.PopupShown(UIViewsController::ExitPopupName)) << "Escape closes it again";
+    EXPECT_FALSE(m.Loop().GetTime().IsPaused());
+}
+
+TEST(PlayFlowExitPopup, OverTheEndPopupTheWayBackBringsItBack) {
+    Match m(testing::MatchConfig(), "exit-over-end");
+    m.ToBattle();
+    m.World().OnVictory();
+    ASSERT_TRUE(m.RunUntil([&] { return m.PopupShown(UIViewsController::VictoryPopupName); }, 3.0));
+    m.TapExitButton();
+    ASSERT_TRUE(m.PopupShown(UIViewsController::ExitPopupName));
+    EXPECT_FALSE(m.PopupShown(UIViewsController::VictoryPopupName));
+    ASSERT_TRUE(BackOffered(m));
+    m.TapPopupButton(UIViewsController::ExitPopupName, "BackButton");
+    m.RunFor(0.5);
+    EXPECT_TRUE(m.PopupShown(UIViewsController::VictoryPopupName)) << "not left with no popup at all";
 }
 
 TEST(PlayFlowWeapons, AShotInFlightFliesOnWhenTheIconStripPutsItsWeaponAway) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/Sound.h"
+#include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -45,19 +46,28 @@ void ShipComponent::Construct(Config& config, ILevel& gameWorld) {
     if (m_damageArea) m_damageArea->SetLocalScale(m_collider->LocalScale());
 }
 
+void ShipComponent::OnDisable() { m_wasTouched = false; }
+
 void ShipComponent::Update() {
-    if (m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) return;
+    if (m_gameWorld->LevelStatus() != ILevel::ELevelStatus::LevelStarted) {
+        m_wasTouched = false;
+        return;
+    }
     const engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr) return;
+    if (camera == nullptr || engine::Time::IsCurrentPaused()) return;
 
     m_pos = camera->ScreenToWorld(engine::Input::PointerPosition()).XY();
     m_distance = engine::Vec2::Distance(m_pos, Owner().Position().XY());
 
-    if (engine::Input::PrimaryPressedThisFrame()) {
-        if (m_distance <= m_deltaDistance) m_wasTouched = true;
-    } else if (engine::Input::PrimaryReleasedThisFrame()) {
+    // A quick tap may press and release within one frame: both edges are read in the same frame.
+    if (engine::Input::PrimaryPressedThisFrame()) m_wasTouched = m_distance <= m_deltaDistance;
+    if (!m_wasTouched) return;
+    if (engine::Input::PrimaryReleasedThisFrame()) {
         // The release may land anywhere: grabbing the ship is what counts.
-        if (m_wasTouched) Explode();
+        m_wasTouched = false;
+        Explode();
+    } else if (!engine::Input::PrimaryHeld()) {
+        // The release went by unseen (input was reset): the grab is over, no later release may count.
         m_wasTouched = false;
     }
 }

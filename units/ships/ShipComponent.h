@@ -5,7 +5,9 @@
 // collider, which kills every soldier it touches, blue or red.
 //
 // sailing (harmless) -> grabbed (press within the tap radius) -> exploded (release: damage collider
-// on). A further tap on an exploded ship explodes it again: the effects run once more.
+// on). A grab ends with its release: a press and release in one frame explode at once, and a grab
+// whose release the ship did not see (it was put away, the battle was not running) is dropped. A further tap
+// on an exploded ship explodes it again: the effects run once more.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -59,6 +61,7 @@ public:
     // The current press began within the tap radius.
     bool WasTouched() const { return m_wasTouched; }
 
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -87,7 +87,8 @@ void WeaponComponent::OnDestroy() {
 }
 
 void WeaponComponent::Update() {
-    if (LevelStarted()) UpdateShoot();
+    // Under a menu the battle is paused: a pull neither starts nor fires.
+    if (LevelStarted() && !engine::Time::IsCurrentPaused()) UpdateShoot();
 }
 
 bool WeaponComponent::LevelStarted() const {
@@ -122,6 +123,10 @@ void WeaponComponent::UpdateShoot() {
             m_wasTouched = true;
             SetActiveVisualDamage(true);
             FireTrigger(OnClickTriggerId);
+        } else if (m_wasTouched) {
+            // The last pull's release went by unseen (under a menu): a press elsewhere ends it.
+            m_wasTouched = false;
+            SetActiveVisualDamage(false);
         }
     } else if (engine::Input::PrimaryReleasedThisFrame()) {
         if (m_wasTouched) CallShootRoutine(m_offset);

@@ -110,6 +110,29 @@ TEST_F(ShipTapTest, TapsOutsideTheBattleDoNothing) {
     EXPECT_EQ(m_explosions, 0);
 }
 
+// A grab lasts exactly as long as its press: a tap quicker than a frame still counts, and a grab
+// whose release the ship never saw cannot be set off by a later tap somewhere else.
+TEST_F(ShipTapTest, AGrabEndsWithItsOwnRelease) {
+    m_scene.StartLevel();
+    m_scene.Press(0, kShipAt);
+    m_scene.Release(0, kShipAt);
+    m_scene.RunFrames(1);
+    EXPECT_EQ(m_explosions, 1) << "press and release in one frame";
+    EXPECT_FALSE(m_ship->WasTouched());
+
+    // Grabbed, then put away before the release: its release is lost with it.
+    m_scene.Press(0, kShipAt);
+    m_scene.RunFrames(1);
+    ASSERT_TRUE(m_ship->WasTouched());
+    m_ship->Owner().SetActive(false);
+    m_scene.Release(0, kShipAt);
+    m_scene.RunFrames(1);
+    m_ship->Owner().SetActive(true);
+    m_scene.Tap({-4.0f, -6.0f}, {-4.0f, -6.0f});
+    m_scene.RunFrames(1);
+    EXPECT_EQ(m_explosions, 1) << "a tap far from the ship does not finish the lost grab";
+}
+
 TEST_F(ShipTapTest, TapElsewhereLeavesTheShipSailing) {
     m_scene.StartLevel();
     m_scene.Tap({-4.0f, -6.0f}, kShipAt);

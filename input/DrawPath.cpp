@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/input/InputState.h"
@@ -48,12 +49,17 @@ void DrawPath::OnTroopFormationSelectedPopupSignal(const TroopFormationSelectedP
 }
 
 void DrawPath::OnLevelStartedSignal(const LevelStartedSignal& /*signal*/) {
-    if (auto* line = m_lineRenderer.Get()) line->SetEnabled(false);
+    if (auto* line = m_lineRenderer.Get()) {
+        engine::Color faded = line->GetColor();
+        faded.a *= BATTLE_LINE_OPACITY;
+        line->SetColor(faded);
+    }
     if (m_config->Settings().botAiDrawPath) m_isEnabled = true;
 }
 
 void DrawPath::Update() {
-    if (!m_isEnabled) return;
+    // Under a menu the match is paused: presses there are the menu's.
+    if (!m_isEnabled || engine::Time::IsCurrentPaused()) return;
     // Without a camera there is no battlefield under the pointer to sample.
     const engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr) return;
@@ -101,6 +107,7 @@ void DrawPath::FinishStroke() {
         // Published, a tap would leave the army standing for the whole level.
         m_pathPoints.clear();
         if (auto* line = m_lineRenderer.Get()) line->SetPositionCount(0);
+        EventOnTooShort().Invoke();
         return;
     }
     m_isEnabled = false;

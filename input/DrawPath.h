@@ -11,7 +11,9 @@
 // filtered: while armed, a press anywhere on the screen, interface elements included, starts a stroke.
 //
 // A stroke shorter than MinimumStrokeLength() (a tap, a twitch) is no path: nothing is published,
-// its line goes and the tool stays armed for a real stroke.
+// its line goes, EventOnTooShort is raised and the tool stays armed for a real stroke.
+//
+// Once the battle starts the line stays, faded, so that the player still sees the way the army takes.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -39,6 +41,8 @@ public:
     static constexpr float DEFAULT_MINIMUM_STROKE_LENGTH = 1.0f;
     // The drawn line lies in front of the battlefield.
     static constexpr float LINE_Z = -5.0f;
+    // How much of the line's opacity it keeps during the battle.
+    static constexpr float BATTLE_LINE_OPACITY = 0.3f;
 
     // --- scene settings ---
     float DistanceDelta() const { return m_distanceDelta; }

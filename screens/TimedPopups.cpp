@@ -1,6 +1,8 @@
 #include "screens/TimedPopups.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/async/Awaitables.h"
@@ -85,10 +87,28 @@ void DrawPathPopup::Construct(MirelModules::GameConfiguration::Config& config, A
 
 void DrawPathPopup::OnEnable() {
     m_drawPath->EventOnClick().AddListener(this, &DrawPathPopup::CallWaitCountDownPopup);
+    m_drawPath->EventOnTooShort().AddListener(this, &DrawPathPopup::OnStrokeTooShort);
 }
 
 void DrawPathPopup::OnDisable() {
     m_drawPath->EventOnClick().RemoveListener(this, &DrawPathPopup::CallWaitCountDownPopup);
+    m_drawPath->EventOnTooShort().RemoveListener(this, &DrawPathPopup::OnStrokeTooShort);
+}
+
+void DrawPathPopup::OnStrokeTooShort() {
+    if (m_wasSelected) return;
+    if (m_hintLabel) Show(m_hintLabel, TooShortText);
+    engine::SceneObject& popup = Owner();
+    // A shake that starts during another starts from where the first began, not from its swing.
+    if (!m_restingPosition) m_restingPosition = popup.LocalPosition();
+    m_shake.Kill();
+    const engine::Vec3 rest = *m_restingPosition;
+    m_shake = engine::TweenManager::Current().Custom(popup, ShakeSeconds, [&popup, rest](float t) {
+        constexpr float kSwings = 3.0f;
+        const float swing =
+            std::sin(t * kSwings * 2.0f * std::numbers::pi_v<float>) * (1.0f - t) * ShakePixels;
+        popup.SetLocalPosition({rest.x + swing, rest.y, rest.z});
+    });
 }
 
 void DrawPathPopup::Start() { StartRoutine(CountRoutine()); }

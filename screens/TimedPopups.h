@@ -3,9 +3,11 @@
 // choose a formation within a time limit, draw the path within a time limit, then "3", "2", "1",
 // "Go!". Each popup's routine starts with the popup, so every showing counts from the beginning.
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 
 namespace engine::di {
@@ -48,10 +50,18 @@ private:
     bool m_wasSelected = false;
 };
 
+// A stroke too short to be a path is answered on the popup: its hint says so and the popup shakes.
 class DrawPathPopup final : public ABasePopup {
 public:
+    static constexpr const char* TooShortText = "Draw a longer path";
+    static constexpr float ShakeSeconds = 0.45f;
+    static constexpr float ShakePixels = 14.0f;
+
     DrawPathPopup(engine::Label* timerLabel, std::int32_t timerSeconds)
         : m_timerLabel(timerLabel), m_timerSeconds(timerSeconds) {}
+
+    // The line that tells the player what to draw; optional.
+    void SetHintLabel(engine::Label* hintLabel) { m_hintLabel = engine::Ref<engine::Label>(hintLabel); }
 
     void Inject(engine::di::Container& container) override;
     void Construct(MirelModules::GameConfiguration::Config& config, ADrawnPaths& drawPath, ILevel& gameWorld,
@@ -69,8 +79,12 @@ public:
 private:
     engine::Routine CountRoutine();
     engine::Routine WaitCountDownRoutine();
+    void OnStrokeTooShort();
 
     engine::Ref<engine::Label> m_timerLabel;
+    engine::Ref<engine::Label> m_hintLabel;
+    engine::Tween m_shake;
+    std::optional<engine::Vec3> m_restingPosition;
     std::int32_t m_timerSeconds;
     MirelModules::GameConfiguration::Config* m_config = nullptr;
     ADrawnPaths* m_drawPath = nullptr;

@@ -22,11 +22,14 @@ public:
     void SetPathPointsRed(std::vector<engine::Vec2> points) { m_pathPointsRed = std::move(points); }
 
     engine::WiredEvent<>& EventOnClick() { return m_eventOnClick; }
+    // A stroke ended too short to be a path (a tap, a twitch): nothing was published.
+    engine::WiredEvent<>& EventOnTooShort() { return m_eventOnTooShort; }
 
 private:
     std::vector<engine::Vec2> m_pathPointsBlue;
     std::vector<engine::Vec2> m_pathPointsRed;
     engine::WiredEvent<> m_eventOnClick;
+    engine::WiredEvent<> m_eventOnTooShort;
 };
 
 }  // namespace game

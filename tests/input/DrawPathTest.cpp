@@ -177,24 +177,31 @@ TEST_F(DrawPathTest, AStrokeShorterThanTheMinimumLengthIsNoPathAndTheToolStaysAr
     Path().SetMinimumStrokeLength(DrawPath::DEFAULT_MINIMUM_STROKE_LENGTH);
     Arm();
     // Kept points 0.5 apart: the length counts along the kept points, not from the press.
+    int tooShort = 0;
+    Path().EventOnTooShort().AddListener([&tooShort] { ++tooShort; });
     DrawStroke({5, 5}, {{0, 0}, {0.5f, 0}});
     EXPECT_TRUE(clicks.empty()) << "half a unit is short of the minimum";
+    EXPECT_EQ(tooShort, 1) << "the player is told";
     EXPECT_TRUE(Path().PathPointsBlue().empty());
     EXPECT_TRUE(Path().IsDrawingArmed());
     EXPECT_EQ(Line().PositionCount(), 0) << "the twitch leaves no line behind";
 
     DrawStroke({0, 0}, {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}});
     ASSERT_EQ(clicks.size(), 1u) << "exactly the minimum counts";
+    EXPECT_EQ(tooShort, 1);
     ExpectPoints(Path().PathPointsBlue(), {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}}, "blue path");
     EXPECT_FALSE(Path().IsDrawingArmed());
 }
 
-TEST_F(DrawPathTest, TheLevelStartHidesTheLineAndLeavesTheToolAsItWas) {
+TEST_F(DrawPathTest, TheLevelStartFadesTheLineAndLeavesTheToolAsItWas) {
     Arm();
     DrawStroke({0, 0}, {{1, 1}});
     ASSERT_TRUE(Line().Enabled());
+    const float opacity = Line().GetColor().a;
     StartLevel();
-    EXPECT_FALSE(Line().Enabled());
+    EXPECT_TRUE(Line().Enabled()) << "the way the army takes stays in sight";
+    EXPECT_NEAR(Line().GetColor().a, opacity * DrawPath::BATTLE_LINE_OPACITY, 1e-6f);
+    EXPECT_EQ(Line().PositionCount(), 1);
     EXPECT_FALSE(Path().IsDrawingArmed()) << "only the bot-draws mode re-arms";
     DrawStroke({0, 0}, {{2, 2}});
     EXPECT_EQ(clicks.size(), 1u);
@@ -212,7 +219,6 @@ TEST_F(BotDrawsPathTest, TheLevelStartReArmsTheToolForOneMoreStroke) {
     Arm();
     DrawStroke({0, 0}, {{1, 1}, {2, 2}});
     StartLevel();
-    EXPECT_FALSE(Line().Enabled());
     ASSERT_TRUE(Path().IsDrawingArmed());
     DrawStroke({0, 0}, {{-1, 1}, {-2, 2}});
     ASSERT_EQ(clicks.size(), 2u);

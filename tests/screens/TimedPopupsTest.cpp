@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/di/SignalBus.h"
 #include "engine/ui/Label.h"
@@ -24,11 +27,13 @@ struct PopupScene {
                                       auto& label = root.CreateChild("Timer").AddBehaviour<engine::Label>();
                                       root.AddBehaviour<TroopFormationPopup>(&label, formationSeconds);
                                   }));
-            manager.RegisterPopup(UIViewsController::DrawPathPopupName,
-                                  engine::Template("Path", [=](engine::SceneObject& root) {
-                                      auto& label = root.CreateChild("Timer").AddBehaviour<engine::Label>();
-                                      root.AddBehaviour<DrawPathPopup>(&label, pathSeconds);
-                                  }));
+            manager.RegisterPopup(
+                UIViewsController::DrawPathPopupName,
+                engine::Template("Path", [=](engine::SceneObject& root) {
+                    auto& label = root.CreateChild("Timer").AddBehaviour<engine::Label>();
+                    auto& hint = root.CreateChild("Hint").AddBehaviour<engine::Label>();
+                    root.AddBehaviour<DrawPathPopup>(&label, pathSeconds).SetHintLabel(&hint);
+                }));
             manager.RegisterPopup(UIViewsController::CountDownPopupName,
                                   engine::Template("CountDown", [](engine::SceneObject& root) {
                                       auto& label = root.CreateChild("Timer").AddBehaviour<engine::Label>();
@@ -116,6 +121,24 @@ TEST(DrawPathPopup, AFinishedStrokeIsNotOverwrittenAtTimeOut) {
     EXPECT_TRUE(s.Shown(UIViewsController::CountDownPopupName));
     s.scene.RunSeconds(3.0);
     EXPECT_EQ(s.Path().PathPointsBlue(), drawn);
+}
+
+TEST(DrawPathPopup, AStrokeTooShortIsToldOnThePopupWithAShake) {
+    PopupScene s(0, 5);
+    s.scene.Views().ShowDrawPathPopup();
+    s.scene.RunSeconds(0.5);
+    engine::SceneObject& popup = *s.Manager().GetPopup(UIViewsController::DrawPathPopupName);
+    const float restingX = popup.LocalPosition().x;
+    s.Path().EventOnTooShort().Invoke();
+    EXPECT_EQ(popup.FindChild("Hint")->GetBehaviour<engine::Label>()->Text(), DrawPathPopup::TooShortText);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        s.scene.RunFrames(1);
+        widest = std::max(widest, std::abs(popup.LocalPosition().x - restingX));
+    }
+    EXPECT_GT(widest, DrawPathPopup::ShakePixels / 3) << "it shakes";
+    EXPECT_NEAR(popup.LocalPosition().x, restingX, 1e-3f) << "and comes to rest where it stood";
+    EXPECT_TRUE(s.Shown(UIViewsController::DrawPathPopupName)) << "the player may draw again";
 }
 
 TEST(CountDownPopup, ShowsEachStepForASecondThenStartsTheLevel) {

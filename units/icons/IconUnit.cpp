@@ -28,13 +28,16 @@ void IconUnit::Construct(engine::di::SignalBus& signalBus) {
     s_lastSelectedType = EType::Locked;
 }
 
-void IconUnit::Tap() {
-    if (!m_weaponCenter) return;
+engine::ScrollStrip* IconUnit::Strip() const {
     // The strip is the icon's row's parent.
     engine::SceneObject* row = Owner().Parent();
-    auto* strip = row != nullptr && row->Parent() != nullptr
-                      ? row->Parent()->GetBehaviour<engine::ScrollStrip>()
-                      : nullptr;
+    return row != nullptr && row->Parent() != nullptr ? row->Parent()->GetBehaviour<engine::ScrollStrip>()
+                                                      : nullptr;
+}
+
+void IconUnit::Tap() {
+    if (!m_weaponCenter) return;
+    engine::ScrollStrip* strip = Strip();
     if (strip == nullptr) return;
     strip->GlideBy(m_weaponCenter->Position().x - Owner().Position().x);
     m_tapped = true;
@@ -47,7 +50,9 @@ void IconUnit::LateUpdate() {
     m_distance = std::fabs(icon.x - centre.x);
 
     if (IsAtCentre()) {
-        const bool arrived = m_tapped;
+        // Brought here by a tap, or by the strip settling after a swipe.
+        const engine::ScrollStrip* strip = Strip();
+        const bool arrived = m_tapped || (strip != nullptr && strip->SettledThisFrame());
         m_tapped = false;
         if (m_type != s_lastSelectedType && (engine::Input::PrimaryReleasedThisFrame() || arrived)) {
             s_lastSelectedType = m_type;

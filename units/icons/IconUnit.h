@@ -1,7 +1,8 @@
 #pragma once
 // One icon of the unit strip. The icon standing at the strip's centre marker is highlighted (its
 // artwork raised to the marker's height and enlarged); releasing the pointer while an icon of a new
-// kind stands there selects it and announces its kind on the signal bus.
+// kind stands there selects it and announces its kind on the signal bus, as does an icon the strip
+// settles on after a swipe.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -10,9 +11,12 @@
 #include "vocabulary/Signals.h"
 #include "vocabulary/TeamEnums.h"
 
-namespace engine::di {
+namespace engine {
+class ScrollStrip;
+namespace di {
 class SignalBus;
 }
+}  // namespace engine
 
 namespace game {
 
@@ -47,6 +51,7 @@ public:
 
 private:
     void StopGlides();
+    engine::ScrollStrip* Strip() const;
 
     static EType s_lastSelectedType;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -202,6 +203,47 @@ TEST_F(ButtonTest, TheScrollStripSlidesItsRowWithinItsEndsAndADragIsNoClick) {
     SceneObject& hidden = Panel("FarIcon", {1000, 880}, {100, 100}, &row);
     EXPECT_EQ(EventSystem::RaycastTarget({60, 880}), &icon.Owner());
     EXPECT_NE(EventSystem::RaycastTarget({1000, 880}), &hidden);
+}
+
+// Window 540 wide from x 0, row 1080: the row's left edge rests between -540 and 0.
+TEST_F(ButtonTest, ASnappingStripComesToRestOnAWholeStepAndMarksTheEdgesWithMoreBeyond) {
+    auto [strip, row] = StripWithRow(1080);
+    strip.SetSnapStep(100);
+    SceneObject& left = Panel("MoreLeft", {10, 880}, {10, 10});
+    SceneObject& right = Panel("MoreRight", {530, 880}, {10, 10});
+    strip.SetEdgeMarkers(&left, &right);
+    EXPECT_FALSE(left.ActiveSelf()) << "the row starts at its left end";
+    EXPECT_TRUE(right.ActiveSelf());
+
+    // Drags from x 300 by `by` pixels over `frames` frames, then `still` frames before letting go.
+    const auto swipe = [&](float by, int frames, int still) {
+        row.SetPosition({0, 880, 0});
+        const int f = script.Frame();
+        script.Press(f + 1, {300, 880});
+        for (int i = 1; i <= frames; ++i)
+            script.Move(f + 1 + i, {300 + by * static_cast<float>(i) / static_cast<float>(frames), 880});
+        script.Release(f + 2 + frames + still, {300 + by, 880});
+        bool settled = false;
+        for (int i = 0; i < 120; ++i) {
+            loop.RunFrame();
+            settled = settled || strip.SettledThisFrame();
+        }
+        EXPECT_TRUE(settled || std::fmod(by, 100.0f) == 0.0f)
+            << "a glide to the step ends in a settled frame";
+        return row.Position().x;
+    };
+    EXPECT_FLOAT_EQ(swipe(-140, 4, 10), -100.0f) << "a drag held still rounds to the nearest step";
+    EXPECT_FLOAT_EQ(swipe(-160, 4, 10), -200.0f);
+    EXPECT_TRUE(left.ActiveSelf() && right.ActiveSelf()) << "mid-row, more lies beyond both edges";
+
+    const float flung = swipe(-120, 12, 0);
+    EXPECT_LT(flung, -200.0f) << "a fling glides on past where the finger let go";
+    EXPECT_GT(flung, -540.0f);
+    EXPECT_FLOAT_EQ(std::fmod(flung, 100.0f), 0.0f) << "and rests on a step";
+
+    EXPECT_FLOAT_EQ(swipe(-1500, 2, 0), -540.0f) << "the far end is a resting place, step or not";
+    EXPECT_TRUE(left.ActiveSelf());
+    EXPECT_FALSE(right.ActiveSelf()) << "nothing more beyond the right edge";
 }
 
 TEST_F(ButtonTest, AnchorsPlaceRectanglesInTheirParent) {

@@ -204,7 +204,9 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const G
     auto& row = scene.CreateObject("Row", &window);
     row.AddBehaviour<engine::RectTransform>(engine::Vec2{rowWidth, strip.height}, engine::Vec2{0.0f, 0.5f})
         .SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0}, {rowWidth, strip.height});
-    window.AddBehaviour<engine::ScrollStrip>().SetContent(&row);
+    auto& scroll = window.AddBehaviour<engine::ScrollStrip>();
+    scroll.SetContent(&row);
+    scroll.SetSnapStep(cell);
     // Slightly above the strip's middle: the icon standing there is raised to it.
     auto& centre = scene.CreateObject(kIconCentreName, &window);
     centre.AddBehaviour<engine::RectTransform>(engine::Vec2{1, 1})

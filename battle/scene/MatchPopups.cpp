@@ -86,9 +86,9 @@ engine::Template PathPopup(const PopupsLayout& layout) {
         root.AddBehaviour<engine::Image>(prompt.panel.colour);
         auto& scene = root.GetScene();
         ui::Text(scene, root, "Title", prompt.title);
-        ui::Text(scene, root, "Hint", prompt.hint);
+        auto& hint = ui::Text(scene, root, "Hint", prompt.hint);
         auto& timer = ui::Text(scene, root, "Timer", prompt.timer);
-        root.AddBehaviour<DrawPathPopup>(&timer, kDrawPathSeconds);
+        root.AddBehaviour<DrawPathPopup>(&timer, kDrawPathSeconds).SetHintLabel(&hint);
     });
 }
 

@@ -11,8 +11,10 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/ui/ArtImage.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DrawPath.h"
+#include "screens/TimedPopups.h"
 #include "tests/app/MatchDriver.h"
 #include "units/CastleComponent.h"
 #include "units/SoldierComponent.h"
@@ -317,6 +319,16 @@ TEST(PlayFlowWeapons, ASwipeAlongTheStripFromADraggableIconScrollsIt) {
     EXPECT_EQ(catapults(), before) << "no catapult under the strip";
     EXPECT_EQ(drags.front()->DraggingIcon(), nullptr);
     EXPECT_LT(row->Position().x, rowX - 60.0f) << "the row went along with the finger";
+    m.Loop().RunFrames(60);
+    int atCentre = 0;
+    for (IconUnit* icon : m.Scene().FindAll<IconUnit>()) {
+        EXPECT_TRUE(icon->IsAtCentre() || icon->Distance() > 90.0f) << "icons rest in whole cells";
+        if (icon->IsAtCentre()) {
+            ++atCentre;
+            EXPECT_EQ(IconUnit::LastSelectedType(), icon->Type()) << "the icon it settled on is selected";
+        }
+    }
+    EXPECT_EQ(atCentre, 1);
 }
 
 // Losing the window's focus pauses the battle under a "Paused" overlay; regaining it plays on.
@@ -400,6 +412,13 @@ TEST(PlayFlowPath, ATapIsNoPathAndTheDefaultPathStillComesAtTheTimeOut) {
     m.TapScreen(Match::ToScreen({0.0f, 0.0f}));
     m.RunFor(1.5);
     EXPECT_TRUE(m.PopupShown(Popups::DrawPathPopupName)) << "no count-down after a tap";
+    EXPECT_EQ(m.Manager()
+                  .GetPopup(Popups::DrawPathPopupName)
+                  ->FindChild("Hint")
+                  ->GetBehaviour<engine::Label>()
+                  ->Text(),
+              DrawPathPopup::TooShortText)
+        << "the player is told why";
     auto& path = m.Scene().Container().Resolve<DrawPath>();
     EXPECT_TRUE(path.PathPointsBlue().empty());
     EXPECT_TRUE(path.IsDrawingArmed());

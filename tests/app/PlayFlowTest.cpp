@@ -195,7 +195,7 @@ TEST(PlayFlowExitPopup, TheBattleStandsStillUnderItAndGoesOnAfterIt) {
 TEST(PlayFlowExitPopup, OverTheEndPopupTheWayBackBringsItBack) {
     Match m(testing::MatchConfig(), "exit-over-end");
     m.ToBattle();
-    m.World().OnVictory();
+    m.World().OnVictory(ELevelEndCause::ArmyBeaten);
     ASSERT_TRUE(m.RunUntil([&] { return m.PopupShown(UIViewsController::VictoryPopupName); }, 3.0));
     m.TapExitButton();
     ASSERT_TRUE(m.PopupShown(UIViewsController::ExitPopupName));

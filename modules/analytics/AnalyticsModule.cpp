@@ -13,6 +13,7 @@
 #include "modules/analytics/FacebookAdapter.h"
 #include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InstallParameters.h"
+#include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
 
@@ -102,6 +103,8 @@ void AnalyticsModule::DropQueuedEvents() {
         for (; m_eventsToTrack->Count() > 0; ++queued) m_eventsToTrack->Dequeue();
         m_eventsToTrack->Save();
     }
+    // A client that sends by itself holds a stored outbox of its own.
+    ServiceClients::Amplitude().DropPendingEvents();
     if (held + queued > 0) {
         AnalyticsDebug::Log("Dropped " + engine::TextForm::Of(static_cast<std::int64_t>(held + queued)) +
                             " events of an opted-out player");

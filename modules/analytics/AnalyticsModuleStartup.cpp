@@ -13,6 +13,7 @@
 #include "modules/analytics/FacebookAdapter.h"
 #include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InstallParameters.h"
+#include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/analytics/framework/UserDataLoader.h"
@@ -78,6 +79,9 @@ engine::Task<> AnalyticsModule::InitializeInstance(std::optional<std::string> cu
         UserConsent::UserConsentModule::AdvertisingIdentifier().IsTrackingAllowed());
     m_analyticsTracker->SetIDFA_GAID(id);
     m_amplitude->Initialize(*settings, customUserId);
+    // The client reads what an earlier run left in its outbox as it starts: an opted-out player's
+    // goes nowhere.
+    if (s_optedOut) ServiceClients::Amplitude().DropPendingEvents();
     m_firebase->Initialize(*settings);
     m_facebook->Initialize(*settings);
     m_adjust->Initialize(

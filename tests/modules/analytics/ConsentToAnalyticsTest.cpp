@@ -2,6 +2,8 @@
 // raised before analytics started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ModuleTestSupport.h"
 #include "modules/analytics/TrackEventCacheDataQueue.h"
 
@@ -25,6 +27,8 @@ TEST_F(ConsentToAnalytics, AnOptOutDropsWhatIsQueuedAndTracksNothingAfter) {
     EXPECT_EQ(run.Module().PendingEventCount(), 0u);
     EXPECT_EQ(prefs.Store().GetString(TrackEventCacheDataQueue::PREFS_KEY, ""), R"({"m_data":[]})")
         << "the stored queue is dropped too";
+    EXPECT_EQ(std::count(amplitude.calls.begin(), amplitude.calls.end(), "DropPendingEvents"), 1)
+        << "and the client's own outbox";
 
     run.Probe().Raise("AFTER_OPT_OUT");
     run.Probe().Revenue("gems", 1, 0.99f);
@@ -60,6 +64,10 @@ TEST_F(ConsentToAnalytics, AStoredOptOutHoldsAtTheNextStartAndDropsTheStoredQueu
     EXPECT_TRUE(AnalyticsModule::IsOptedOut());
     EXPECT_EQ(second.Module().PendingEventCount(), 0u);
     EXPECT_TRUE(amplitude.events.empty()) << "neither the old queue nor the new session is sent";
+    const auto init = std::find_if(amplitude.calls.begin(), amplitude.calls.end(),
+                                   [](const std::string& call) { return call.rfind("Init ", 0) == 0; });
+    EXPECT_NE(std::find(init, amplitude.calls.end(), "DropPendingEvents"), amplitude.calls.end())
+        << "the outbox the client read as it started is dropped too";
 }
 
 TEST_F(ConsentToAnalytics, ConsentEventsRaisedBeforeAnalyticsStartsAreSentOnceItDoes) {

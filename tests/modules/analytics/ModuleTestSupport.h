@@ -100,6 +100,7 @@ struct RecordingAmplitude final : IAmplitudeClient {
         calls.push_back("LogRevenue " + productId + " " + std::to_string(quantity) + " " +
                         std::to_string(price));
     }
+    void DropPendingEvents() override { calls.push_back("DropPendingEvents"); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& event : events) names.push_back(event.name);

@@ -9,10 +9,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/Autoplayer.h"
 #include "app/ConfigurationLoading.h"
 #include "app/ModuleSetup.h"
-#include "app/run/AutoplayRun.h"
 #include "app/run/ConsentPreview.h"
 #include "app/run/QuitSignalWatch.h"
 #include "app/run/ReplayOptions.h"
@@ -21,6 +19,8 @@
 #include "battle/ProjectInstaller.h"
 #include "battle/scene/GameAssets.h"
 #include "battle/scene/GameScene.h"
+#include "drivers/AutoplayRun.h"
+#include "drivers/Autoplayer.h"
 #include "drivers/MatchState.h"
 #include "drivers/ReplayPlay.h"
 #include "drivers/RunRecording.h"

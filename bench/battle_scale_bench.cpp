@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/SiegeApp.h"
 #include "battle/GameWorld.h"
 #include "battle/scene/GameAssets.h"
+#include "drivers/Autoplayer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld2D.h"

@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/Autoplayer.h"
 #include "app/CommandLine.h"
 #include "app/SiegeApp.h"
 #include "battle/scene/GameAssets.h"
+#include "drivers/Autoplayer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/input/ReplayFile.h"

@@ -1,4 +1,4 @@
-#include "app/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,34 +131,13 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
     engine::Scene& scene = loop.GetScene();
     m_now = loop.GetTime().GameTime();
 
-    if (scene.LoadCount() != m_level.loadCount) {
-        m_level = Level{};
-        m_level.loadCount = scene.LoadCount();
-        m_level.number = m_levelNumber.Value();
-        m_level.loadedAt = m_now;
-        FindSceneParts(scene);
-        const auto* config = m_parts.config.Get();
-        const double levelTime =
-            config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
-        m_level.giveUpAfter = levelTime + kGiveUpMarginSeconds;
-        m_screen = Screen::None;
-        m_lastActionAt.reset();
-    }
+    if (scene.LoadCount() != m_level.loadCount) BeginLevel(scene);
     if (!m_watchOnly && m_now - m_level.loadedAt > m_level.giveUpAfter) {
         Finish(loop, "level " + std::to_string(m_level.number) + " did not end within " +
                          std::to_string(static_cast<int>(m_level.giveUpAfter)) + " s of game time");
         return;
     }
-
-    if (const GameWorld* world = m_parts.world.Get()) {
-        if (world->LevelStatus() != Status::Initial && !m_level.startedAt) m_level.startedAt = m_now;
-        if (world->LevelStatus() == Status::LevelFinished && !m_level.finishedAt) {
-            m_level.finishedAt = m_now;
-            m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
-            m_level.redAlive = CountAlive(scene, ETeamSide::Up);
-            if (m_level.decidedBy.empty()) m_level.decidedBy = "decided";
-        }
-    }
+    NoteLevelProgress(scene);
 
     const Screen screen = Classify();
     if (screen != m_screen) {
@@ -173,13 +152,41 @@ void Autoplayer::Step(engine::FrameLoop& loop) {
             return;
         }
     }
-
-    if (m_watchOnly || screen == Screen::None || m_input.Frame() < m_busyUntilFrame) return;
-    if (m_now - m_screenSince < kSettleSeconds) return;
-    const double pause = screen == Screen::Battle ? kBattleActionSeconds : kRetrySeconds;
-    if (m_lastActionAt && m_now - *m_lastActionAt < pause) return;
+    if (!ReadyToAct(screen)) return;
     m_lastActionAt = m_now;
     Act(scene, screen);
+}
+
+void Autoplayer::BeginLevel(engine::Scene& scene) {
+    m_level = Level{};
+    m_level.loadCount = scene.LoadCount();
+    m_level.number = m_levelNumber.Value();
+    m_level.loadedAt = m_now;
+    FindSceneParts(scene);
+    const auto* config = m_parts.config.Get();
+    const double levelTime = config != nullptr && config->HasSettings() ? config->Settings().levelTime : 0.0;
+    m_level.giveUpAfter = levelTime + kGiveUpMarginSeconds;
+    m_screen = Screen::None;
+    m_lastActionAt.reset();
+}
+
+void Autoplayer::NoteLevelProgress(engine::Scene& scene) {
+    const GameWorld* world = m_parts.world.Get();
+    if (world == nullptr) return;
+    if (world->LevelStatus() != Status::Initial && !m_level.startedAt) m_level.startedAt = m_now;
+    if (world->LevelStatus() == Status::LevelFinished && !m_level.finishedAt) {
+        m_level.finishedAt = m_now;
+        m_level.blueAlive = CountAlive(scene, ETeamSide::Down);
+        m_level.redAlive = CountAlive(scene, ETeamSide::Up);
+        if (m_level.decidedBy.empty()) m_level.decidedBy = "decided";
+    }
+}
+
+bool Autoplayer::ReadyToAct(Screen screen) const {
+    if (m_watchOnly || screen == Screen::None || m_input.Frame() < m_busyUntilFrame) return false;
+    if (m_now - m_screenSince < kSettleSeconds) return false;
+    const double pause = screen == Screen::Battle ? kBattleActionSeconds : kRetrySeconds;
+    return !m_lastActionAt || m_now - *m_lastActionAt >= pause;
 }
 
 Autoplayer::Screen Autoplayer::Classify() const {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 #include "engine/core/FrameLoop.h"
 
 namespace engine {

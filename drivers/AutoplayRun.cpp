@@ -1,4 +1,4 @@
-#include "app/run/AutoplayRun.h"
+#include "drivers/AutoplayRun.h"
 
 #include <ostream>
 

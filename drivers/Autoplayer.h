@@ -118,7 +118,14 @@ private:
         engine::Connection finished;
     };
 
+    // A new load of the game scene: a new level, its lasting objects found again.
+    void BeginLevel(engine::Scene& scene);
     void FindSceneParts(engine::Scene& scene);
+    // When the battle began and, once it is over, what it ended with.
+    void NoteLevelProgress(engine::Scene& scene);
+    // Whether the screen has settled, no gesture is under way and the pause since the last action
+    // on it is over.
+    bool ReadyToAct(Screen screen) const;
     void WriteLevelLog(Screen outcome, double seconds);
 
     Screen Classify() const;

@@ -221,7 +221,7 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const G
         auto& artwork = scene.CreateObject("Artwork", &icon);
         artwork.AddBehaviour<engine::RectTransform>().SetAnchors({0, 0}, {1, 1}, {0, 0}, {0, 0});
         artwork.AddBehaviour<engine::ArtImage>(layout.art);
-        TextSpec caption = strip.caption;
+        TextLook caption = strip.caption;
         caption.text = layout.caption;
         ui::Text(scene, artwork, "Caption", caption);
         auto& unit = icon.AddBehaviour<IconUnit>(layout.unit, &centre);
@@ -280,7 +280,7 @@ void BuildScores(engine::Scene& scene, engine::SceneObject& bar, LevelReport& re
             icon(name + "CastleIcon", scores.castleIconX, scores.castleIconSize, castleArt.standing);
         icon(name + "SoldierIcon", scores.soldierIconX, scores.soldierIconSize,
              data.prefabs.soldiers.walkFrames.Of(team).front());
-        const TextSpec alive{
+        const TextLook alive{
             ui::At({anchor, 0.5f}, scores.aliveSize, {direction * (scores.aliveX + inset), 0}), "0",
             scores.aliveFontSize, scores.aliveColour.Of(team)};
         auto& count = ui::Text(scene, bar, name + "Alive", alive);
@@ -291,10 +291,10 @@ void BuildScores(engine::Scene& scene, engine::SceneObject& bar, LevelReport& re
     bar.AddBehaviour<BattleHud>(&report, blue, red);
 }
 
-// The spec's text followed by the number.
-TextSpec Numbered(TextSpec spec, int number) {
-    spec.text += std::to_string(number);
-    return spec;
+// The text followed by the number.
+TextLook Numbered(TextLook look, int number) {
+    look.text += std::to_string(number);
+    return look;
 }
 
 void BuildGameView(engine::Scene& scene, Views& v, GameAssets& assets, LevelReport& report,
@@ -307,7 +307,7 @@ void BuildGameView(engine::Scene& scene, Views& v, GameAssets& assets, LevelRepo
     auto& exit = ui::TextButton(scene, bar, "ExitButton", layout.gameView.exit);
     v.game->Owner().AddBehaviour<GameView>(&exit);
     // The level in play: it counts up when the next level starts, not under the victory popup.
-    TextSpec level = layout.gameView.level;
+    TextLook level = layout.gameView.level;
     const std::string prefix = std::move(level.text);
     level.text.clear();
     auto& levelLabel = ui::Text(scene, bar, "LevelLabel", level);
@@ -476,7 +476,7 @@ void BuildConfigurationErrorScene(engine::Scene& scene, const SceneData& data, c
     canvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight);
     auto& view = ui::Panel(scene, canvas, kConfigErrorViewName, layout.panel);
     ui::Text(scene, view, "Title", layout.title);
-    TextSpec reasonText = layout.reasonText;
+    TextLook reasonText = layout.reasonText;
     reasonText.text = reason;
     ui::Text(scene, view, "Reason", reasonText);
     ui::Text(scene, view, "Hint", layout.hint);

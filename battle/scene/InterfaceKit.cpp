@@ -24,29 +24,29 @@ engine::SceneObject& Placed(engine::Scene& scene, engine::SceneObject& parent, c
 }  // namespace
 
 engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const PanelSpec& spec) {
-    auto& object = Placed(scene, parent, name, spec.placement);
-    object.AddBehaviour<engine::Image>(spec.colour);
+                           const PanelLook& look) {
+    auto& object = Placed(scene, parent, name, look.placement);
+    object.AddBehaviour<engine::Image>(look.colour);
     return object;
 }
 
 engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                    const TextSpec& spec) {
+                    const TextLook& look) {
     auto& label =
-        Placed(scene, parent, name, spec.placement).AddBehaviour<engine::Label>(spec.text, spec.fontSize);
-    label.SetColor(spec.colour);
+        Placed(scene, parent, name, look.placement).AddBehaviour<engine::Label>(look.text, look.fontSize);
+    label.SetColor(look.colour);
     return label;
 }
 
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const ButtonSpec& spec) {
-    auto& object = Placed(scene, parent, name, spec.placement);
-    auto& face = object.AddBehaviour<engine::ArtImage>(spec.art);
-    face.SetColor(spec.colour);
+                           const ButtonLook& look) {
+    auto& object = Placed(scene, parent, name, look.placement);
+    auto& face = object.AddBehaviour<engine::ArtImage>(look.art);
+    face.SetColor(look.colour);
     object.AddBehaviour<engine::ButtonLook>(&face);
     auto& button = object.AddBehaviour<engine::Button>();
     button.SetClickSound(std::string(SoundCues::Button));
-    Text(scene, object, "Caption", {{{0, 0}, {1, 1}, spec.captionOffset, {0, 0}}, spec.text, spec.fontSize});
+    Text(scene, object, "Caption", {{{0, 0}, {1, 1}, look.captionOffset, {0, 0}}, look.text, look.fontSize});
     return button;
 }
 

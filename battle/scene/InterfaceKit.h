@@ -33,19 +33,19 @@ inline Placement At(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset 
 
 }  // namespace ui
 
-struct TextSpec {
+struct TextLook {
     ui::Placement placement;
     std::string text;
     int fontSize = 0;
     engine::Color colour = engine::Color::White();
 };
 
-struct PanelSpec {
+struct PanelLook {
     ui::Placement placement;
     engine::Color colour;
 };
 
-struct ButtonSpec {
+struct ButtonLook {
     ui::Placement placement;
     std::string text;
     engine::Color colour;
@@ -58,11 +58,11 @@ struct ButtonSpec {
 namespace ui {
 
 engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const PanelSpec& spec);
+                           const PanelLook& look);
 engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                    const TextSpec& spec);
+                    const TextLook& look);
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
-                           const ButtonSpec& spec);
+                           const ButtonLook& look);
 
 }  // namespace ui
 

@@ -22,23 +22,23 @@ ui::Placement ReadPlacement(const DataNode& node) {
     return placement;
 }
 
-TextSpec ReadText(const DataNode& node) {
-    TextSpec spec;
-    spec.placement = ReadPlacement(node);
-    spec.text = node.Text("text", "");
-    spec.fontSize = node.Integer("fontSize", 1);
-    spec.colour = node.Colour("colour", spec.colour);
+TextLook ReadText(const DataNode& node) {
+    TextLook look;
+    look.placement = ReadPlacement(node);
+    look.text = node.Text("text", "");
+    look.fontSize = node.Integer("fontSize", 1);
+    look.colour = node.Colour("colour", look.colour);
     node.ExpectNoOtherFields();
-    return spec;
+    return look;
 }
 
-TextSpec ReadText(const DataNode& parent, std::string_view key) { return ReadText(parent.Object(key)); }
+TextLook ReadText(const DataNode& parent, std::string_view key) { return ReadText(parent.Object(key)); }
 
-PanelSpec ReadPanel(const DataNode& parent, std::string_view key) {
+PanelLook ReadPanel(const DataNode& parent, std::string_view key) {
     const DataNode node = parent.Object(key);
-    PanelSpec spec{ReadPlacement(node), node.Colour("colour")};
+    PanelLook look{ReadPlacement(node), node.Colour("colour")};
     node.ExpectNoOtherFields();
-    return spec;
+    return look;
 }
 
 // Every button shares its face's drawing and its caption's type (the file's "buttons").
@@ -52,18 +52,18 @@ public:
         style.ExpectNoOtherFields();
     }
 
-    ButtonSpec Read(const DataNode& parent, std::string_view key) const {
+    ButtonLook Read(const DataNode& parent, std::string_view key) const {
         const DataNode node = parent.Object(key);
-        ButtonSpec spec = m_style;
-        spec.placement = ReadPlacement(node);
-        spec.text = node.Text("text", "");
-        spec.colour = node.Colour("colour");
+        ButtonLook look = m_style;
+        look.placement = ReadPlacement(node);
+        look.text = node.Text("text", "");
+        look.colour = node.Colour("colour");
         node.ExpectNoOtherFields();
-        return spec;
+        return look;
     }
 
 private:
-    ButtonSpec m_style;
+    ButtonLook m_style;
 };
 
 EIconUnitType ReadIconUnit(const DataNode& node, std::string_view key) {

@@ -42,15 +42,15 @@ struct IconStripLayout {
     engine::Vec2 centreOffset;
     // How much smaller than its cell an icon is.
     engine::Vec2 iconInset;
-    TextSpec caption;
+    TextLook caption;
     // Under the icon while a weapon is dragged from it.
     engine::Color dragHighlight;
     std::vector<IconLayout> icons;
 };
 
 struct HintsLayout {
-    PanelSpec panel;
-    TextSpec text;
+    PanelLook panel;
+    TextLook text;
     std::string drawPath;
     // Shown one after the other once the battle runs.
     std::vector<std::string> battle;
@@ -59,80 +59,80 @@ struct HintsLayout {
 struct EndPopupLayout {
     std::string title;
     engine::Color colour;
-    TextSpec message;
-    ButtonSpec exit;
+    TextLook message;
+    ButtonLook exit;
 };
 
 struct PopupsLayout {
     // The panel every popup but the draw-path prompt is drawn on, and its title's place.
     ui::Placement frame;
     std::string frameArt;
-    TextSpec title;
+    TextLook title;
     EndPopupLayout victory;
     EndPopupLayout defeat;
     struct {
         std::string title;
         engine::Color colour;
-        TextSpec message;
-        ButtonSpec exit;
-        ButtonSpec back;
+        TextLook message;
+        ButtonLook exit;
+        ButtonLook back;
     } leave;
     // The popups that count down.
     engine::Color timedColour;
     struct {
         std::string title;
-        TextSpec timer;
+        TextLook timer;
         // One per formation, spread evenly across the popup at this button's height.
-        ButtonSpec choice;
+        ButtonLook choice;
     } formation;
     struct {
-        PanelSpec panel;
-        TextSpec title;
-        TextSpec hint;
-        TextSpec timer;
+        PanelLook panel;
+        TextLook title;
+        TextLook hint;
+        TextLook timer;
     } drawPath;
     struct {
         std::string title;
-        TextSpec timer;
+        TextLook timer;
     } countDown;
 };
 
 struct InterfaceLayout {
     engine::Color viewBackground;
     struct {
-        TextSpec title;
-        TextSpec loading;
+        TextLook title;
+        TextLook loading;
     } loadingView;
     struct {
-        TextSpec title;
+        TextLook title;
         // Its text is followed by the level number.
-        TextSpec level;
-        ButtonSpec play;
+        TextLook level;
+        ButtonLook play;
     } startView;
     struct {
-        TextSpec searching;
-        TextSpec opponentName;
+        TextLook searching;
+        TextLook opponentName;
     } searchingView;
     struct {
-        PanelSpec topBar;
-        TextSpec timer;
-        ButtonSpec exit;
-        TextSpec level;
+        PanelLook topBar;
+        TextLook timer;
+        ButtonLook exit;
+        TextLook level;
     } gameView;
     ScoresLayout scores;
     IconStripLayout iconStrip;
     HintsLayout hints;
     struct {
-        PanelSpec panel;
-        TextSpec title;
-        TextSpec hint;
+        PanelLook panel;
+        TextLook title;
+        TextLook hint;
     } paused;
     PopupsLayout popups;
     struct {
-        PanelSpec panel;
-        TextSpec title;
-        TextSpec reasonText;
-        TextSpec hint;
+        PanelLook panel;
+        TextLook title;
+        TextLook reasonText;
+        TextLook hint;
     } configurationError;
 
     static InterfaceLayout Read(const engine::DataNode& file, DrawingReader& drawings);

@@ -26,9 +26,9 @@ void Frame(engine::SceneObject& root, const PopupsLayout& layout, const std::str
     root.AddBehaviour<engine::RectTransform>().SetAnchors(at.anchorMin, at.anchorMax, at.position,
                                                           at.sizeDelta);
     root.AddBehaviour<engine::ArtImage>(layout.frameArt).SetColor(colour);
-    TextSpec spec = layout.title;
-    spec.text = title;
-    ui::Text(root.GetScene(), root, "Title", spec);
+    TextLook look = layout.title;
+    look.text = title;
+    ui::Text(root.GetScene(), root, "Title", look);
 }
 
 // The message is replaced by the level report's line naming what decided the level.
@@ -65,7 +65,7 @@ engine::Template FormationPopup(std::vector<std::string> names, const PopupsLayo
             auto& popup = root.AddBehaviour<TroopFormationPopup>(&timer, kFormationSeconds);
             for (int i = 0; i < formations; ++i) {
                 // The choices spread evenly across the popup.
-                ButtonSpec choice = layout.formation.choice;
+                ButtonLook choice = layout.formation.choice;
                 const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(formations);
                 choice.placement.anchorMin.x = choice.placement.anchorMax.x = x;
                 choice.text = names[static_cast<std::size_t>(i)];

@@ -14,11 +14,11 @@
 #include "engine/platform/Resources.h"
 #include "modules/analytics/AnalyticsModule.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
 #include "modules/analytics/framework/UserDataLoader.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 #include "modules/user_consent/UserConsentModule.h"
 #include "modules/user_consent/UserConsentTracker.h"
 

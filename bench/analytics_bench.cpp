@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/platform/Preferences.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace {
 

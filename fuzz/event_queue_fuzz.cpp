@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 using MirelModules::Analytics::TrackEventCacheDataQueue;
 

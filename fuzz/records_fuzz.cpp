@@ -12,8 +12,8 @@
 #include "modules/analytics/AnalyticsModuleTrackerLogic.h"
 #include "modules/analytics/AnalyticsUserData.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/JsonListUtility.h"
 #include "modules/analytics/framework/RecordJson.h"
+#include "modules/analytics/internal/JsonListUtility.h"
 #include "modules/game_configuration/GameConfigurationTracker.h"
 #include "modules/user_consent/UserConsentUserData.h"
 

@@ -1,6 +1,6 @@
 #include "modules/analytics/AmplitudeEventJson.h"
 
-#include "modules/analytics/JsonText.h"
+#include "modules/analytics/internal/JsonText.h"
 
 namespace MirelModules::Analytics {
 

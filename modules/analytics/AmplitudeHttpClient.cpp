@@ -9,8 +9,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WebAddress.h"
 #include "modules/analytics/InsertId.h"
-#include "modules/analytics/JsonText.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/JsonText.h"
 
 namespace MirelModules::Analytics {
 

@@ -9,9 +9,9 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/AmplitudeAnswer.h"
-#include "modules/analytics/JsonText.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/AmplitudeAnswer.h"
+#include "modules/analytics/internal/JsonText.h"
 
 namespace MirelModules::Analytics {
 

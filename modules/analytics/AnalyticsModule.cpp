@@ -7,15 +7,15 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/AdjustAdapter.h"
-#include "modules/analytics/AmplitudeAdapter.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/FacebookAdapter.h"
-#include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/ServiceClients.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/AdjustAdapter.h"
+#include "modules/analytics/internal/AmplitudeAdapter.h"
+#include "modules/analytics/internal/FacebookAdapter.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 

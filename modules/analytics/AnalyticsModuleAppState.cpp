@@ -1,10 +1,10 @@
 // The app's pause, resume and quit as session pauses, resumes and ends; the attribution callback.
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/AmplitudeAdapter.h"
 #include "modules/analytics/AnalyticsModule.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
 #include "modules/analytics/InstallParameters.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/AmplitudeAdapter.h"
 
 namespace MirelModules::Analytics {
 

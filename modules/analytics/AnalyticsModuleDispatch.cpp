@@ -5,15 +5,15 @@
 #include "engine/async/MainThread.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/AdjustAdapter.h"
-#include "modules/analytics/AmplitudeAdapter.h"
 #include "modules/analytics/AnalyticsModule.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/InsertId.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/AdjustAdapter.h"
+#include "modules/analytics/internal/AmplitudeAdapter.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 

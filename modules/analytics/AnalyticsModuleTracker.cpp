@@ -3,9 +3,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/DateTimeBinary.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "modules/analytics/DateTimeBinary.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 

@@ -6,8 +6,8 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/TextForm.h"
-#include "modules/analytics/DateTimeBinary.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 

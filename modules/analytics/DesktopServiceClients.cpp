@@ -20,11 +20,11 @@
 #include "engine/platform/Worker.h"
 #include "modules/analytics/AmplitudeHttpClient.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/JsonText.h"
 #include "modules/analytics/ServiceClients.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/JsonPlainText.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/JsonText.h"
 
 namespace MirelModules::Analytics {
 

@@ -6,9 +6,9 @@
 #include "engine/async/Awaitables.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/AnalyticsConstants.h"
-#include "modules/analytics/NetworkNameSimplifier.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/analytics/framework/RecordJson.h"
+#include "modules/analytics/internal/NetworkNameSimplifier.h"
 
 namespace MirelModules::Analytics {
 

@@ -21,7 +21,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/AmplitudeOutbox.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 #include "tests/app/HeadlessOptions.h"
 #include "tools/mirel_analytics/AnalyticsCollector.h"
 #include "tools/mirel_analytics/CollectorServer.h"

@@ -16,8 +16,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Resources.h"
 #include "modules/analytics/AnalyticsModule.h"
-#include "modules/analytics/FirebaseAdapter.h"
 #include "modules/analytics/framework/TrackerRegistry.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
 #include "modules/user_consent/UserConsentModule.h"
 #include "tests/app/HeadlessOptions.h"
 

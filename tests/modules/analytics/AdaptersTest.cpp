@@ -6,12 +6,12 @@
 #include "FakeServiceClients.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/Scheduler.h"
-#include "modules/analytics/AdjustAdapter.h"
-#include "modules/analytics/AmplitudeAdapter.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/FacebookAdapter.h"
-#include "modules/analytics/FirebaseAdapter.h"
-#include "modules/analytics/JsonListUtility.h"
+#include "modules/analytics/internal/AdjustAdapter.h"
+#include "modules/analytics/internal/AmplitudeAdapter.h"
+#include "modules/analytics/internal/FacebookAdapter.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
+#include "modules/analytics/internal/JsonListUtility.h"
 
 namespace MirelModules::Analytics {
 namespace {

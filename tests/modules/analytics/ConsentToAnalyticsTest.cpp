@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ModuleTestSupport.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "ModuleTestSupport.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {

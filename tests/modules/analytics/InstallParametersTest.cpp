@@ -3,9 +3,9 @@
 #include "AnalyticsTestSupport.h"
 #include "engine/async/Scheduler.h"
 #include "modules/analytics/InstallParameters.h"
-#include "modules/analytics/NetworkNameSimplifier.h"
 #include "modules/analytics/framework/RecordJson.h"
 #include "modules/analytics/framework/UserDataLoader.h"
+#include "modules/analytics/internal/NetworkNameSimplifier.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ForwardingStore.h"
 #include "ModuleTestSupport.h"
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "AnalyticsTestSupport.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/DateTimeBinary.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -6,8 +6,8 @@
 #include "AnalyticsTestSupport.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
 #include "modules/analytics/AnalyticsUserData.h"
-#include "modules/analytics/DateTimeBinary.h"
 #include "modules/analytics/framework/UserDataLoader.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 namespace MirelModules::Analytics {
 namespace {

@@ -1,4 +1,4 @@
-#include "modules/analytics/DateTimeBinary.h"
+#include "modules/analytics/internal/DateTimeBinary.h"
 
 #include <chrono>
 #include <cstdio>

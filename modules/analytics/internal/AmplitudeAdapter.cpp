@@ -1,4 +1,4 @@
-#include "modules/analytics/AmplitudeAdapter.h"
+#include "modules/analytics/internal/AmplitudeAdapter.h"
 
 #include "engine/platform/TextForm.h"
 #include "modules/analytics/framework/LogChannels.h"

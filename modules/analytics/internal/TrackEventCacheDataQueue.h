@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modules/analytics/TrackEventCacheData.h"
+#include "modules/analytics/internal/TrackEventCacheData.h"
 
 namespace MirelModules::Analytics {
 

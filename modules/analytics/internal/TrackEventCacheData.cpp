@@ -1,4 +1,4 @@
-#include "modules/analytics/TrackEventCacheData.h"
+#include "modules/analytics/internal/TrackEventCacheData.h"
 
 #include "modules/analytics/AnalyticsConstants.h"
 

@@ -1,4 +1,4 @@
-#include "modules/analytics/JsonText.h"
+#include "modules/analytics/internal/JsonText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "modules/analytics/AdjustAdapter.h"
+#include "modules/analytics/internal/AdjustAdapter.h"
 
 #include <charconv>
 #include <mutex>
@@ -7,9 +7,9 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/AnalyticsModuleTracker.h"
-#include "modules/analytics/JsonListUtility.h"
 #include "modules/analytics/framework/EProgressionEvent.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/JsonListUtility.h"
 
 namespace MirelModules::Analytics {
 

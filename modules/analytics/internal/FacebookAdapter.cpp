@@ -1,4 +1,4 @@
-#include "modules/analytics/FacebookAdapter.h"
+#include "modules/analytics/internal/FacebookAdapter.h"
 
 #include "modules/analytics/framework/LogChannels.h"
 

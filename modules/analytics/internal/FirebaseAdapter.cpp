@@ -1,12 +1,12 @@
-#include "modules/analytics/FirebaseAdapter.h"
+#include "modules/analytics/internal/FirebaseAdapter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "engine/platform/Log.h"
-#include "modules/analytics/TrackEventCacheData.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/TrackEventCacheData.h"
 
 namespace MirelModules::Analytics {
 

@@ -1,4 +1,4 @@
-#include "modules/analytics/NetworkNameSimplifier.h"
+#include "modules/analytics/internal/NetworkNameSimplifier.h"
 
 #include <map>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "modules/analytics/AmplitudeAnswer.h"
+#include "modules/analytics/internal/AmplitudeAnswer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "modules/analytics/JsonListUtility.h"
+#include "modules/analytics/internal/JsonListUtility.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "modules/analytics/TrackEventCacheDataQueue.h"
+#include "modules/analytics/internal/TrackEventCacheDataQueue.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -6,9 +6,9 @@
 
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/InsertId.h"
-#include "modules/analytics/JsonText.h"
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/analytics/framework/LogChannels.h"
+#include "modules/analytics/internal/JsonText.h"
 
 namespace MirelModules::Analytics {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "modules/game_configuration/ConfigData.h"
-#include "modules/game_configuration/JsonObjectText.h"
+#include "modules/game_configuration/internal/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 

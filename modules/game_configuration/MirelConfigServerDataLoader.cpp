@@ -5,8 +5,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/framework/LogChannels.h"
-#include "modules/game_configuration/MirelConfigServerRequests.h"
 #include "modules/game_configuration/WebRequestHelper.h"
+#include "modules/game_configuration/internal/MirelConfigServerRequests.h"
 
 namespace MirelModules::GameConfiguration {
 

@@ -5,9 +5,9 @@
 #include "engine/platform/Preferences.h"
 #include "modules/analytics/framework/LogChannels.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
-#include "modules/game_configuration/MirelConfigServerRequests.h"
 #include "modules/game_configuration/TextParts.h"
 #include "modules/game_configuration/WebRequestHelper.h"
+#include "modules/game_configuration/internal/MirelConfigServerRequests.h"
 
 namespace MirelModules::GameConfiguration {
 

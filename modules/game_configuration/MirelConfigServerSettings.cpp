@@ -5,7 +5,7 @@
 
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/GeneratedFileSettings.h"
-#include "modules/game_configuration/JsonObjectText.h"
+#include "modules/game_configuration/internal/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 

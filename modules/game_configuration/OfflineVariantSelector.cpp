@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 #include "modules/game_configuration/ConfigData.h"
-#include "modules/game_configuration/JsonObjectText.h"
+#include "modules/game_configuration/internal/JsonObjectText.h"
 
 namespace MirelModules::GameConfiguration {
 

@@ -1,7 +1,7 @@
 // The remote configuration client against mirel-config's local service (in-process): the
 // handshake, the cache, the fallbacks, the settings that shape the requests, and the helper that
 // runs them. ConfigServerFaultsTest.cpp runs the same client against a misbehaving service.
-#include "modules/game_configuration/MirelConfigServerRequests.h"
+#include "modules/game_configuration/internal/MirelConfigServerRequests.h"
 #include "tests/modules/game_configuration/ConfigServerClientFixture.h"
 
 namespace MirelModules::GameConfiguration {

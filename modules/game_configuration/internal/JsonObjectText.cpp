@@ -1,4 +1,4 @@
-#include "modules/game_configuration/JsonObjectText.h"
+#include "modules/game_configuration/internal/JsonObjectText.h"
 
 #include "modules/analytics/framework/JsonNesting.h"
 #include "modules/game_configuration/ConfigData.h"

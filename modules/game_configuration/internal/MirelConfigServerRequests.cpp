@@ -1,4 +1,4 @@
-#include "modules/game_configuration/MirelConfigServerRequests.h"
+#include "modules/game_configuration/internal/MirelConfigServerRequests.h"
 
 #include <algorithm>
 

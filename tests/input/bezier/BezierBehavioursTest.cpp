@@ -7,8 +7,8 @@
 #include "engine/render/LineRenderer.h"
 #include "input/bezier/BezierCurve.h"
 #include "input/bezier/BezierCurveRenderer.h"
-#include "input/bezier/BezierCurveTest.h"
 #include "input/bezier/BezierPath.h"
+#include "tests/input/bezier/BezierCurveTest.h"
 #include "tests/input/bezier/CurveScene.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "input/bezier/BezierCurveTest.h"
+#include "tests/input/bezier/BezierCurveTest.h"
 
 #include <cmath>
 

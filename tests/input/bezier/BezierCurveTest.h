@@ -1,5 +1,5 @@
 #pragma once
-// A scene tool for looking at a curve: every frame it puts its own object on the curve through four
+// A probe the curve tests put in a scene: every frame it puts its own object on the curve through four
 // objects at parameter t and turns it along the curve's direction there (its right axis, x, points
 // along the tangent; the engine turns objects about z only).
 #include "engine/core/Behaviour.h"

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WebRequest.h"
@@ -24,6 +23,7 @@
 #include "modules/analytics/DesktopServiceClients.h"
 #include "modules/analytics/InsertId.h"
 #include "modules/analytics/ServiceClients.h"
+#include "tests/support/FakeWebTransport.h"
 #include "tools/mirel_analytics/AnalyticsCollector.h"
 #include "tools/mirel_analytics/CollectorServer.h"
 

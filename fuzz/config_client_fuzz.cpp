@@ -13,11 +13,11 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Preferences.h"
 #include "modules/game_configuration/ConfigData.h"
 #include "modules/game_configuration/MirelConfigServerDataLoader.h"
 #include "modules/game_configuration/WebRequestHelper.h"
+#include "tests/support/FakeWebTransport.h"
 
 using namespace MirelModules::GameConfiguration;
 

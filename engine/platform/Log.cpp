@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/platform/LogText.h"
+#include "engine/platform/internal/LogText.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/SystemOpener.h"
+#include "engine/platform/internal/SystemOpener.h"
 
 namespace engine {
 

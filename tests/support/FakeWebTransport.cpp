@@ -1,4 +1,4 @@
-#include "engine/platform/FakeWebTransport.h"
+#include "tests/support/FakeWebTransport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SystemOpener.h"
+#include "engine/platform/internal/SystemOpener.h"
 
 #include <spawn.h>
 #include <sys/types.h>

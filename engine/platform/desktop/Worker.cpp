@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/platform/ThreadName.h"
+#include "engine/platform/internal/ThreadName.h"
 
 namespace engine {
 

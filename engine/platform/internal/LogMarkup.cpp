@@ -1,4 +1,4 @@
-#include "engine/platform/LogMarkup.h"
+#include "engine/platform/internal/LogMarkup.h"
 
 #include <charconv>
 #include <optional>

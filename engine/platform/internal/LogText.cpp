@@ -1,9 +1,9 @@
-#include "engine/platform/LogText.h"
+#include "engine/platform/internal/LogText.h"
 
 #include <cstdint>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/LogMarkup.h"
+#include "engine/platform/internal/LogMarkup.h"
 
 namespace engine {
 

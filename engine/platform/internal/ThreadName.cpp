@@ -1,4 +1,4 @@
-#include "engine/platform/ThreadName.h"
+#include "engine/platform/internal/ThreadName.h"
 
 #if defined(__linux__)
 #include <pthread.h>

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/FailedStarts.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebAddress.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/platform/WebTransport.h"
+#include "engine/platform/internal/FailedStarts.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "CoreFixture.h"
 #include "engine/async/Awaitables.h"
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/WebRequest.h"
+#include "tests/support/FakeWebTransport.h"
 
 namespace engine::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/LogMarkup.h"
-#include "engine/platform/LogText.h"
+#include "engine/platform/internal/LogMarkup.h"
+#include "engine/platform/internal/LogText.h"
 
 namespace engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Clock.h"
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WebRequest.h"
+#include "tests/support/FakeWebTransport.h"
 
 namespace engine {
 namespace {

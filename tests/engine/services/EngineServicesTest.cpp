@@ -11,9 +11,9 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Resources.h"
 #include "engine/services/EngineServices.h"
+#include "tests/support/FakeWebTransport.h"
 
 namespace engine {
 namespace {

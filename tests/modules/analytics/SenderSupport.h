@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "engine/platform/Clock.h"
-#include "engine/platform/FakeWebTransport.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/WebRequest.h"
 #include "modules/analytics/AmplitudeEventJson.h"
 #include "modules/analytics/AmplitudeSender.h"
 #include "modules/analytics/InsertId.h"
+#include "tests/support/FakeWebTransport.h"
 #include "tools/mirel_analytics/AnalyticsCollector.h"
 
 namespace MirelModules::Analytics::testing {

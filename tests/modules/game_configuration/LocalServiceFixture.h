@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FakeWebTransport.h"
 #include "tests/engine/platform/ScratchDir.h"
+#include "tests/support/FakeWebTransport.h"
 #include "tools/mirel_config/LocalConfigService.h"
 
 namespace MirelModules::GameConfiguration::testing {

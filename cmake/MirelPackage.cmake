@@ -19,14 +19,14 @@ set(MIREL_INCLUDE_ROOT "${CMAKE_INSTALL_INCLUDEDIR}/mirel")
 
 set(MIREL_PACKAGE_COMPONENT MirelModules)
 
-# mirel_package_library(<target> <ExportName> [INTERNAL_HEADERS <files...>] [EXCLUDE <regex>])
+# mirel_package_library(<target> <ExportName> [EXCLUDE <regex>])
 # Adds the alias MirelModules::<ExportName>, makes the target's include root a build-tree-only one
 # (installed users get include/), and installs the library with its public headers: every header of
-# the folder but the declared internals (paths relative to the folder) and those matching EXCLUDE
-# (a subfolder that is a library of its own). A public header may include only public ones; the
-# packaging test checks it.
+# the folder but those under an internal/ folder (the library's own) and those matching EXCLUDE (a
+# subfolder that is a library of its own). A public header may include only public ones; the
+# include check and the packaging test check it.
 function(mirel_package_library target export_name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "INTERNAL_HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
   add_library(MirelModules::${export_name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
   # The engine base is installed beside the studio's own libraries: its files carry the package's name.
@@ -61,14 +61,6 @@ function(mirel_package_library target export_name)
     list(FILTER headers EXCLUDE REGEX "(^|/)internal/")
   endif()
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-  foreach(internal IN LISTS ARG_INTERNAL_HEADERS)
-    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${internal}")
-      message(FATAL_ERROR "${folder}: the internal header ${internal} does not exist")
-    endif()
-  endforeach()
-  if(ARG_INTERNAL_HEADERS AND headers)
-    list(REMOVE_ITEM headers ${ARG_INTERNAL_HEADERS})
-  endif()
   foreach(header IN LISTS headers)
     get_filename_component(subdir "${header}" DIRECTORY)
     install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/${header}"

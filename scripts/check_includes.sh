@@ -11,8 +11,8 @@
 # modules/analytics), are seen by this check alone.
 #
 # A header under an internal/ or detail/ folder belongs to its library: only that library's own
-# files include it. (detail/ headers may be included by the library's public headers, internal/
-# ones never; only the latter stay out of the installed packages.)
+# files include it. detail/ headers may be included by the library's public headers, internal/
+# ones only by its sources and other internal headers: the installed packages leave internal/ out.
 #
 # tests/, bench/, tools/, fuzz/ and examples/ sit above everything and are not checked.
 set -euo pipefail
@@ -136,6 +136,10 @@ grep -nH '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
         bad = 1
       } else if (from != to && substr(target, length(to) + 2) ~ /(^|\/)(internal|detail)\//) {
         printf "%s:%s: #include \"%s\" (an internal header of %s)\n", file, line, include, to
+        bad = 1
+      } else if (from == to && file ~ /\.(h|inl)$/ && substr(file, length(from) + 2) !~ /(^|\/)internal\// &&
+                 substr(target, length(to) + 2) ~ /(^|\/)internal\//) {
+        printf "%s:%s: #include \"%s\" (a public header of %s includes its internal one)\n", file, line, include, to
         bad = 1
       }
     }

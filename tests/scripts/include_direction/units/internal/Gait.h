@@ -1,0 +1,3 @@
+#pragma once
+#include "units/internal/Stride.h"
+struct Gait {};

@@ -1,0 +1,3 @@
+#include "units/troops/Soldier.h"
+
+#include "units/internal/Stride.h"

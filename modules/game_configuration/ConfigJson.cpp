@@ -41,9 +41,11 @@ public:
     }
 
 private:
-    // The record's own dictionary first, then the keys it does not know.
-    static void AfterRead(ABaseConfigClass& item, const Json& object) {
+    // The record's own dictionary first, then the keys it does not know; `knownKeys` of the object's
+    // keys were the id or a field, so when that is all of them there is nothing more to look up.
+    static void AfterRead(ABaseConfigClass& item, const Json& object, std::size_t knownKeys) {
         item.OnAfterDeserialize();
+        if (knownKeys == object.size()) return;
         for (const auto& [key, value] : object.items()) {
             if (key == "id" || item.dict.find(key) != item.dict.end()) continue;
             if (auto cell = UntypedValue(value)) item.dict.emplaceOwned(key, std::move(*cell));
@@ -86,8 +88,7 @@ private:
             tab.name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tab.name[0])));
             for (const Json& object : value) {
                 UntypedItem item;
-                ReadText(object, "id", item.id);
-                AfterRead(item, object);
+                AfterRead(item, object, ReadText(object, "id", item.id) ? 1 : 0);
                 tab.items.push_back(std::move(item));
             }
             tabs.push_back(std::move(tab));
@@ -116,19 +117,21 @@ private:
         return found != object.end() ? found->dump() : Json(value).dump();
     }
 
-    static void ReadText(const Json& object, const char* key, std::string& out) {
+    // Each field reader returns whether the object has the key.
+    static bool ReadText(const Json& object, const char* key, std::string& out) {
         const auto found = object.find(key);
-        if (found == object.end()) return;
+        if (found == object.end()) return false;
         if (found->is_null())
             out.clear();
         else if (found->is_string())
-            out = found->get<std::string>();
+            out = found->get_ref<const std::string&>();
         else
             Refuse(key, "a text");
+        return true;
     }
 
-    static void ReadField(const Json& object, const char* key, std::string& out) {
-        ReadText(object, key, out);
+    static bool ReadField(const Json& object, const char* key, std::string& out) {
+        return ReadText(object, key, out);
     }
 
     // Every number is checked before it is converted: a value no float or 32-bit integer can
@@ -142,33 +145,34 @@ private:
         return value;
     }
 
-    static void ReadField(const Json& object, const char* key, float& out, const FieldRange& range) {
-        ReadFloat(object, key, out, &range);
+    static bool ReadField(const Json& object, const char* key, float& out, const FieldRange& range) {
+        return ReadFloat(object, key, out, &range);
     }
-    static void ReadField(const Json& object, const char* key, float& out) {
-        ReadFloat(object, key, out, nullptr);
+    static bool ReadField(const Json& object, const char* key, float& out) {
+        return ReadFloat(object, key, out, nullptr);
     }
 
-    static void ReadFloat(const Json& object, const char* key, float& out, const FieldRange* range) {
+    static bool ReadFloat(const Json& object, const char* key, float& out, const FieldRange* range) {
         const auto found = object.find(key);
-        if (found == object.end()) return;
+        if (found == object.end()) return false;
         const double value = ReadNumber(*found, key, range);
         if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
             Refuse(key, "a finite 32-bit float");
         }
         out = static_cast<float>(value);
+        return true;
     }
 
-    static void ReadField(const Json& object, const char* key, std::int32_t& out, const FieldRange& range) {
-        ReadInteger(object, key, out, &range);
+    static bool ReadField(const Json& object, const char* key, std::int32_t& out, const FieldRange& range) {
+        return ReadInteger(object, key, out, &range);
     }
-    static void ReadField(const Json& object, const char* key, std::int32_t& out) {
-        ReadInteger(object, key, out, nullptr);
+    static bool ReadField(const Json& object, const char* key, std::int32_t& out) {
+        return ReadInteger(object, key, out, nullptr);
     }
 
-    static void ReadInteger(const Json& object, const char* key, std::int32_t& out, const FieldRange* range) {
+    static bool ReadInteger(const Json& object, const char* key, std::int32_t& out, const FieldRange* range) {
         const auto found = object.find(key);
-        if (found == object.end()) return;
+        if (found == object.end()) return false;
         if (!found->is_number()) Refuse(key, "a 32-bit integer");
         // The range is tested on the exact integer where there is one: a double would round.
         const bool inInt32 = found->is_number_unsigned()
@@ -180,6 +184,7 @@ private:
                                  : IsWholeInt32(found->get<double>());
         if (!inInt32) Refuse(key, "a 32-bit integer");
         out = static_cast<std::int32_t>(ReadNumber(*found, key, range));
+        return true;
     }
 
     static bool IsWholeInt32(double value) {
@@ -187,11 +192,12 @@ private:
                value <= std::numeric_limits<std::int32_t>::max() && value == std::trunc(value);
     }
 
-    static void ReadField(const Json& object, const char* key, bool& out) {
+    static bool ReadField(const Json& object, const char* key, bool& out) {
         const auto found = object.find(key);
-        if (found == object.end()) return;
+        if (found == object.end()) return false;
         if (!found->is_boolean()) Refuse(key, "true or false");
         out = found->get<bool>();
+        return true;
     }
 
     template <typename Item>
@@ -203,15 +209,15 @@ private:
         for (const Json& object : *found) {
             if (!object.is_object()) Refuse(key, "an array of item objects");
             Item item;
-            ReadText(object, "id", item.id);
+            std::size_t knownKeys = ReadText(object, "id", item.id) ? 1 : 0;
             Item::VisitFields(item, [&](const char* field, auto& value, const auto&... range) {
-                ReadField(object, field, value, range...);
+                if (ReadField(object, field, value, range...)) ++knownKeys;
             });
             Item::VisitBounds(
                 item, [&](const char* lowKey, const auto& low, const char* highKey, const auto& high) {
                     if (low > high) RefuseBounds(object, item.id, lowKey, low, highKey, high);
                 });
-            AfterRead(item, object);
+            AfterRead(item, object, knownKeys);
             items.push_back(std::move(item));
         }
     }

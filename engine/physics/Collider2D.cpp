@@ -209,6 +209,12 @@ void Collider2D::Refresh() {
             m_ownBody->SetTransform(b2Vec2(position.x, position.y), angle);
         }
     }
+    // On its body's own object a collider is placed by the object's scale alone: the common case
+    // (every walking unit, every frame) is told without working out the whole placement.
+    if (!m_dirty && m_attached != nullptr && &m_attached->Owner() == &Owner()) {
+        const Vec3 scale = Owner().LossyScale();
+        if (std::abs(scale.x) == m_placement.scale.x && std::abs(scale.y) == m_placement.scale.y) return;
+    }
     const ShapePlacement placement = CurrentPlacement();
     if (!m_dirty && SamePlacement(placement, m_placement)) return;
     if (m_fixture != nullptr) {

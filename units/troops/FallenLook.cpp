@@ -13,12 +13,15 @@ FallenLook::FallenLook(engine::SpriteRenderer* sprite, std::string fallenArt,
                        std::optional<engine::ParticleBurst> burst)
     : m_sprite(sprite), m_fallenArt(std::move(fallenArt)), m_burst(std::move(burst)) {
     if (sprite == nullptr) throw std::invalid_argument("FallenLook needs the unit's sprite");
+    // Every unit carries one and most never fall: it joins the frame's updates when it does.
+    SetEnabled(false);
 }
 
 void FallenLook::Fall() {
     if (m_fallen) return;
     m_fallen = true;
     m_since = 0.0f;
+    SetEnabled(true);
     if (auto* walk = Owner().GetBehaviour<engine::WalkCycle>()) walk->SetEnabled(false);
     if (!m_fallenArt.empty()) m_sprite->SetArt(m_fallenArt);
     // Corpses lie under the living.
@@ -38,7 +41,10 @@ void FallenLook::Update() {
     engine::Color colour = m_sprite->GetColor();
     colour.a = 1.0f - fade;
     m_sprite->SetColor(colour);
-    if (fade >= 1.0f) m_sprite->SetEnabled(false);
+    if (fade >= 1.0f) {
+        m_sprite->SetEnabled(false);
+        SetEnabled(false);  // nothing more to show
+    }
 }
 
 }  // namespace game

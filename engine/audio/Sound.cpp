@@ -1,10 +1,12 @@
 #include "engine/audio/Sound.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/platform/Log.h"
 
 namespace engine::Sound {
 
@@ -21,13 +23,28 @@ State& Current() {
     return state;
 }
 
+// An output keeps its own decoded copy of a clip, so the file's bytes are let go once one has it;
+// a later output gets them read again.
+void HandOver(IAudioOutput& output, SoundClip& clip) {
+    if (clip.bytes.empty()) clip = LoadSoundClip(clip.name);
+    output.Add(clip);
+    clip.bytes = std::string();
+}
+
 }  // namespace
 
 void SetOutput(IAudioOutput* output) {
     State& state = Current();
     state.output = output;
     if (output == nullptr) return;
-    for (const auto& [name, clip] : state.clips) output->Add(clip);
+    for (auto& [name, clip] : state.clips) {
+        try {
+            HandOver(*output, clip);
+        } catch (const std::runtime_error& failure) {
+            // Checked when it was first loaded, the file has gone or changed since.
+            Log::Error(std::string(failure.what()) + "; the sound is not played");
+        }
+    }
 }
 
 void Load(const std::vector<std::string_view>& names) {
@@ -35,7 +52,7 @@ void Load(const std::vector<std::string_view>& names) {
     for (const std::string_view name : names) {
         if (state.clips.find(name) != state.clips.end()) continue;
         SoundClip clip = LoadSoundClip(name);
-        if (state.output != nullptr) state.output->Add(clip);
+        if (state.output != nullptr) HandOver(*state.output, clip);
         state.clips.emplace(clip.name, std::move(clip));
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,12 +39,16 @@ std::string Wav(std::uint32_t samples, std::uint16_t format = 1, std::uint16_t b
 
 class RecordingOutput final : public engine::IAudioOutput {
 public:
-    void Add(const engine::SoundClip& clip) override { added.push_back(clip.name); }
+    void Add(const engine::SoundClip& clip) override {
+        added.push_back(clip.name);
+        bytesOf[clip.name] = clip.bytes.size();
+    }
     void Play(std::string_view name) override { played.emplace_back(name); }
     void PlayMusic(std::string_view name) override { music.emplace_back(name); }
     void StopMusic() override { music.emplace_back("stop"); }
 
     std::vector<std::string> added, played, music;
+    std::map<std::string, std::size_t> bytesOf;
 };
 
 TEST(SoundClipTest, AWellFormedFileGivesItsLengthAndFormat) {
@@ -111,6 +116,32 @@ TEST(SoundTest, CuesReachTheOutputOnlyWhileOneIsSet) {
     EXPECT_EQ(output.played, std::vector<std::string>{"test_tick"});
     EXPECT_EQ(output.music, (std::vector<std::string>{"test_loop", "stop"}));
     EXPECT_TRUE(engine::Sound::IsLoaded("test_loop"));
+}
+
+// An output keeps its own copy of what it is handed, so the loaded file is let go; an output set
+// later is still handed the whole file, and one whose file went meanwhile is named, not a crash.
+TEST(SoundTest, EveryOutputIsHandedTheWholeClip) {
+    const std::string wav = Wav(300);
+    engine::Resources::ScopedOverride kept("Sounds/test_kept.wav", wav);
+    auto gone = std::make_unique<engine::Resources::ScopedOverride>("Sounds/test_gone.wav", Wav(30));
+    RecordingOutput first;
+    engine::Sound::SetOutput(&first);
+    engine::Sound::Load({"test_kept", "test_gone"});
+    engine::Sound::SetOutput(nullptr);
+    gone.reset();
+
+    engine::LogCapture log;
+    RecordingOutput second;
+    engine::Sound::SetOutput(&second);
+    engine::Sound::SetOutput(nullptr);
+    engine::Sound::Unload("test_kept");
+    engine::Sound::Unload("test_gone");
+
+    EXPECT_EQ(first.bytesOf["test_kept"], wav.size());
+    EXPECT_EQ(first.bytesOf["test_gone"], Wav(30).size());
+    EXPECT_EQ(second.bytesOf["test_kept"], wav.size());
+    EXPECT_EQ(second.bytesOf.count("test_gone"), 0u);
+    EXPECT_TRUE(log.HasFragment("Sound file Sounds/test_gone.wav is missing; the sound is not played"));
 }
 
 TEST(SoundTest, LoadingStopsAtTheFirstBrokenFileAndNamesIt) {

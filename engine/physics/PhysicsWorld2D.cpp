@@ -221,6 +221,35 @@ void PhysicsWorld2D::AttachTo(FrameLoop& loop) {
     m_contactHook = loop.AddScopedHook(FrameLoop::Phase::ContactDelivery, [this] { DeliverContacts(); });
 }
 
+std::vector<Collider2D*> PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius) const {
+    struct Query final : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform placed;
+        std::vector<Collider2D*> found;
+
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* collider = ColliderOf(fixture);
+            if (collider == nullptr || std::find(found.begin(), found.end(), collider) != found.end())
+                return true;
+            const b2Shape* shape = fixture->GetShape();
+            for (int child = 0; child < shape->GetChildCount(); ++child) {
+                if (b2TestOverlap(shape, child, &circle, 0, fixture->GetBody()->GetTransform(), placed)) {
+                    found.push_back(collider);
+                    break;
+                }
+            }
+            return true;
+        }
+    } query;
+    query.circle.m_radius = radius;
+    query.placed.Set(b2Vec2(centre.x, centre.y), 0.0f);
+    b2AABB box;
+    box.lowerBound.Set(centre.x - radius, centre.y - radius);
+    box.upperBound.Set(centre.x + radius, centre.y + radius);
+    m_impl->world.QueryAABB(&query, box);
+    return query.found;
+}
+
 std::size_t PhysicsWorld2D::BodyCount() const { return m_impl->bodies.size(); }
 std::size_t PhysicsWorld2D::PendingContactCount() const { return m_impl->pending.size(); }
 

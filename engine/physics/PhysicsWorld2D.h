@@ -78,6 +78,10 @@ public:
     // everything it overlaps, so many refits in one step make that step slow. Walks every box.
     int CountBoxRefits();
 
+    // The colliders in the world whose shapes overlap the circle, each once, as placed by the last
+    // step (a collider moved since then is found where it was).
+    std::vector<Collider2D*> OverlapCircle(Vec2 centre, float radius) const;
+
     std::size_t BodyCount() const;
     std::size_t PendingContactCount() const;
 

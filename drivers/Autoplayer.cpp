@@ -26,6 +26,7 @@
 #include "units/SoldierComponent.h"
 #include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
+#include "units/icons/WeaponDropRule.h"
 #include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
 #include "vocabulary/Signals.h"
@@ -306,19 +307,38 @@ bool Autoplayer::PlaceDraggedWeapon(engine::Scene& scene) {
         const auto* rect = drag->Owner().GetBehaviour<engine::RectTransform>();
         // Only an icon the strip shows can be taken hold of.
         if (rect == nullptr || !window->Rect().Contains(rect->Rect().Center())) continue;
-        auto to = ToScreen({m_random.Range(-3.0f, 3.0f), m_random.Range(-5.0f, -3.5f)});
+        const std::optional<engine::Vec2> to = OpenGround(scene, *drag, rect->Rect().Center());
         if (!to) return false;
-        // Out of the strip more than along it: a drag along it swipes the strip instead.
-        const engine::Vec2 from = rect->Rect().Center();
-        const float rise = std::fabs(from.y - to->y) * 0.9f;
-        to->x = std::clamp(to->x, from.x - rise, from.x + rise);
         const int first = m_input.Frame();
-        m_input.Drag(first, from, *to, kPullFrames);
+        m_input.Drag(first, rect->Rect().Center(), *to, kPullFrames);
         m_busyUntilFrame = first + kPullFrames + 2;
         ++m_level.weaponsPlaced;
         return true;
     }
     return false;
+}
+
+// A screen point to drag the weapon to from `from`: open ground on the own half that the field takes,
+// as a player finds it by looking, never a spot the drop would refuse.
+std::optional<engine::Vec2> Autoplayer::OpenGround(engine::Scene& scene, const DragWeapon& drag,
+                                                   engine::Vec2 from) {
+    constexpr int kTries = 24;
+    const engine::Camera* camera = engine::Camera::Main();
+    const WeaponDropArea& area = drag.DropArea();
+    if (camera == nullptr) return std::nullopt;
+    for (int i = 0; i < kTries; ++i) {
+        const engine::Vec2 spot{
+            m_random.Range(area.field.min.x, area.field.max.x),
+            m_random.Range(area.field.min.y, 0.5f * (area.field.min.y + area.field.max.y))};
+        auto to = ToScreen(spot);
+        if (!to) return std::nullopt;
+        // Out of the strip more than along it: a drag along it swipes the strip instead.
+        const float rise = std::fabs(from.y - to->y) * 0.9f;
+        to->x = std::clamp(to->x, from.x - rise, from.x + rise);
+        const engine::Vec3 lands = camera->ScreenToWorld(*to);
+        if (CanDropWeaponAt(scene, area, ETeamSide::Down, lands.XY())) return to;
+    }
+    return std::nullopt;
 }
 
 bool Autoplayer::SelectUnitIcon(engine::Scene& scene) {

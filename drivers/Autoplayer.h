@@ -47,6 +47,7 @@ class Config;
 namespace game {
 
 class CastleComponent;
+class DragWeapon;
 class DrawPath;
 class GameWorld;
 class IntVariable;
@@ -143,6 +144,9 @@ private:
     bool SelectUnitIcon(engine::Scene& scene);
     // Pulls a weapon placed by dragging from its icon onto the blue half of the field (a few a level).
     bool PlaceDraggedWeapon(engine::Scene& scene);
+    // Where on the screen to drag a weapon from `from` so that the field takes it, as a player picks
+    // open ground on the own half; none when no spot tried was one.
+    std::optional<engine::Vec2> OpenGround(engine::Scene& scene, const DragWeapon& drag, engine::Vec2 from);
     void Report(Screen outcome);
 
     engine::ScriptedInput& m_input;

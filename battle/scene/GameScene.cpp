@@ -46,6 +46,7 @@
 #include "units/UnitGroups.h"
 #include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
+#include "units/projectiles/ProjectileComponent.h"
 #include "units/ships/ShipComponent.h"
 #include "units/ships/ShipTemplates.h"
 #include "units/troops/TroopComponent.h"
@@ -234,7 +235,17 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const G
                                                                                  : nullptr;
         if (dropped != nullptr) {
             icon.AddBehaviour<engine::Image>(strip.dragHighlight);
-            icon.AddBehaviour<DragWeapon>(*dropped);
+            // The field is the grass; the castles and the water are no ground for a weapon.
+            const BattlefieldLayout& field = assets.data.battlefield;
+            const CastlePrefab& castles = assets.data.prefabs.castles;
+            WeaponDropArea area;
+            area.field = {field.grassSize * -0.5f, field.grassSize * 0.5f};
+            area.blockingLayers = {castles.layer.blue, castles.layer.red,
+                                   ProjectileComponent::WaterLayerName};
+            area.flightPerPull = layout.unit == EIconUnitType::Ballista
+                                     ? assets.bolt.worldDistanceCoefficient
+                                     : assets.stone.worldDistanceCoefficient;
+            icon.AddBehaviour<DragWeapon>(*dropped, std::move(area));
         }
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/platform/Resources.h"
 #include "input/DrawPath.h"
 #include "tests/app/HeadlessOptions.h"
+#include "units/icons/DragWeapon.h"
+#include "units/icons/WeaponDropRule.h"
 #include "units/ships/ShipComponent.h"
 #include "units/troops/TroopComponent.h"
 #include "units/weapons/WeaponComponent.h"
@@ -96,6 +98,40 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     // The level number carries over: it rises by one after a victory only.
     const bool firstWon = first.lines[0].find("victory") != std::string::npos;
     EXPECT_EQ(LevelOf(first.lines[1]), LevelOf(first.lines[0]) + (firstWon ? 1 : 0));
+}
+
+// The player drags catapults from the strip as a person would, so each one it leaves standing is on
+// ground the drop rule gives a player: never on a castle, never where one stone fells the red one.
+TEST(Autoplay, EveryWeaponItDropsStandsWhereAPlayerCouldPutOne) {
+    int placed = 0;
+    for (const unsigned seed : {2u, 7u, 12u}) {
+        SCOPED_TRACE(seed);
+        AppOptions options = HeadlessOptions("autoplay-drops-" + std::to_string(seed), seed);
+        options.autoplay = true;
+        options.levels = 2;
+        fs::remove_all(*options.dataDir);
+        std::ostringstream out;
+        SiegeApp app(options);
+        app.SetOutput(out);
+        ASSERT_TRUE(app.Start()) << app.Error();
+        ASSERT_EQ(app.Run(), 0) << out.str();
+        engine::Scene& scene = app.GetScene();
+        const auto drags = scene.FindAll<DragWeapon>();
+        ASSERT_FALSE(drags.empty()) << "the shipped catapult is placed by dragging";
+        const WeaponDropArea& area = drags.front()->DropArea();
+        for (WeaponComponent* weapon : scene.FindAll<WeaponComponent>()) {
+            if (weapon->TeamSide() != ETeamSide::Down ||
+                weapon->Weapon()->WeaponType() != EWeaponType::Catapult)
+                continue;
+            ++placed;
+            // Judged as the field stood when it came down: without itself on it.
+            const engine::Vec2 at = weapon->Owner().Position().XY();
+            weapon->Owner().SetActive(false);
+            EXPECT_TRUE(CanDropWeaponAt(scene, area, ETeamSide::Down, at)) << at.x << ", " << at.y;
+            weapon->Owner().SetActive(true);
+        }
+    }
+    EXPECT_GT(placed, 0) << "it dropped some";
 }
 
 TEST(Autoplay, AnUnusableConfigurationEndsTheRunAtOnceWithAnError) {

@@ -268,8 +268,9 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
             << "the pre-placed blue catapult stays hidden";
     }
 
-    const engine::Vec2 dropAt{0.5f, -4.0f};
     const engine::Vec2 from = drags.front()->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
+    // Open ground between the castle's towers and the river.
+    const engine::Vec2 dropAt{0.5f, -3.2f};
     m.Input().Drag(m.Input().Frame(), from, Match::ToScreen(dropAt), 10);
     m.Loop().RunFrames(5);
     const engine::SceneObject* dragged = drags.front()->DraggingIcon();
@@ -295,6 +296,41 @@ TEST(PlayFlowWeapons, ACatapultDraggedFromItsIconOntoTheFieldIsAimedAndFired) {
     for (const ProjectileComponent* shot : m.Scene().FindAll<ProjectileComponent>())
         blueStones += shot->Owner().Name().find("BlueStone") != std::string::npos;
     EXPECT_EQ(blueStones, 1);
+}
+
+// A catapult put down near the middle would fell the red castle with its first stone. Each drop is
+// followed by the pull that would land a stone on the castle from there.
+TEST(PlayFlowWeapons, NoCatapultGoesDownWhereOnePullFellsTheRedCastle) {
+    struct Case {
+        const char* name;
+        engine::Vec2 at;
+    };
+    for (const Case c : {Case{"on the enemy's half", {0.0f, 2.0f}}, Case{"by the middle", {2.5f, -0.5f}}}) {
+        SCOPED_TRACE(c.name);
+        Match m(testing::MatchConfig(60.0f, true), "drop-near-castle");
+        m.ToBattle();
+        const auto drags = m.Scene().FindAll<DragWeapon>();
+        ASSERT_EQ(drags.size(), 1u);
+        const engine::Vec2 icon =
+            drags.front()->Owner().GetBehaviour<engine::RectTransform>()->Rect().Center();
+        m.Input().Drag(m.Input().Frame(), icon, Match::ToScreen(c.at), 10);
+        m.RunFor(1.0);
+
+        engine::Vec2 castle;
+        for (const CastleComponent* each : m.Scene().FindAll<CastleComponent>())
+            if (each->Castle()->TeamSide() == ETeamSide::Up) castle = each->Owner().Position().XY();
+        const engine::Vec2 towards = castle - c.at;
+        // A stone flies 3.5 times its pull.
+        const engine::Vec2 pulledTo = c.at - towards * (1.0f / 3.5f);
+        m.Input().Drag(m.Input().Frame(), Match::ToScreen(c.at), Match::ToScreen(pulledTo), 10);
+        m.RunFor(4.0);
+        EXPECT_EQ(m.Status(), GameWorld::ELevelStatus::LevelStarted) << "the red castle stands";
+        int placed = 0;
+        for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>())
+            placed += weapon->TeamSide() == ETeamSide::Down &&
+                      weapon->Weapon()->WeaponType() == EWeaponType::Catapult;
+        EXPECT_EQ(placed, 0) << "the field did not take it";
+    }
 }
 
 // A swipe along the strip that begins on the catapult's icon scrolls the strip and places nothing.

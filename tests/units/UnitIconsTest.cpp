@@ -124,6 +124,13 @@ TEST_F(IconStripTest, EveryLevelStartsFromLocked) {
     EXPECT_EQ(selections, (std::vector<EType>{EType::Ship}));
 }
 
+// A field that takes every drop of these tests: no castles, nothing blocking.
+WeaponDropArea OpenField() {
+    WeaponDropArea area;
+    area.field = {{-100, -100}, {100, 100}};
+    return area;
+}
+
 WeaponsConfig DragConfig(bool dragAndDrop) {
     WeaponsConfig config;
     config.ballista.dragAndDrop = dragAndDrop;
@@ -145,7 +152,7 @@ protected:
             artwork.AddBehaviour<engine::Image>(engine::Color::White());
             auto recipe =
                 MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
-            dragWeapon = &drag.AddBehaviour<DragWeapon>(recipe);
+            dragWeapon = &drag.AddBehaviour<DragWeapon>(recipe, OpenField());
             dragObject = &drag;
         });
         scene.RunFrames(1);
@@ -203,7 +210,7 @@ TEST(DragWeaponOutsideCanvasTest, ADragOutsideAnyCanvasIsIgnored) {
     scene.Load([&](WeaponsScene& s) {
         auto recipe =
             MakeBallistaTemplate(ETeamSide::Down, s.ballista, s.BoltTemplate(ETeamSide::Down), false);
-        drag = &s.Scene().CreateObject("Loose").AddBehaviour<DragWeapon>(recipe);
+        drag = &s.Scene().CreateObject("Loose").AddBehaviour<DragWeapon>(recipe, OpenField());
     });
     engine::PointerEventData event;
     event.position = {10, 10};

@@ -45,7 +45,9 @@ WeaponsScene::WeaponsScene(WeaponsConfig config)
                              {8, "Blue"},
                              {9, "Red"},
                              {10, "BlueProjectile"},
-                             {11, "RedProjectile"}},
+                             {11, "RedProjectile"},
+                             {13, "BlueCastle"},
+                             {14, "RedCastle"}},
                   .uiEvents = true}) {
     // Projectiles pass through each other, as in the game's layer matrix.
     for (const char* a : {"BlueProjectile", "RedProjectile"}) {

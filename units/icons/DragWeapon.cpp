@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/ArtImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,8 +18,10 @@ namespace game {
 
 using MirelModules::GameConfiguration::Config;
 
-DragWeapon::DragWeapon(WeaponTemplate weaponTemplate, bool onSurfaces)
-    : dragOnSurfaces(onSurfaces), m_weaponTemplate(std::move(weaponTemplate)) {
+DragWeapon::DragWeapon(WeaponTemplate weaponTemplate, WeaponDropArea dropArea, bool onSurfaces)
+    : dragOnSurfaces(onSurfaces),
+      m_weaponTemplate(std::move(weaponTemplate)),
+      m_dropArea(std::move(dropArea)) {
     if (!m_weaponTemplate)
         throw std::invalid_argument("DragWeapon needs a weapon template with its Weapon asset");
 }
@@ -33,6 +36,9 @@ void DragWeapon::Construct(Config& config) {
             break;
         }
     }
+    if (m_weaponConfig && m_dropArea.flightPerPull > 0.0f)
+        m_dropArea.reach =
+            ShotReach(m_dropArea.flightPerPull, m_weaponConfig->radiusMax, m_weaponConfig->damageRadius);
     m_image = Owner().GetBehaviour<engine::Image>();
     if (m_image) m_image->SetEnabled(false);
     // This weapon is not placed by dragging: the icon cannot be dragged.
@@ -113,13 +119,30 @@ void DragWeapon::OnEndDrag(const engine::PointerEventData& event) {
     if (m_image) m_image->SetEnabled(false);
     if (!m_DraggingIcon) return;
 
-    // On the screen-space interface the picture's position is its screen position.
-    if (const engine::Camera* camera = engine::Camera::Main()) {
-        const engine::Vec3 world = camera->ScreenToWorld(m_DraggingIcon->Position().XY());
-        GetScene().Instantiate(m_weaponTemplate.recipe, {world.x, world.y, 0.0f}, 0.0f, nullptr);
-    }
-    GetScene().Destroy(*m_DraggingIcon);
+    engine::SceneObject& picture = *m_DraggingIcon;
     m_DraggingIcon.Reset();
+    // On the screen-space interface the picture's position is its screen position.
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        GetScene().Destroy(picture);
+        return;
+    }
+    const engine::Vec3 world = camera->ScreenToWorld(picture.Position().XY());
+    if (!CanDropWeaponAt(GetScene(), m_dropArea, ETeamSide::Down, world.XY())) {
+        GiveBack(picture);
+        return;
+    }
+    GetScene().Instantiate(m_weaponTemplate.recipe, {world.x, world.y, 0.0f}, 0.0f, nullptr);
+    GetScene().Destroy(picture);
+}
+
+void DragWeapon::GiveBack(engine::SceneObject& picture) {
+    engine::Ref<engine::SceneObject> gliding(&picture);
+    engine::TweenManager::Current()
+        .MoveTo(picture, Owner().Position(), GlideBackSeconds)
+        .OnComplete([gliding] {
+            if (gliding && !gliding->IsDestroyPending()) gliding->GetScene().Destroy(*gliding);
+        });
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ namespace game::testing {
 inline std::string MatchConfig(float levelTime = 60.0f, bool catapultDragAndDrop = false) {
     return std::string(R"({"variant":"test","settings":[{"id":"main","levelTime":)") +
            std::to_string(levelTime) +
-           R"(,"shipDamageRadius":0.8,"shipSpeed":1.2,"obstaclesMin":0,"obstaclesMax":0,"troopDurationPath":30,
+           R"(,"shipDamageRadius":0.8,"shipSpeed":1.2,"obstaclesMin":0,"obstaclesMax":0,"troopDurationPath":55,
   "botAiDrawPath":false,"canControlRedWeapons":false,"waitFinishedLevelPopup":1.5}],
   "weapons":[{"id":"ballista","radiusMin":1.6,"radiusMax":2.2,"reloadTime":2.5,"damageRadius":0.15,
   "force":100,"dragAndDrop":false},{"id":"catapult","radiusMin":1.8,"radiusMax":2.2,"reloadTime":4,
@@ -39,7 +39,7 @@ class Match {
 public:
     explicit Match(const std::string& config = MatchConfig(), const std::string& runName = "match",
                    unsigned seed = 3)
-        : m_config("Configs/GameConfig", config) {
+        : m_config(config) {
         m_app = std::make_unique<SiegeApp>(HeadlessOptions(runName, seed));
         EXPECT_TRUE(m_app->Start(&m_input)) << m_app->Error();
     }
@@ -99,7 +99,8 @@ public:
     }
 
 private:
-    engine::Resources::ScopedOverride m_config;
+    // Every variant a player may be given, so the match plays these numbers whichever it is.
+    ScopedShippedConfiguration m_config;
     engine::ScriptedInput m_input;
     std::unique_ptr<SiegeApp> m_app;
 };

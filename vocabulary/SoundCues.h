@@ -12,6 +12,7 @@ inline constexpr std::string_view BallistaRelease = "ballista_release";
 inline constexpr std::string_view CatapultRelease = "catapult_release";
 inline constexpr std::string_view WeaponPull = "weapon_pull";
 inline constexpr std::string_view Hit = "hit";
+inline constexpr std::string_view Splash = "splash";
 inline constexpr std::string_view Death = "death";
 inline constexpr std::string_view ShipBlast = "ship_blast";
 inline constexpr std::string_view CastleFall = "castle_fall";
@@ -22,9 +23,9 @@ inline constexpr std::string_view Victory = "victory";
 inline constexpr std::string_view Defeat = "defeat";
 inline constexpr std::string_view MusicLoop = "music_loop";
 
-inline constexpr std::array All = {BallistaRelease, CatapultRelease, WeaponPull, Hit,           Death,
-                                   ShipBlast,       CastleFall,      Button,     CountdownTick, CountdownGo,
-                                   Victory,         Defeat,          MusicLoop};
+inline constexpr std::array All = {BallistaRelease, CatapultRelease, WeaponPull, Hit,      Splash,
+                                   Death,           ShipBlast,       CastleFall, Button,   CountdownTick,
+                                   CountdownGo,     Victory,         Defeat,     MusicLoop};
 
 constexpr std::string_view Release(EWeaponType weapon) {
     return weapon == EWeaponType::Catapult ? CatapultRelease : BallistaRelease;

@@ -45,6 +45,9 @@ BattlefieldLayout BattlefieldLayout::Read(const DataNode& file, DrawingReader& d
     const DataNode water = file.Object("water");
     layout.waterArt = drawings.Read(water, "art");
     layout.waterSize = water.Vector2("size");
+    layout.riverSize = water.Vector2("riverSize");
+    if (layout.riverSize.x <= 0.0f || layout.riverSize.y <= 0.0f)
+        water.Fail("riverSize", "[width, height] above 0 (world units)");
     water.ExpectNoOtherFields();
 
     layout.shipLanes = ReadShipLanes(file);

@@ -27,6 +27,8 @@ struct BattlefieldLayout {
     engine::Vec2 grassSize;
     std::string waterArt;
     engine::Vec2 waterSize;
+    // The water within the drawing (without its banks), where a shot coming down splashes.
+    engine::Vec2 riverSize;
     std::vector<ShipLane> shipLanes;
     Sided<engine::Vec3> castles;
     Sided<engine::Vec3> ballistae;

@@ -62,4 +62,15 @@ const engine::ParticleBurst& EffectsData::Named(const engine::DataNode& node, st
     return *burst;
 }
 
+std::vector<engine::ParticleBurst> EffectsData::NamedList(const engine::DataNode& node,
+                                                          std::string_view key) const {
+    std::vector<engine::ParticleBurst> bursts;
+    for (const std::string& name : node.Texts(key)) {
+        const engine::ParticleBurst* burst = Find(name);
+        if (burst == nullptr) node.Fail(key, "names of " + Known());
+        bursts.push_back(*burst);
+    }
+    return bursts;
+}
+
 }  // namespace game

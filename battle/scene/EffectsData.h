@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/DataNode.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,6 +20,8 @@ public:
 
     // The preset named by `key` of `node`: DataError when it names none.
     const engine::ParticleBurst& Named(const engine::DataNode& node, std::string_view key) const;
+    // The presets listed by `key` of `node`, in order: DataError when one names none.
+    std::vector<engine::ParticleBurst> NamedList(const engine::DataNode& node, std::string_view key) const;
     // nullptr when none has that name.
     const engine::ParticleBurst* Find(std::string_view name) const;
     // "the bursts of Scene/Effects.json (A, B, ...)", for errors.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/scene/GameLayers.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "units/troops/TroopTemplates.h"
 #include "units/weapons/WeaponTemplates.h"
@@ -12,11 +15,14 @@ namespace game {
 
 namespace {
 
+// A bolt or stone that meets an obstacle ends there; soldiers and ships pass it by (see GameLayers).
 engine::Template Obstacle(const ObstaclePrefab& obstacle) {
-    return engine::Template(obstacle.name,
-                            [art = obstacle.art, size = obstacle.size](engine::SceneObject& root) {
-                                root.AddBehaviour<engine::SpriteRenderer>(art, size).SetOrderInLayer(1);
-                            });
+    return engine::Template(obstacle.name, [obstacle](engine::SceneObject& root) {
+        root.AddBehaviour<engine::SpriteRenderer>(obstacle.art, obstacle.size).SetOrderInLayer(1);
+        root.SetLayer(layers::kObstacles);
+        root.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
+        root.AddBehaviour<engine::CircleCollider2D>(obstacle.colliderRadius).SetIsTrigger(true);
+    });
 }
 
 // A formation at its spawn root. Its name holds the side's colour: the bot's weapons aim at the
@@ -66,31 +72,26 @@ GameAssets::GameAssets(SceneData sceneData)
     petardManBlue = MakePetardManTemplate(petard);
 
     const ProjectilePrefabs& shots = data.prefabs.projectiles;
-    const ProjectileTemplate blueBolt = MakeShot(shots.bolt, bolt, ETeamSide::Down, "BlueBolt");
-    const ProjectileTemplate blueStone = MakeShot(shots.stone, stone, ETeamSide::Down, "BlueStone");
-    ballistaBlue = MakeWeapon(ballista, ETeamSide::Down, blueBolt, true);
-    catapultBlue = MakeWeapon(catapult, ETeamSide::Down, blueStone, true);
-    ballistaBlueDropped = MakeWeapon(ballista, ETeamSide::Down, blueBolt, false);
-    catapultBlueDropped = MakeWeapon(catapult, ETeamSide::Down, blueStone, false);
-    ballistaRed =
-        MakeWeapon(ballista, ETeamSide::Up, MakeShot(shots.bolt, bolt, ETeamSide::Up, "RedBolt"), true);
-    catapultRed =
-        MakeWeapon(catapult, ETeamSide::Up, MakeShot(shots.stone, stone, ETeamSide::Up, "RedStone"), true);
+    boltBlue = MakeShot(shots.bolt, bolt, ETeamSide::Down, "BlueBolt");
+    stoneBlue = MakeShot(shots.stone, stone, ETeamSide::Down, "BlueStone");
+    boltRed = MakeShot(shots.bolt, bolt, ETeamSide::Up, "RedBolt");
+    stoneRed = MakeShot(shots.stone, stone, ETeamSide::Up, "RedStone");
+    ballistaBlue = MakeWeapon(ballista, ETeamSide::Down, boltBlue, true);
+    catapultBlue = MakeWeapon(catapult, ETeamSide::Down, stoneBlue, true);
+    ballistaBlueDropped = MakeWeapon(ballista, ETeamSide::Down, boltBlue, false);
+    catapultBlueDropped = MakeWeapon(catapult, ETeamSide::Down, stoneBlue, false);
+    ballistaRed = MakeWeapon(ballista, ETeamSide::Up, boltRed, true);
+    catapultRed = MakeWeapon(catapult, ETeamSide::Up, stoneRed, true);
 }
 
-ProjectileTemplate GameAssets::MakeShot(const ProjectilePrefab& prefab, const Projectile& projectile,
+ProjectileTemplate GameAssets::MakeShot(const ProjectileLook& look, const Projectile& projectile,
                                         ETeamSide side, const char* name) const {
     ProjectileTemplateSettings settings;
     settings.name = name;
     settings.projectile = &projectile;
     settings.layerName = data.prefabs.projectiles.layer.Of(side);
-    settings.mass = prefab.mass;
-    settings.size = prefab.size;
-    settings.colour = prefab.colour;
-    settings.art = prefab.art;
-    settings.artSize = prefab.artSize;
-    settings.shadowArt = prefab.shadowArt;
-    settings.landingBurst = prefab.landingBurst;
+    settings.touchdownLayerName = layers::kTouchdown;
+    settings.look = look;
     return MakeProjectileTemplate(settings);
 }
 

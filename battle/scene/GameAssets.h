@@ -53,6 +53,11 @@ struct GameAssets {
     const std::vector<engine::Template>& FormationsRed(int levelNumber);
     int RedSoldiers(int levelNumber) const;
 
+    // What each side's weapons launch.
+    ProjectileTemplate boltBlue;
+    ProjectileTemplate stoneBlue;
+    ProjectileTemplate boltRed;
+    ProjectileTemplate stoneRed;
     // The pre-placed weapons of each side.
     engine::Template ballistaBlue;
     engine::Template catapultBlue;
@@ -67,7 +72,7 @@ struct GameAssets {
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
 
 private:
-    ProjectileTemplate MakeShot(const ProjectilePrefab& prefab, const Projectile& projectile, ETeamSide side,
+    ProjectileTemplate MakeShot(const ProjectileLook& look, const Projectile& projectile, ETeamSide side,
                                 const char* name) const;
     WeaponTemplate MakeWeapon(const Weapon& weapon, ETeamSide side, const ProjectileTemplate& shot,
                               bool inScene) const;

@@ -1,5 +1,7 @@
 #include "battle/scene/GameLayers.h"
 
+#include <initializer_list>
+
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "units/projectiles/ProjectileComponent.h"
@@ -10,6 +12,15 @@ namespace {
 
 constexpr const char* kAll[] = {kBlue,  kRed,        kBlueProjectile, kRedProjectile,
                                 kShips, kBlueCastle, kRedCastle};
+
+// Switches off every contact of `layer` but those with `partners`.
+void MeetsOnly(engine::PhysicsWorld2D& physics, const char* layer,
+               std::initializer_list<const char*> partners) {
+    const int index = *engine::Layers::IndexOf(layer);
+    for (int other = 0; other < engine::Layers::kLayerCount; ++other)
+        physics.SetLayerCollision(index, other, false);
+    for (const char* partner : partners) physics.SetLayerCollision(layer, partner, true);
+}
 
 }  // namespace
 
@@ -27,7 +38,9 @@ std::string Names() {
 }
 
 void DefineGameLayers(engine::PhysicsWorld2D& physics) {
-    engine::Layers::Define(4, ProjectileComponent::WaterLayerName);
+    static_assert(std::string_view(kWater) == ProjectileComponent::WaterLayerName);
+    engine::Layers::Define(4, kWater);
+    engine::Layers::Define(5, kTouchdown);
     engine::Layers::Define(8, kBlue);
     engine::Layers::Define(9, kRed);
     engine::Layers::Define(10, kBlueProjectile);
@@ -35,6 +48,7 @@ void DefineGameLayers(engine::PhysicsWorld2D& physics) {
     engine::Layers::Define(12, kShips);
     engine::Layers::Define(13, kBlueCastle);
     engine::Layers::Define(14, kRedCastle);
+    engine::Layers::Define(15, kObstacles);
 
     const char* projectiles[] = {kBlueProjectile, kRedProjectile};
     for (const char* a : projectiles) {
@@ -48,6 +62,9 @@ void DefineGameLayers(engine::PhysicsWorld2D& physics) {
     physics.SetLayerCollision(kRed, kRedProjectile, false);
     physics.SetLayerCollision(kBlueCastle, kBlueProjectile, false);
     physics.SetLayerCollision(kRedCastle, kRedProjectile, false);
+    MeetsOnly(physics, kWater, {kTouchdown});
+    MeetsOnly(physics, kTouchdown, {kWater});
+    MeetsOnly(physics, kObstacles, {kBlueProjectile, kRedProjectile});
 }
 
 }  // namespace game::layers

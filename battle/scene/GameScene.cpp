@@ -85,6 +85,8 @@ engine::SceneObject& Placed(engine::Scene& scene, const char* name, Vec3 positio
     return object;
 }
 
+// The grass, and a river along each ship lane: a body on the water layer, so that a shot coming
+// down in it splashes.
 void BuildBattlefield(engine::Scene& scene, const BattlefieldLayout& layout) {
     auto& field = scene.CreateObject("Battlefield");
     field.AddBehaviour<engine::SpriteRenderer>(layout.grassArt, layout.grassSize).SetOrderInLayer(-3);
@@ -92,6 +94,9 @@ void BuildBattlefield(engine::Scene& scene, const BattlefieldLayout& layout) {
     for (const ShipLane& lane : layout.shipLanes) {
         auto& water = Placed(scene, ("WaterLane" + std::to_string(index++)).c_str(), {0, lane.y, 0}, &field);
         water.AddBehaviour<engine::SpriteRenderer>(layout.waterArt, layout.waterSize).SetOrderInLayer(-2);
+        water.SetLayer(layers::kWater);
+        water.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Static);
+        water.AddBehaviour<engine::BoxCollider2D>(layout.riverSize).SetIsTrigger(true);
     }
 }
 

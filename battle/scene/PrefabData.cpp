@@ -88,8 +88,8 @@ WeaponPrefabs ReadWeapons(const DataNode& node, DrawingReader& drawings) {
     return weapons;
 }
 
-ProjectilePrefab ReadProjectile(const DataNode& node, const EffectsData& effects, DrawingReader& drawings) {
-    ProjectilePrefab projectile;
+ProjectileLook ReadProjectile(const DataNode& node, const EffectsData& effects, DrawingReader& drawings) {
+    ProjectileLook projectile;
     projectile.mass = ReadSize(node, "mass");
     projectile.size = ReadArea(node, "size");
     projectile.colour = node.Colour("colour");
@@ -97,6 +97,7 @@ ProjectilePrefab ReadProjectile(const DataNode& node, const EffectsData& effects
     projectile.artSize = ReadArea(node, "artSize");
     if (node.Has("shadowArt")) projectile.shadowArt = drawings.Read(node, "shadowArt");
     projectile.landingBurst = effects.Named(node, "landingBurst");
+    projectile.splashBursts = effects.NamedList(node, "splash");
     node.ExpectNoOtherFields();
     return projectile;
 }
@@ -120,11 +121,7 @@ ShipPrefab ReadShip(const DataNode& node, const EffectsData& effects, DrawingRea
     ship.hullArtSize = ReadArea(node, "hullArtSize");
     ship.blastArt = drawings.Read(node, "blastArt");
     const DataNode blast = node.Object("blast");
-    for (const std::string& name : blast.Texts("bursts")) {
-        const engine::ParticleBurst* burst = effects.Find(name);
-        if (burst == nullptr) blast.Fail("bursts", "names of " + effects.Known());
-        ship.blastBursts.push_back(*burst);
-    }
+    ship.blastBursts = effects.NamedList(blast, "bursts");
     ship.shakeStrength = blast.Number("shakeStrength");
     ship.shakeSeconds = blast.Number("shakeSeconds");
     blast.ExpectNoOtherFields();
@@ -155,7 +152,8 @@ CastlePrefab ReadCastles(const DataNode& node, const EffectsData& effects, Drawi
 std::vector<ObstaclePrefab> ReadObstacles(const DataNode& file, DrawingReader& drawings) {
     std::vector<ObstaclePrefab> obstacles;
     for (const DataNode& node : file.Objects("obstacles")) {
-        obstacles.push_back({node.Text("name"), drawings.Read(node, "art"), ReadArea(node, "size")});
+        obstacles.push_back({node.Text("name"), drawings.Read(node, "art"), ReadArea(node, "size"),
+                             ReadSize(node, "colliderRadius")});
         node.ExpectNoOtherFields();
     }
     if (obstacles.empty()) file.Fail("obstacles", "at least one obstacle");

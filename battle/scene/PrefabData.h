@@ -7,6 +7,7 @@
 #include "battle/scene/SceneDataReading.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystem.h"
+#include "units/projectiles/ProjectileTemplates.h"
 #include "units/troops/TroopTemplates.h"
 #include "units/weapons/WeaponTemplates.h"
 
@@ -48,22 +49,10 @@ struct WeaponPrefabs {
     WeaponArt Art(const WeaponKindPrefab& kind, ETeamSide side) const;
 };
 
-struct ProjectilePrefab {
-    float mass = 0.0f;
-    // The body's shape, and the drawing over it.
-    engine::Vec2 size;
-    engine::Color colour;
-    std::string art;
-    engine::Vec2 artSize;
-    // Empty: no ground shadow.
-    std::string shadowArt;
-    engine::ParticleBurst landingBurst;
-};
-
 struct ProjectilePrefabs {
     Sided<std::string> layer;
-    ProjectilePrefab bolt;
-    ProjectilePrefab stone;
+    ProjectileLook bolt;
+    ProjectileLook stone;
 };
 
 struct ShipPrefab {
@@ -98,6 +87,8 @@ struct ObstaclePrefab {
     std::string name;
     std::string art;
     engine::Vec2 size;
+    // The circle a bolt or stone runs into.
+    float colliderRadius = 0.0f;
 };
 
 // The line drawn along the finger and the glow that follows it.

@@ -2,12 +2,18 @@
 // the catapult stone's late damage collider, hits and water.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/Sound.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/units/WeaponsScene.h"
+#include "vocabulary/SoundCues.h"
 
 namespace game::testing {
 namespace {
@@ -19,14 +25,22 @@ struct Launched {
     int waterHits = 0;
 };
 
+// How the flight ends, as the template is told.
+struct Ending {
+    float lingerSeconds = 0.06f;
+    bool removeOnEnd = true;
+    const char* touchdownLayer = "";
+};
+
 // Launches along +x at 10 units per second (force 50 on mass 0.1 over one 0.02 s step).
 Launched Launch(WeaponsScene& scene, const Projectile& asset, float distance, engine::Vec2 from = {0, 0},
-                float lingerSeconds = 0.06f, bool removeOnEnd = true) {
+                Ending ending = {}) {
     ProjectileTemplateSettings settings;
-    settings.removeOnEnd = removeOnEnd;
+    settings.removeOnEnd = ending.removeOnEnd;
     settings.projectile = &asset;
     settings.layerName = "BlueProjectile";
-    settings.landingLingerSeconds = lingerSeconds;
+    settings.touchdownLayerName = ending.touchdownLayer;
+    settings.landingLingerSeconds = ending.lingerSeconds;
     const auto recipe = MakeProjectileTemplate(settings);
     Launched launched;
     auto& object = scene.Scene().Instantiate(recipe.recipe, {from.x, from.y, 0}, 0.0f);
@@ -59,6 +73,26 @@ engine::SceneObject& Obstacle(WeaponsScene& scene, const char* name, engine::Vec
     return object;
 }
 
+// Counts the sounds played.
+class CountingOutput final : public engine::IAudioOutput {
+public:
+    CountingOutput() { engine::Sound::SetOutput(this); }
+    ~CountingOutput() override { engine::Sound::SetOutput(nullptr); }
+    CountingOutput(const CountingOutput&) = delete;
+    CountingOutput& operator=(const CountingOutput&) = delete;
+
+    void Add(const engine::SoundClip&) override {}
+    void Play(std::string_view name) override { ++plays[std::string(name)]; }
+    void PlayMusic(std::string_view) override {}
+    void StopMusic() override {}
+    int Played(std::string_view name) const {
+        const auto found = plays.find(std::string(name));
+        return found == plays.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, int> plays;
+};
+
 class ProjectileFlightTest : public ::testing::Test {
 protected:
     void SetUp() override { scene.Load(); }
@@ -75,7 +109,7 @@ TEST_F(ProjectileFlightTest, FliesItsDistanceGrowingToMidFlightAndLandsOnce) {
         Projectile asset;
         asset.scaleCoefficient = c.scaleCoefficient;
         // Lingers long after landing: the landing event must still come only once.
-        Launched bolt = Launch(scene, asset, 10.0f, {0, 0}, 5.0f);
+        Launched bolt = Launch(scene, asset, 10.0f, {0, 0}, {.lingerSeconds = 5.0f});
         Count(bolt);
 
         float peak = 0.0f;
@@ -128,7 +162,7 @@ TEST_F(ProjectileFlightTest, WithoutADistanceItNeverLandsAndKeepsItsScale) {
 }
 
 TEST_F(ProjectileFlightTest, ACatapultStoneArmsItsColliderOnlyForTheLastStretch) {
-    Launched stone = Launch(scene, scene.stone, 10.0f, {0, 0}, 5.0f);
+    Launched stone = Launch(scene, scene.stone, 10.0f, {0, 0}, {.lingerSeconds = 5.0f});
     stone.projectile->SetColliderRadiusDamage(2.0f);
     engine::SceneObject* collider = stone.object->FindChild("DamageCollider");
     ASSERT_NE(collider, nullptr);
@@ -161,6 +195,7 @@ TEST_F(ProjectileFlightTest, ABoltEndsAtItsFirstContactAndWaterOnlyRaisesTheWate
     Obstacle(scene, "Wall", {3, 0}, "Red");
     Obstacle(scene, "River", {3, 5}, ProjectileComponent::WaterLayerName);
 
+    CountingOutput sounds;
     Launched intoWall = Launch(scene, scene.bolt, 20.0f, {0, 0});
     Launched intoRiver = Launch(scene, scene.bolt, 20.0f, {0, 5});
     Count(intoWall);
@@ -174,6 +209,46 @@ TEST_F(ProjectileFlightTest, ABoltEndsAtItsFirstContactAndWaterOnlyRaisesTheWate
     EXPECT_EQ(intoRiver.landings, 0);
     EXPECT_EQ(intoRiver.waterHits, 1);
     EXPECT_FALSE(intoRiver.object) << "removed by its splash";
+    EXPECT_EQ(sounds.Played(SoundCues::Hit), 1);
+    EXPECT_EQ(sounds.Played(SoundCues::Splash), 1);
+}
+
+// With the water meeting only the touchdown, as on the game's field: a shot flies over a river and
+// splashes only where it comes down in one, and then sends neither the landing's sound nor a second
+// end.
+TEST_F(ProjectileFlightTest, AShotSplashesWhereItComesDownInWaterAndFliesOverItOtherwise) {
+    engine::PhysicsWorld2D::Current()->SetLayerCollision(ProjectileComponent::WaterLayerName,
+                                                         "BlueProjectile", false);
+    auto& river = *Obstacle(scene, "River", {3, 0}, ProjectileComponent::WaterLayerName, true)
+                       .GetBehaviour<ContactCounter>();
+    struct Case {
+        const char* what;
+        const Projectile* asset;
+        float distance;
+        bool splashes;
+    };
+    for (const Case c : {Case{"bolt into the river", &scene.bolt, 3.0f, true},
+                         Case{"bolt over the river", &scene.bolt, 6.0f, false},
+                         Case{"stone into the river", &scene.stone, 3.1f, true},
+                         Case{"stone over the river", &scene.stone, 6.0f, false}}) {
+        SCOPED_TRACE(c.what);
+        river.contacts = 0;
+        CountingOutput sounds;
+        Launched shot = Launch(scene, *c.asset, c.distance, {0, 0}, {.touchdownLayer = "Touchdown"});
+        Count(shot);
+        float splashedAt = -1.0f;
+        shot.projectile->EventOnWater().AddListener([&] { splashedAt = shot.object->Position().x; });
+        scene.RunSeconds(1.5);
+        EXPECT_FALSE(shot.object) << "removed";
+        EXPECT_EQ(shot.landings, 1);
+        EXPECT_EQ(shot.waterHits, c.splashes ? 1 : 0);
+        EXPECT_EQ(river.contacts, c.splashes ? 1 : 0);
+        if (c.splashes) {
+            EXPECT_NEAR(splashedAt, c.distance, 1e-3f) << "on its landing point";
+        }
+        EXPECT_EQ(sounds.Played(SoundCues::Splash), c.splashes ? 1 : 0);
+        EXPECT_EQ(sounds.Played(SoundCues::Hit), c.splashes ? 0 : 1);
+    }
 }
 
 TEST_F(ProjectileFlightTest, AProjectileThatSurvivesAContactStillLandsLater) {
@@ -181,7 +256,7 @@ TEST_F(ProjectileFlightTest, AProjectileThatSurvivesAContactStillLandsLater) {
     // Without the height effect: a collider that changes size meets what it overlaps anew.
     Projectile flat;
     flat.scaleCoefficient = 0.0f;
-    Launched bolt = Launch(scene, flat, 6.0f, {0, 0}, 0.06f, false);
+    Launched bolt = Launch(scene, flat, 6.0f, {0, 0}, {.removeOnEnd = false});
     Count(bolt);
     scene.RunSeconds(0.45);
     EXPECT_EQ(bolt.landings, 1) << "the contact";
@@ -208,7 +283,7 @@ TEST_F(ProjectileFlightTest, ACatapultStoneFliesOverWhatLiesOnItsWayAndHitsWhere
 TEST_F(ProjectileFlightTest, ALandedStoneRestsOnItsLandingPointAndHitsNothingBeyond) {
     // The armed collider (radius 1) reaches x = 9 from the landing point at 8; this box begins at 9.25.
     auto& beyond = *Obstacle(scene, "Beyond", {9.5f, 0}, "Red").GetBehaviour<ContactCounter>();
-    Launched stone = Launch(scene, scene.stone, 8.0f, {0, 0}, 0.5f);
+    Launched stone = Launch(scene, scene.stone, 8.0f, {0, 0}, {.lingerSeconds = 0.5f});
     Count(stone);
     for (int frame = 0; frame < 200 && stone.landings == 0; ++frame) scene.RunFrames(1);
     ASSERT_EQ(stone.landings, 1);

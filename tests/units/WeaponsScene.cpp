@@ -42,6 +42,7 @@ WeaponsScene::WeaponsScene(WeaponsConfig config)
                   .configText = MakeConfigText(config),
                   .seed = 77,
                   .layers = {{4, ProjectileComponent::WaterLayerName},
+                             {5, "Touchdown"},
                              {8, "Blue"},
                              {9, "Red"},
                              {10, "BlueProjectile"},

@@ -121,6 +121,32 @@ Buffer Hit() {
     return out;
 }
 
+Buffer Splash() {
+    // A stone or bolt dropping into a river: a hollow falling "bloop" as the water closes over it,
+    // a hiss of spray, and a few droplets falling back, each a short rising blip.
+    Buffer out(0.6);
+    out.Mix(Sweep(
+                520.0, 180.0, 0.12, [](double t) { return AttackDecay(t, 0.003, 0.08); }, Sine),
+            0.0, 0.8f);
+    Noise noise(45);
+    BandPass spray(2600.0, 1.5);
+    for (std::size_t i = 0; i < out.Size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        out.samples[i] += 0.9f * AttackDecay(t, 0.004, 0.16) * spray.Process(noise.Next());
+    }
+    Noise scatter(46);
+    for (int k = 0; k < 6; ++k) {
+        const double at = 0.12 + 0.3 * (scatter.Next() + 1.0) / 2.0;
+        const double hz = 900.0 + 700.0 * (scatter.Next() + 1.0) / 2.0;
+        out.Mix(Sweep(
+                    hz, hz * 1.8, 0.04, [](double t) { return AttackDecay(t, 0.002, 0.025); }, Sine),
+                at, 0.25f);
+    }
+    out.Normalize(0.75f);
+    out.FadeEdges(0.001, 0.08);
+    return out;
+}
+
 Buffer Death() {
     // A short cartoon "oof": a falling voiced tone through two vowel formants.
     Buffer voice = Sweep(
@@ -289,6 +315,7 @@ const std::vector<SoundDesign>& GameSounds() {
         {"catapult_release", CatapultRelease},
         {"weapon_pull", WeaponPull},
         {"hit", Hit},
+        {"splash", Splash},
         {"death", Death},
         {"ship_blast", ShipBlast},
         {"castle_fall", CastleFall},

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/audio/Sound.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Contact2D.h"
-#include "vocabulary/SoundCues.h"
 
 namespace game {
 
@@ -52,7 +50,6 @@ void ProjectileComponent::Update() {
 
     if (!m_wasDestroyed && m_currDistance >= m_distance) {
         m_wasDestroyed = true;
-        engine::Sound::Play(SoundCues::Hit);
         m_eventOnDestroy.Invoke();
     }
 }
@@ -62,7 +59,6 @@ void ProjectileComponent::OnContactBegin2D(const engine::Contact2D& contact) {
     if (water.has_value() && contact.otherLayer == *water) {
         m_eventOnWater.Invoke();
     } else {
-        engine::Sound::Play(SoundCues::Hit);
         m_eventOnDestroy.Invoke();
     }
 }

@@ -2,16 +2,58 @@
 
 #include <stdexcept>
 
-#include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "units/projectiles/FlightEnd.h"
 #include "units/projectiles/FlightShadow.h"
 #include "units/projectiles/ProjectileComponent.h"
 
 namespace game {
+
+namespace {
+
+// Small: the water it meets is the water right under the landing point.
+constexpr float kTouchdownRadius = 0.05f;
+
+engine::Rigidbody2D& AddFreeBody(engine::SceneObject& root, float mass) {
+    auto& body = root.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
+    body.SetGravityScale(0.0f);
+    body.SetLinearDrag(0.0f);
+    body.SetAngularDrag(0.0f);
+    body.SetFreezeRotation(true);
+    body.SetBullet(true);
+    body.SetMass(mass);
+    return body;
+}
+
+void AddDrawing(engine::SceneObject& root, const ProjectileLook& look, EWeaponType type) {
+    if (look.art.empty()) {
+        const engine::Shape shape =
+            type == EWeaponType::Catapult ? engine::Shape::Circle : engine::Shape::Rectangle;
+        root.AddBehaviour<engine::ShapeRenderer>(shape, look.size, look.colour).SetOrderInLayer(10);
+    } else {
+        root.AddBehaviour<engine::SpriteRenderer>(look.art, look.artSize).SetOrderInLayer(10);
+    }
+    if (look.shadowArt.empty()) return;
+    auto& shadow = root.CreateChild("Shadow");
+    auto& sprite = shadow.AddBehaviour<engine::SpriteRenderer>(look.shadowArt, look.artSize);
+    sprite.SetOrderInLayer(3);
+    shadow.AddBehaviour<FlightShadow>(&sprite, look.artSize);
+}
+
+// A child on `layer` carrying a circle collider of `radius`.
+engine::SceneObject& AddCollider(engine::SceneObject& root, const char* name, const std::string& layer,
+                                 float radius) {
+    auto& child = root.CreateChild(name);
+    child.SetLayer(layer);
+    child.AddBehaviour<engine::CircleCollider2D>(radius);
+    return child;
+}
+
+}  // namespace
 
 ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& settings) {
     if (settings.projectile == nullptr)
@@ -19,60 +61,22 @@ ProjectileTemplate MakeProjectileTemplate(const ProjectileTemplateSettings& sett
     if (settings.layerName.empty()) throw std::invalid_argument("MakeProjectileTemplate: no layer name");
 
     auto recipe = [settings](engine::SceneObject& root) {
+        const ProjectileLook& look = settings.look;
         root.SetLayer(settings.layerName);
-        auto& body = root.AddBehaviour<engine::Rigidbody2D>(engine::RigidbodyType2D::Dynamic);
-        body.SetGravityScale(0.0f);
-        body.SetLinearDrag(0.0f);
-        body.SetAngularDrag(0.0f);
-        body.SetFreezeRotation(true);
-        body.SetBullet(true);
-        body.SetMass(settings.mass);
-        const engine::Shape shape = settings.projectile->type == EWeaponType::Catapult
-                                        ? engine::Shape::Circle
-                                        : engine::Shape::Rectangle;
-        if (settings.art.empty()) {
-            root.AddBehaviour<engine::ShapeRenderer>(shape, settings.size, settings.colour)
-                .SetOrderInLayer(10);
-        } else {
-            root.AddBehaviour<engine::SpriteRenderer>(settings.art, settings.artSize).SetOrderInLayer(10);
+        auto& body = AddFreeBody(root, look.mass);
+        AddDrawing(root, look, settings.projectile->type);
+        auto& damage = AddCollider(root, "DamageCollider", settings.layerName, 1.0f);
+        auto& projectile = root.AddBehaviour<ProjectileComponent>(settings.projectile, &damage);
+        engine::SceneObject* touchdown = nullptr;
+        if (!settings.touchdownLayerName.empty()) {
+            touchdown = &AddCollider(root, "Touchdown", settings.touchdownLayerName, kTouchdownRadius);
+            touchdown->GetBehaviour<engine::CircleCollider2D>()->SetIsTrigger(true);
+            touchdown->SetActive(false);
         }
-        if (!settings.shadowArt.empty()) {
-            auto& shadow = root.CreateChild("Shadow");
-            auto& sprite = shadow.AddBehaviour<engine::SpriteRenderer>(settings.shadowArt, settings.artSize);
-            sprite.SetOrderInLayer(3);
-            shadow.AddBehaviour<FlightShadow>(&sprite, settings.artSize);
-        }
-
-        auto& colliderObj = root.CreateChild("DamageCollider");
-        colliderObj.SetLayer(settings.layerName);
-        colliderObj.AddBehaviour<engine::CircleCollider2D>(1.0f);
-
-        auto& projectile = root.AddBehaviour<ProjectileComponent>(settings.projectile, &colliderObj);
-        if (settings.landingBurst) {
-            projectile.EventOnDestroy().AddListener([&root, burst = *settings.landingBurst] {
-                if (auto* effects = engine::ParticleSystem::Named("Effects"))
-                    effects->Emit(burst, root.Position());
-            });
-        }
-        // A landed projectile rests on its landing point (the frame that saw it land may have carried
-        // it a little past): flying on while it lingers, it would hit beyond the marker that showed
-        // the player where it comes down.
-        projectile.EventOnDestroy().AddListener([&root, &body, &projectile] {
-            if (!projectile.WasDestroyed()) return;
-            body.SetVelocity({0.0f, 0.0f});
-            const engine::Vec2 landing = projectile.LandingPoint();
-            root.SetPosition({landing.x, landing.y, root.Position().z});
-        });
-        if (!settings.removeOnEnd) return;
-        engine::Ref<engine::SceneObject> self(&root);
-        const float linger = settings.landingLingerSeconds;
-        auto remove = [self](double seconds) {
-            if (self && !self->IsDestroyPending()) self->GetScene().Destroy(*self, seconds);
-        };
-        // A landing leaves the stone a moment to hit; a contact ends the flight at once.
-        projectile.EventOnDestroy().AddListener(
-            [remove, &projectile, linger] { remove(projectile.WasDestroyed() ? linger : 0.0); });
-        projectile.EventOnWater().AddListener([remove] { remove(0.0); });
+        root.AddBehaviour<FlightEnd>(
+            &projectile, &body, touchdown,
+            FlightEnd::Settings{look.landingBurst, look.splashBursts, settings.landingLingerSeconds,
+                                settings.removeOnEnd});
     };
     return ProjectileTemplate{engine::Template(settings.name, recipe), settings.projectile};
 }

@@ -2,10 +2,11 @@
 // Templates of the projectiles the weapons launch: a free-flying body without gravity or drag, a
 // shape to draw, and a child "DamageCollider" carrying a unit-radius collider that the weapon scales
 // to its damage radius. The layer names the firing side ("...Blue..." / "...Red...") so the other
-// side's soldiers and castles react to it. The projectile removes itself when it lands, hits
-// something or falls into water.
+// side's soldiers and castles react to it. Where the flight ends, a child "Touchdown" comes on to
+// meet the water the projectile came down in; FlightEnd then sends the effects and removes it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
@@ -22,12 +23,8 @@ struct ProjectileTemplate {
     explicit operator bool() const { return !recipe.IsEmpty() && projectile != nullptr; }
 };
 
-struct ProjectileTemplateSettings {
-    std::string name = "Projectile";
-    // Required; lives as long as the template.
-    const Projectile* projectile = nullptr;
-    // A defined layer, used by the body and the damage collider.
-    std::string layerName;
+// How a projectile is built and drawn, and what it sends where its flight ends.
+struct ProjectileLook {
     // With the weapon's force this sets the launch speed: speed = force / mass * fixed step.
     float mass = 0.1f;
     engine::Vec2 size{0.3f, 0.6f};
@@ -37,10 +34,24 @@ struct ProjectileTemplateSettings {
     std::string art;
     std::string shadowArt;
     engine::Vec2 artSize{0.3f, 0.6f};
-    // Sent into the "Effects" particle system where the flight ends (not into water).
+    // Sent into the "Effects" particle system where the flight ends on the ground or at a hit, and
+    // where it comes down in water.
     std::optional<engine::ParticleBurst> landingBurst;
-    // After landing the projectile stays this long, so an armed catapult stone gets a physics step
-    // to touch what lies under it.
+    std::vector<engine::ParticleBurst> splashBursts;
+};
+
+struct ProjectileTemplateSettings {
+    std::string name = "Projectile";
+    // Required; lives as long as the template.
+    const Projectile* projectile = nullptr;
+    // A defined layer, used by the body and the damage collider.
+    std::string layerName;
+    // The layer of the touchdown collider, which should meet the water and nothing else. Empty: the
+    // projectile never meets water where it lands.
+    std::string touchdownLayerName;
+    ProjectileLook look;
+    // After landing the projectile stays this long (and at least one physics step), so an armed
+    // catapult stone touches what lies under it and the touchdown finds the water.
     float landingLingerSeconds = 0.06f;
     // False leaves the removal to effects wired to the projectile's events by the caller.
     bool removeOnEnd = true;

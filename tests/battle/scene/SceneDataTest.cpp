@@ -68,8 +68,7 @@ TEST_F(SceneDataTest, ABadFileIsNamedWithItsFieldAndWhatWasExpected) {
         {kPrefabsFile, [](Json& j) { j["soldiers"]["deathBurst"] = "Confetti"; },
          "Scene/Prefabs.json: field \"soldiers.deathBurst\": expected the name of one of the bursts of "
          "Scene/Effects.json (BlastDebris, BlastFire, BlastRing, BlastSmoke, CastleRubble, CastleSmoke, "
-         "HitSparks, "
-         "LandingDust, StepDust, TrailSparkle), found \"Confetti\""},
+         "HitSparks, LandingDust, SplashDrops, SplashRing, StepDust, TrailSparkle), found \"Confetti\""},
         {kPrefabsFile, [](Json& j) { j["soldiers"]["layer"]["red"] = "Green"; },
          "Scene/Prefabs.json: field \"soldiers.layer.red\": expected one of the game's layers (Blue, Red, "
          "BlueProjectile, RedProjectile, Ships, BlueCastle, RedCastle), found \"Green\""},
@@ -86,6 +85,11 @@ TEST_F(SceneDataTest, ABadFileIsNamedWithItsFieldAndWhatWasExpected) {
          "Scene/Prefabs.json: field \"weapons.catapult.frames\": expected 4 drawings: idle, aimed weakly, "
          "aimed "
          "strongly, released, found [\"Art/Weapons/Catapult1\",\"Art/Weapons/Ca..."},
+        {kPrefabsFile, [](Json& j) { j["projectiles"]["stone"]["splash"][1] = "Geyser"; },
+         "Scene/Prefabs.json: field \"projectiles.stone.splash\": expected names of the bursts of "
+         "Scene/Effects.json (BlastDebris, BlastFire, BlastRing, BlastSmoke, CastleRubble, CastleSmoke, "
+         "HitSparks, LandingDust, SplashDrops, SplashRing, StepDust, TrailSparkle), found "
+         "[\"SplashRing\",\"Geyser\"]"},
         {kPrefabsFile, [](Json& j) { j["obstacles"][1].erase("size"); },
          R"(Scene/Prefabs.json: field "obstacles[1].size": expected a value, found none (the field is missing))"},
         {kEffectsFile,

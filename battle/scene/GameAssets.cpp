@@ -28,7 +28,8 @@ engine::Template Obstacle(const ObstaclePrefab& obstacle) {
 // A formation at its spawn root. Its name holds the side's colour: the bot's weapons aim at the
 // troops whose name holds "Blue".
 engine::Template Formation(const std::string& name, const Troop& troop, const Soldier& soldier,
-                           const SoldierPrefab& prefab, std::vector<engine::Vec2> offsets) {
+                           const SoldierPrefab& prefab, const FieldRect& field,
+                           std::vector<engine::Vec2> offsets) {
     TroopFormationTemplateSettings settings;
     settings.name = name;
     settings.troop = &troop;
@@ -36,6 +37,7 @@ engine::Template Formation(const std::string& name, const Troop& troop, const So
     settings.offsets = std::move(offsets);
     settings.layerName = prefab.layer.Of(troop.TeamSide());
     settings.look = prefab.Look(troop.TeamSide());
+    settings.field = field;
     return MakeTroopFormationTemplate(settings);
 }
 
@@ -69,6 +71,7 @@ GameAssets::GameAssets(SceneData sceneData)
     petard.soldier = &soldierBlue;
     petard.layerName = soldiers.layer.blue;
     petard.look = soldiers.PetardManLook();
+    petard.field = Field();
     petardManBlue = MakePetardManTemplate(petard);
 
     const ProjectilePrefabs& shots = data.prefabs.projectiles;
@@ -158,10 +161,15 @@ std::vector<engine::Template> GameAssets::MakeFormations(ETeamSide side, int sol
         if (!blue) offsets = TroopFormationShapes::Mirrored(std::move(offsets));
         const std::string templateName = (blue ? "Blue" : "Red") + name;
         formations.push_back(Formation(templateName, blue ? troopBlue : troopRed,
-                                       blue ? soldierBlue : soldierRed, data.prefabs.soldiers,
+                                       blue ? soldierBlue : soldierRed, data.prefabs.soldiers, Field(),
                                        std::move(offsets)));
     }
     return formations;
+}
+
+FieldRect GameAssets::Field() const {
+    const engine::Vec2 half = data.battlefield.grassSize * 0.5f;
+    return {-half, half};
 }
 
 std::vector<const engine::Template*> GameAssets::Pointers(const std::vector<engine::Template>& templates) {

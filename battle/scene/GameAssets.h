@@ -13,6 +13,7 @@
 #include "screens/BotSettingsCollection.h"
 #include "units/projectiles/ProjectileTemplates.h"
 #include "units/weapons/WeaponTemplates.h"
+#include "vocabulary/FieldRect.h"
 #include "vocabulary/TypeVariable.h"
 #include "vocabulary/UnitAssets.h"
 
@@ -68,6 +69,9 @@ struct GameAssets {
     engine::Template catapultRed;
     // Blue petard men, shown by their icon.
     engine::Template petardManBlue;
+
+    // The grass the soldiers stand on, centred on the field's middle.
+    FieldRect Field() const;
 
     static std::vector<const engine::Template*> Pointers(const std::vector<engine::Template>& templates);
 

@@ -14,7 +14,8 @@ namespace game {
 
 using MirelModules::GameConfiguration::Config;
 
-TroopComponent::TroopComponent(const game::Troop* troop) : m_troop(troop) {
+TroopComponent::TroopComponent(const game::Troop* troop, std::optional<FieldRect> room)
+    : m_troop(troop), m_room(room) {
     if (m_troop == nullptr) throw std::invalid_argument("TroopComponent needs its Troop asset");
 }
 
@@ -76,8 +77,10 @@ void TroopComponent::TroopFollowPath() {
     const engine::Vec2 offset{position.x - m_pathPoints.front().x, position.y - m_pathPoints.front().y};
     std::vector<engine::Vec3> waypoints;
     waypoints.reserve(m_pathPoints.size());
-    for (const engine::Vec2& point : m_pathPoints)
-        waypoints.push_back({point.x + offset.x, point.y + offset.y, 0.0f});
+    for (const engine::Vec2& point : m_pathPoints) {
+        const engine::Vec2 shifted = m_room ? m_room->Clamp(point + offset) : point + offset;
+        waypoints.push_back({shifted.x, shifted.y, 0.0f});
+    }
 
     // A second walk replaces the first instead of fighting it for the position.
     m_walk.Kill();

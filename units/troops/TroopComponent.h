@@ -3,16 +3,18 @@
 // drawn path, shifted so that the path begins where the formation stands, over the configured
 // walking time whatever the path's length. The blue formation walks the stroke from its start, the
 // red one the same stroke backwards. With the bot-draws switch on, the red formation waits for a
-// stroke finished during the battle instead.
+// stroke finished during the battle instead. The walk stays in the formation's room on the field.
 //
 // spawned (waiting) -> walking (level start, or the bot-draws stroke) -> arrived. The walk goes on
 // after the level has ended.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "vocabulary/FieldRect.h"
 #include "vocabulary/Signals.h"
 #include "vocabulary/UnitAssets.h"
 
@@ -31,8 +33,10 @@ class ILevel;
 
 class TroopComponent final : public engine::Behaviour {
 public:
-    // The troop asset gives the formation's side; it is required (std::invalid_argument).
-    explicit TroopComponent(const game::Troop* troop);
+    // The troop asset gives the formation's side; it is required (std::invalid_argument). With a
+    // room, every waypoint of the walk is held inside it: the shifted path would otherwise lead
+    // soldiers off the field.
+    explicit TroopComponent(const game::Troop* troop, std::optional<FieldRect> room = std::nullopt);
 
     void Inject(engine::di::Container& container) override;
     void Construct(engine::di::SignalBus& signalBus, ILevel& gameWorld, ADrawnPaths& drawPath,
@@ -55,6 +59,7 @@ public:
 
 private:
     const game::Troop* m_troop;
+    std::optional<FieldRect> m_room;
     engine::di::SignalBus* m_signalBus = nullptr;
     ILevel* m_gameWorld = nullptr;
     engine::Ref<ADrawnPaths> m_drawPath;

@@ -1,5 +1,6 @@
 #include "units/troops/TroopTemplates.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
@@ -77,6 +78,45 @@ SoldierParts BuildSoldierBody(engine::SceneObject& unit, const Soldier* soldier,
     return SoldierParts{SoldierComponent::Authoring{soldier, &body, &animator}, &collider};
 }
 
+// Where the centre of a soldier of `radius` may stand on `field`.
+FieldRect RoomFor(const FieldRect& field, float radius) {
+    return {field.min + engine::Vec2{radius, radius}, field.max - engine::Vec2{radius, radius}};
+}
+
+// Where a formation's root may walk so that every soldier at `offsets` stays in `room`; an axis the
+// formation is too wide for is held at the room's middle.
+FieldRect RootRoomFor(const FieldRect& room, const std::vector<engine::Vec2>& offsets) {
+    engine::Vec2 low = offsets.front();
+    engine::Vec2 high = offsets.front();
+    for (const engine::Vec2& offset : offsets) {
+        low = {std::min(low.x, offset.x), std::min(low.y, offset.y)};
+        high = {std::max(high.x, offset.x), std::max(high.y, offset.y)};
+    }
+    FieldRect root{room.min - low, room.max - high};
+    const engine::Vec2 middle = (room.min + room.max) * 0.5f - (low + high) * 0.5f;
+    if (root.min.x > root.max.x) root.min.x = root.max.x = middle.x;
+    if (root.min.y > root.max.y) root.min.y = root.max.y = middle.y;
+    return root;
+}
+
+// A body flung on its death slides v / drag before it stops (Box2D's damping): shortened so that it
+// stops inside `room`.
+void StopFlungCorpseIn(SoldierComponent& soldier, engine::Rigidbody2D& body, const FieldRect& room) {
+    soldier.EventOnContact().AddListener([bodyRef = engine::Ref<engine::Rigidbody2D>(body), room] {
+        if (!bodyRef) return;
+        const engine::Vec2 from = bodyRef->Owner().Position().XY();
+        const engine::Vec2 slide = bodyRef->Velocity() / kSoldierDrag;
+        float share = 1.0f;
+        const auto limit = [&share](float at, float by, float low, float high) {
+            if (by > 0.0f && at + by * share > high) share = std::max(0.0f, (high - at) / by);
+            if (by < 0.0f && at + by * share < low) share = std::max(0.0f, (low - at) / by);
+        };
+        limit(from.x, slide.x, room.min.x, room.max.x);
+        limit(from.y, slide.y, room.min.y, room.max.y);
+        bodyRef->SetVelocity(bodyRef->Velocity() * share);
+    });
+}
+
 // A corpse touches nothing more.
 void SwitchOffOnDeath(SoldierComponent& soldier, engine::CircleCollider2D& collider) {
     soldier.EventOnContact().AddListener([colliderRef = engine::Ref<engine::CircleCollider2D>(collider)] {
@@ -98,14 +138,21 @@ engine::Template MakeTroopFormationTemplate(const TroopFormationTemplateSettings
         throw std::invalid_argument("MakeTroopFormationTemplate: no soldier offsets");
     ValidateLayer("MakeTroopFormationTemplate", settings.layerName, settings.soldier->TeamSide());
 
-    return engine::Template(settings.name, [settings](engine::SceneObject& root) {
+    std::optional<FieldRect> room;
+    std::optional<FieldRect> rootRoom;
+    if (settings.field) {
+        room = RoomFor(*settings.field, settings.look.radius);
+        rootRoom = RootRoomFor(*room, settings.offsets);
+    }
+    return engine::Template(settings.name, [settings, room, rootRoom](engine::SceneObject& root) {
         root.SetLocalPosition(settings.localPosition);
-        root.AddBehaviour<TroopComponent>(settings.troop);
+        root.AddBehaviour<TroopComponent>(settings.troop, rootRoom);
         for (std::size_t i = 0; i < settings.offsets.size(); ++i) {
             auto& unit = root.CreateChild("Soldier" + std::to_string(i));
             unit.SetLocalPosition({settings.offsets[i].x, settings.offsets[i].y, 0.0f});
             SoldierParts parts = BuildSoldierBody(unit, settings.soldier, settings.layerName, settings.look);
             auto& soldier = unit.AddBehaviour<SoldierComponent>(parts.authoring);
+            if (room) StopFlungCorpseIn(soldier, *parts.authoring.rigidbody, *room);
             SwitchOffOnDeath(soldier, *parts.collider);
             // The corpse stays where it fell while the formation walks on.
             soldier.EventOnContact().AddListener([unitRef = engine::Ref<engine::SceneObject>(unit)] {
@@ -124,6 +171,9 @@ engine::Template MakePetardManTemplate(const PetardManTemplateSettings& settings
         root.SetLocalPosition(settings.localPosition);
         SoldierParts parts = BuildSoldierBody(root, settings.soldier, settings.layerName, settings.look);
         auto& petardMan = root.AddBehaviour<PetardMan>(parts.authoring, settings.soldier->TeamSide());
+        if (settings.field)
+            StopFlungCorpseIn(petardMan, *parts.authoring.rigidbody,
+                              RoomFor(*settings.field, settings.look.radius));
         SwitchOffOnDeath(petardMan, *parts.collider);
         petardMan.EventOnContact().AddListener([&petardMan] { petardMan.StopRunning(); });
     });

@@ -6,8 +6,8 @@
 // a small dynamic body without gravity on the soldiers' layer, a disc to draw, an animator and the
 // soldier behaviour. Its death effects: the disc takes the fallen colour, the collider goes off (a
 // corpse hits nothing, not even the enemy castle) and the corpse leaves the walking formation and
-// slides to a stop where it fell. A petard man is the same kind of body with the petard-man
-// behaviour; its death also ends its run.
+// slides to a stop where it fell (on the field, when one is given). A petard man is the same kind of
+// body with the petard-man behaviour; its death also ends its run.
 //
 // The layer name decides who reacts to the unit: enemy soldiers and the enemy castle react to a name
 // holding the side's colour ("Blue" for the blue side, "Red" for the red one). A name holding the
@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/render/ParticleSystem.h"
+#include "vocabulary/FieldRect.h"
 #include "vocabulary/UnitAssets.h"
 
 namespace game {
@@ -53,6 +54,9 @@ struct TroopFormationTemplateSettings {
     // A defined layer; empty keeps the default layer (then nothing of the enemy reacts to it).
     std::string layerName;
     SoldierLook look;
+    // The field the soldiers stand on: the walk keeps the whole formation on it, and a flung corpse
+    // slides to a stop on it. Unset: anywhere.
+    std::optional<FieldRect> field;
 };
 
 struct PetardManTemplateSettings {
@@ -62,6 +66,8 @@ struct PetardManTemplateSettings {
     engine::Vec3 localPosition{};
     std::string layerName;
     SoldierLook look;
+    // As for a formation's soldiers.
+    std::optional<FieldRect> field;
 };
 
 // Throw std::invalid_argument for a missing asset, assets of two sides, no offsets, or a layer name

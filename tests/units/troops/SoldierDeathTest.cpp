@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ using Status = game::GameWorld::ELevelStatus;
 
 // A battlefield with both formations spawned, recording every death signal.
 struct DeathFixture {
-    explicit DeathFixture(TroopSettings settings = {}) : scene(settings) {
+    explicit DeathFixture(TroopSettings settings = {}, std::optional<game::FieldRect> field = {})
+        : scene(settings) {
+        scene.field = field;
         scene.Load();
         scene.SpawnFormations();
         scene.RunFrames(1);
@@ -169,6 +172,40 @@ TEST(SoldierContact, ABallistaBoltFlingsTheDeadAndAStoneDoesNot) {
         } else {
             EXPECT_FLOAT_EQ(after.x, before.x);
             EXPECT_FLOAT_EQ(after.y, before.y);
+        }
+    }
+}
+
+// A bolt flings the dead soldier, who slides velocity / 3 (the soldiers' drag) before stopping: on a
+// field, never beyond its edge.
+TEST(SoldierContact, AFlungCorpseStopsOnTheField) {
+    const game::FieldRect field{{-4.3f, -6.7f}, {4.3f, 6.7f}};
+    const float radius = game::SoldierLook{}.radius;
+    struct Case {
+        const char* what;
+        engine::Vec2 fling;
+        bool reachesEdge;
+    };
+    for (const Case c : {Case{"across the field, inside it", {5.0f, 0.0f}, false},
+                         Case{"off the left edge", {-30.0f, 0.0f}, true},
+                         Case{"off the bottom, slanting", {-6.0f, -12.0f}, true}}) {
+        SCOPED_TRACE(c.what);
+        DeathFixture f({}, field);
+        f.scene.StartLevel();
+        auto& soldier = f.First(ETeamSide::Down);
+        const engine::Vec2 from = soldier.Owner().Position().XY();
+        soldier.OnContactBegin2D(DeathFixture::ContactWith(&f.Other("ballista"), "RedProjectile", c.fling));
+        ASSERT_TRUE(soldier.WasDied());
+        f.scene.RunSeconds(4.0);
+        const engine::Vec2 at = soldier.Owner().Position().XY();
+        EXPECT_TRUE(field.Holds(at, radius - 1e-3f)) << at.x << ", " << at.y;
+        // Along the line it was flung on.
+        const engine::Vec2 slid = at - from;
+        EXPECT_NEAR(slid.x * c.fling.y - slid.y * c.fling.x, 0.0f, 0.02f);
+        if (c.reachesEdge) {
+            EXPECT_FALSE(field.Holds(at, radius + 0.02f)) << "it stops at the edge";
+        } else {
+            EXPECT_NEAR(slid.x, c.fling.x / 3.0f, 0.05f) << "an inside slide is left as it was";
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/di/SignalBus.h"
 #include "input/DrawPath.h"
 #include "tests/units/troops/TroopsScene.h"
+#include "units/troops/TroopTemplates.h"
 #include "vocabulary/Signals.h"
 
 namespace troops_test {
@@ -71,6 +72,40 @@ TEST(TroopWalk, BlueWalksTheStrokeAndRedWalksItBackwardsInTheConfiguredTime) {
     const auto blue = f.scene.Soldiers(ETeamSide::Down);
     ASSERT_EQ(blue.size(), 2u);
     ExpectAt(blue[0]->Owner(), f.Shifted(ETeamSide::Down, kStroke, kStroke.back()) + f.scene.blueOffsets[0]);
+}
+
+// The path is shifted to start where each formation stands: a stroke along the field's edge would
+// take the soldiers off it. On a field the walk keeps every soldier on it, in formation.
+TEST(TroopWalk, AStrokeAlongTheEdgeKeepsTheWholeFormationOnTheField) {
+    const game::FieldRect field{{-4.3f, -6.7f}, {4.3f, 6.7f}};
+    const float radius = game::SoldierLook{}.radius;
+    const std::vector<Vec2> edge{{-4.0f, -3.0f}, {4.0f, -3.0f}, {4.0f, 3.0f}};
+    TroopsScene scene(TroopSettings{3.0f});
+    scene.field = field;
+    scene.Load();
+    scene.Path().SetPathPointsBlue(edge);
+    scene.Path().SetPathPointsRed(Reversed(edge));
+    scene.SpawnFormations();
+    scene.RunFrames(1);
+    scene.StartLevel();
+    for (int frame = 0; frame < 200; ++frame) {
+        scene.RunFrames(1);
+        for (const ETeamSide side : {ETeamSide::Down, ETeamSide::Up}) {
+            const auto soldiers = scene.Soldiers(side);
+            ASSERT_EQ(soldiers.size(), 2u);
+            for (const auto* soldier : soldiers) {
+                const Vec2 at = soldier->Owner().Position().XY();
+                ASSERT_TRUE(field.Holds(at, radius - kTolerance))
+                    << "frame " << frame << ": " << at.x << ", " << at.y;
+            }
+            const Vec2 apart = soldiers[1]->Owner().Position().XY() - soldiers[0]->Owner().Position().XY();
+            ASSERT_NEAR(apart.x, 1.2f, kTolerance) << "in formation";
+            ASSERT_NEAR(apart.y, 0.0f, kTolerance);
+        }
+    }
+    // Blue went right as far as its right-hand soldier allows, then up; red went down, then left.
+    ExpectAt(scene.Formation(ETeamSide::Down)->Owner(), {4.3f - radius - 0.6f, 2.0f});
+    ExpectAt(scene.Formation(ETeamSide::Up)->Owner(), {-4.3f + radius + 0.6f, -2.0f});
 }
 
 TEST(TroopWalk, TheWalkKeepsItsOwnCopyOfThePath) {

@@ -42,6 +42,7 @@ void TroopsScene::Load() {
     blue.soldier = &m_soldierBlue;
     blue.offsets = blueOffsets;
     blue.layerName = kBlueLayer;
+    blue.field = field;
     game::TroopFormationTemplateSettings red = blue;
     red.name = "FormationRed";
     red.troop = &m_troopRed;
@@ -100,6 +101,7 @@ void TroopsScene::BuildContent() {
         petard.soldier = &SoldierAsset(side);
         petard.localPosition = position;
         petard.layerName = side == ETeamSide::Down ? kBlueLayer : kRedLayer;
+        petard.field = field;
         scene.Instantiate(game::MakePetardManTemplate(petard), &petardObject);
     }
 

@@ -3,6 +3,7 @@
 // installer with everything it binds: the game world with real formation templates, the path tool,
 // the two castles (static colliders on castle layers) and a petard-men icon object.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ public:
     engine::Vec3 redSpawn{0.0f, 4.0f, 0.0f};
     engine::Vec3 blueCastlePosition{0.0f, -7.0f, 0.0f};
     engine::Vec3 redCastlePosition{0.0f, 7.0f, 0.0f};
+    // The field the formations and petard men are kept on; unset: anywhere.
+    std::optional<game::FieldRect> field;
     // The red castle is created before the blue one in the scene.
     bool redCastleFirst = false;
     // Petard men under the petard-men icon object, by side and local position.

@@ -17,11 +17,13 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/ui/ViewManager.h"
 #include "input/DrawPath.h"
 #include "screens/UIViewsController.h"
 #include "units/CastleComponent.h"
+#include "units/projectiles/FlightEnd.h"
 #include "units/ships/ShipComponent.h"
 
 namespace game::visual {
@@ -42,6 +44,21 @@ struct Search {
     double after;
     std::function<bool(engine::Scene&)> holds;
 };
+
+// A shot has come down on a river (the field's water lanes are the battlefield's boxed children).
+bool ShotDownInARiver(engine::Scene& scene) {
+    const engine::SceneObject* field = scene.FindObject("Battlefield");
+    if (field == nullptr) return false;
+    for (const FlightEnd* end : scene.FindAll<FlightEnd>()) {
+        if (!end->HasLanded()) continue;
+        const engine::Vec3 at = end->Owner().Position();
+        for (const engine::SceneObject* lane : field->Children()) {
+            const auto* river = lane->GetBehaviour<engine::BoxCollider2D>();
+            if (river != nullptr && std::abs(at.y - lane->Position().y) < river->Size().y / 2.0f) return true;
+        }
+    }
+    return false;
+}
 
 bool PopupShown(engine::Scene& scene, const char* name) {
     auto* manager = scene.FindFirst<engine::ViewManager>(true);
@@ -75,6 +92,7 @@ const std::vector<Search>& Searches() {
              }
              return false;
          }},
+        {"splash", 0.1, ShotDownInARiver},
         {"castle-fall", 0.4,
          [](engine::Scene& scene) {
              for (const CastleComponent* castle : scene.FindAll<CastleComponent>(true)) {

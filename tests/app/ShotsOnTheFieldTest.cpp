@@ -3,18 +3,14 @@
 // stone flies over it.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 #include "app/SiegeApp.h"
 #include "battle/scene/GameAssets.h"
-#include "engine/audio/AudioOutput.h"
-#include "engine/audio/Sound.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/app/HeadlessOptions.h"
+#include "tests/support/CountingSounds.h"
 #include "units/projectiles/ProjectileComponent.h"
 #include "vocabulary/SoundCues.h"
 
@@ -22,25 +18,6 @@ namespace game {
 namespace {
 
 using engine::Vec2;
-
-class CountingOutput final : public engine::IAudioOutput {
-public:
-    CountingOutput() { engine::Sound::SetOutput(this); }
-    ~CountingOutput() override { engine::Sound::SetOutput(nullptr); }
-    CountingOutput(const CountingOutput&) = delete;
-    CountingOutput& operator=(const CountingOutput&) = delete;
-
-    void Add(const engine::SoundClip&) override {}
-    void Play(std::string_view name) override { ++plays[std::string(name)]; }
-    void PlayMusic(std::string_view) override {}
-    void StopMusic() override {}
-    int Played(std::string_view name) const {
-        const auto found = plays.find(std::string(name));
-        return found == plays.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, int> plays;
-};
 
 struct Shot {
     engine::Ref<engine::SceneObject> object;
@@ -102,7 +79,7 @@ TEST_F(ShotsOnTheField, AShotThatComesDownInARiverSplashesAndOneThatFliesOverItL
                          Case{"stone into the far river", true, {-1.2f, 1.0f}, true},
                          Case{"stone over both onto the grass", true, {-1.2f, 2.5f}, false}}) {
         SCOPED_TRACE(c.what);
-        CountingOutput sounds;
+        testing::CountingSounds sounds;
         Shot shot;
         const GameAssets& assets = app.Assets();
         Fire(app, c.stone ? assets.stoneBlue : assets.boltBlue, {-1.2f, -4.5f}, c.to, shot);

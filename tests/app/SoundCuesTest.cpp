@@ -2,31 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <sstream>
 
 #include "app/SiegeApp.h"
-#include "engine/audio/AudioOutput.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
 #include "tests/app/HeadlessOptions.h"
+#include "tests/support/CountingSounds.h"
 #include "vocabulary/SoundCues.h"
 
 namespace game {
 namespace {
-
-// Counts what the game plays.
-class CountingOutput final : public engine::IAudioOutput {
-public:
-    void Add(const engine::SoundClip&) override {}
-    void Play(std::string_view name) override { ++plays[std::string(name)]; }
-    void PlayMusic(std::string_view name) override { ++plays[std::string(name)]; }
-    void StopMusic() override {}
-
-    std::map<std::string, int> plays;
-};
 
 TEST(SoundCuesTest, EveryCueTheGameNamesLoadsFromTheShippedFiles) {
     engine::Resources::SetRoot(SIEGE_RESOURCE_DIR);
@@ -44,15 +32,10 @@ TEST(SoundCuesTest, AnAutoplayedLevelSoundsItsCountDownShotsAndEnd) {
     SiegeApp app(options);
     app.SetOutput(out);
     ASSERT_TRUE(app.Start());
-    CountingOutput output;
-    engine::Sound::SetOutput(&output);
+    testing::CountingSounds sounds;
     EXPECT_EQ(app.Run(), 0);
-    engine::Sound::SetOutput(nullptr);
 
-    const auto played = [&](std::string_view cue) {
-        const auto found = output.plays.find(std::string(cue));
-        return found == output.plays.end() ? 0 : found->second;
-    };
+    const auto played = [&](std::string_view cue) { return sounds.Played(cue); };
     EXPECT_EQ(played(SoundCues::CountdownTick), 3);
     EXPECT_EQ(played(SoundCues::CountdownGo), 1);
     EXPECT_GT(played(SoundCues::BallistaRelease) + played(SoundCues::CatapultRelease), 0);

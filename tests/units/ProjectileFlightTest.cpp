@@ -2,16 +2,13 @@
 // the catapult stone's late damage collider, hits and water.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
-#include "engine/audio/AudioOutput.h"
-#include "engine/audio/Sound.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/support/CountingSounds.h"
 #include "tests/units/WeaponsScene.h"
 #include "vocabulary/SoundCues.h"
 
@@ -72,26 +69,6 @@ engine::SceneObject& Obstacle(WeaponsScene& scene, const char* name, engine::Vec
     object.AddBehaviour<ContactCounter>();
     return object;
 }
-
-// Counts the sounds played.
-class CountingOutput final : public engine::IAudioOutput {
-public:
-    CountingOutput() { engine::Sound::SetOutput(this); }
-    ~CountingOutput() override { engine::Sound::SetOutput(nullptr); }
-    CountingOutput(const CountingOutput&) = delete;
-    CountingOutput& operator=(const CountingOutput&) = delete;
-
-    void Add(const engine::SoundClip&) override {}
-    void Play(std::string_view name) override { ++plays[std::string(name)]; }
-    void PlayMusic(std::string_view) override {}
-    void StopMusic() override {}
-    int Played(std::string_view name) const {
-        const auto found = plays.find(std::string(name));
-        return found == plays.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, int> plays;
-};
 
 class ProjectileFlightTest : public ::testing::Test {
 protected:
@@ -195,7 +172,7 @@ TEST_F(ProjectileFlightTest, ABoltEndsAtItsFirstContactAndWaterOnlyRaisesTheWate
     Obstacle(scene, "Wall", {3, 0}, "Red");
     Obstacle(scene, "River", {3, 5}, ProjectileComponent::WaterLayerName);
 
-    CountingOutput sounds;
+    CountingSounds sounds;
     Launched intoWall = Launch(scene, scene.bolt, 20.0f, {0, 0});
     Launched intoRiver = Launch(scene, scene.bolt, 20.0f, {0, 5});
     Count(intoWall);
@@ -233,7 +210,7 @@ TEST_F(ProjectileFlightTest, AShotSplashesWhereItComesDownInWaterAndFliesOverItO
                          Case{"stone over the river", &scene.stone, 6.0f, false}}) {
         SCOPED_TRACE(c.what);
         river.contacts = 0;
-        CountingOutput sounds;
+        CountingSounds sounds;
         Launched shot = Launch(scene, *c.asset, c.distance, {0, 0}, {.touchdownLayer = "Touchdown"});
         Count(shot);
         float splashedAt = -1.0f;

@@ -136,6 +136,7 @@ void GameAssets::ConfigureArmies(const MirelModules::GameConfiguration::Armies& 
 }
 
 int GameAssets::RedSoldiers(int levelNumber) const {
+    if (levelNumber <= 1) return std::max(1, m_armies.soldiers - m_armies.firstLevelRedFewer);
     const int growth =
         static_cast<int>(static_cast<float>(std::max(0, levelNumber - 1)) * m_armies.redSoldiersPerLevel);
     const int cap = std::max(m_armies.soldiers, m_armies.maxRedSoldiers);

@@ -83,8 +83,9 @@ protected:
 
 // The armies of a match: how many soldiers a formation has, the formation shapes the player may
 // choose (names separated by commas; the red side marches the same shapes) and how far apart the
-// soldiers stand. The bot's army grows with the level number, up to a cap. The game uses the first
-// item of the tab; without one it plays three formations of five.
+// soldiers stand. The bot's army grows with the level number, up to a cap; at level 1, the lesson,
+// it may be smaller than the player's. The game uses the first item of the tab; without one it plays
+// three formations of five.
 class Armies final : public ABaseConfigClass {
 public:
     std::int32_t soldiers = 5;
@@ -92,6 +93,8 @@ public:
     float spacing = 1.75f;
     float redSoldiersPerLevel = 0.0f;
     std::int32_t maxRedSoldiers = 5;
+    // How many fewer soldiers than `soldiers` the bot marches at level 1 (it keeps at least one).
+    std::int32_t firstLevelRedFewer = 0;
 
     template <typename Self, typename Visit>
     static void VisitFields(Self& s, Visit&& visit) {
@@ -100,6 +103,7 @@ public:
         visit("spacing", s.spacing, Ranges::Distance);
         visit("redSoldiersPerLevel", s.redSoldiersPerLevel, Ranges::Soldiers);
         visit("maxRedSoldiers", s.maxRedSoldiers, Ranges::Soldiers);
+        visit("firstLevelRedFewer", s.firstLevelRedFewer, Ranges::Soldiers);
     }
     // The cap on the red army never lowers it below `soldiers`, so the two need not be ordered.
     template <typename Self, typename Visit>

@@ -16,6 +16,10 @@ namespace {
 struct State {
     IAudioOutput* output = nullptr;
     std::map<std::string, SoundClip, std::less<>> clips;
+    bool effectsOn = true;
+    bool musicOn = true;
+    // The loop asked for last (empty once stopped), started again when the music is switched on.
+    std::string music;
 };
 
 State& Current() {
@@ -65,15 +69,37 @@ void Unload(std::string_view name) {
 }
 
 void Play(std::string_view name) {
-    if (IAudioOutput* output = Current().output) output->Play(name);
+    const State& state = Current();
+    if (state.output != nullptr && state.effectsOn) state.output->Play(name);
 }
 
 void PlayMusic(std::string_view name) {
-    if (IAudioOutput* output = Current().output) output->PlayMusic(name);
+    State& state = Current();
+    state.music = name;
+    if (state.output != nullptr && state.musicOn) state.output->PlayMusic(name);
 }
 
 void StopMusic() {
-    if (IAudioOutput* output = Current().output) output->StopMusic();
+    State& state = Current();
+    state.music.clear();
+    if (state.output != nullptr) state.output->StopMusic();
 }
+
+void SetEffectsOn(bool on) { Current().effectsOn = on; }
+bool EffectsOn() { return Current().effectsOn; }
+
+void SetMusicOn(bool on) {
+    State& state = Current();
+    if (state.musicOn == on) return;
+    state.musicOn = on;
+    if (state.output == nullptr) return;
+    if (!on) {
+        state.output->StopMusic();
+    } else if (!state.music.empty()) {
+        state.output->PlayMusic(state.music);
+    }
+}
+
+bool MusicOn() { return Current().musicOn; }
 
 }  // namespace engine::Sound

@@ -26,6 +26,13 @@ void Play(std::string_view name);
 void PlayMusic(std::string_view name);
 void StopMusic();
 
+// The player's switches (both on at start). With effects off Play is silent; with music off the
+// loop stops, and switching it on again starts the loop last asked for.
+void SetEffectsOn(bool on);
+bool EffectsOn();
+void SetMusicOn(bool on);
+bool MusicOn();
+
 }  // namespace Sound
 
 }  // namespace engine

@@ -36,8 +36,16 @@ void Label::Draw(RenderDevice& device, const ScreenRect& rect) {
     float x = rect.x;
     if (m_align == TextAlign::Center) x = rect.x + rect.width * 0.5f;
     if (m_align == TextAlign::Right) x = rect.x + rect.width;
-    device.DrawText(m_text, {x, rect.y + (rect.height - extent.y) * 0.5f}, size, ToRgba8(GetColor()),
-                    m_align);
+    const ScreenPoint at{x, rect.y + (rect.height - extent.y) * 0.5f};
+    const Color colour = GetColor();
+    if (m_shadow && colour.a > 0.0f) {
+        // One pixel in sixteen of the type's size, at least one: a shadow that scales with the text.
+        const float offset = std::max(1.0f, static_cast<float>(size) / 16.0f);
+        Color shadow = kShadowColour;
+        shadow.a *= colour.a;
+        device.DrawText(m_text, {at.x + offset, at.y + offset}, size, ToRgba8(shadow), m_align);
+    }
+    device.DrawText(m_text, at, size, ToRgba8(colour), m_align);
 }
 
 }  // namespace engine

@@ -20,6 +20,12 @@ public:
     TextAlign Alignment() const { return m_align; }
     void SetAlignment(TextAlign align) { m_align = align; }
 
+    // A soft dark copy drawn first, a little down and to the right, so that the line reads over a
+    // busy background (the battlefield). Off unless set.
+    bool HasShadow() const { return m_shadow; }
+    void SetShadow(bool shadow) { m_shadow = shadow; }
+    static constexpr Color kShadowColour{0.0f, 0.0f, 0.0f, 0.6f};
+
     // Drawn at its font size, or smaller (down to this size) when the line is wider than its rectangle.
     void Draw(RenderDevice& device, const ScreenRect& rect) override;
     static constexpr int kMinimumFittedSize = 10;
@@ -28,6 +34,7 @@ private:
     std::string m_text;
     int m_fontSize;
     TextAlign m_align;
+    bool m_shadow = false;
 };
 
 }  // namespace engine

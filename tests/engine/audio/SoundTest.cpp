@@ -180,4 +180,35 @@ TEST(MixerAudioOutputTest, DecodesAndPlaysClipsOnTheDummyDevice) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST(SoundSwitchesTest, EffectsAndMusicAreSwitchedApartAndTheLoopComesBack) {
+    RecordingOutput output;
+    engine::Sound::SetOutput(&output);
+    engine::Sound::SetMusicOn(true);
+    engine::Sound::SetEffectsOn(false);
+    engine::Sound::Play("hit");
+    EXPECT_TRUE(output.played.empty()) << "effects off: silent";
+    engine::Sound::PlayMusic("music_loop");
+    engine::Sound::SetMusicOn(false);
+    engine::Sound::SetMusicOn(false);
+    engine::Sound::SetEffectsOn(true);
+    engine::Sound::Play("hit");
+    engine::Sound::SetMusicOn(true);
+    EXPECT_EQ(output.played, (std::vector<std::string>{"hit"}));
+    EXPECT_EQ(output.music, (std::vector<std::string>{"music_loop", "stop", "music_loop"}))
+        << "off stops the loop once, on starts it again";
+
+    engine::Sound::StopMusic();
+    engine::Sound::SetMusicOn(false);
+    engine::Sound::SetMusicOn(true);
+    EXPECT_EQ(output.music.back(), "stop") << "a loop stopped by the game is not started by the switch";
+
+    engine::Sound::SetMusicOn(false);
+    output.music.clear();
+    engine::Sound::PlayMusic("battle_loop");
+    EXPECT_TRUE(output.music.empty()) << "a loop asked for while the music is off waits";
+    engine::Sound::SetMusicOn(true);
+    EXPECT_EQ(output.music, (std::vector<std::string>{"battle_loop"}));
+    engine::Sound::SetOutput(nullptr);
+}
+
 }  // namespace

@@ -82,5 +82,28 @@ TEST_F(CanvasDrawTest, ALineTooWideForItsRectangleIsDrawnSmallerInsideIt) {
     EXPECT_EQ(outside, 0) << "no text spills out of its rectangle";
 }
 
+// Over a light field a white line alone is hard to read; its shadow darkens the field beside each
+// stroke, down and to the right.
+TEST_F(CanvasDrawTest, AShadowedLineDarkensTheFieldBesideItsStrokes) {
+    auto& camera = scene.CreateObject("Camera").AddBehaviour<Camera>();
+    camera.SetBackgroundColor({0.6f, 0.9f, 0.6f, 1.0f});
+    const auto darkPixels = [&](bool shadow) {
+        SceneObject& caption = Panel("Caption", {270, 480}, {300, 60});
+        caption.GetBehaviour<Image>()->SetColor(Color::Clear());
+        caption.AddBehaviour<Label>("Siegepath", 40).SetShadow(shadow);
+        auto device = RenderDevice::CreateOffscreen(540, 960);
+        RenderSystem renderer(*device);
+        renderer.RenderFrame(scene);
+        int dark = 0;
+        for (int y = 450; y < 510; ++y)
+            for (int x = 120; x < 420; ++x) dark += device->ReadPixel(x, y).g < 120 ? 1 : 0;
+        scene.Destroy(caption);
+        loop.RunFrames(1);
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(false), 0);
+    EXPECT_GT(darkPixels(true), 40);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -37,6 +37,7 @@
 #include "engine/services/EngineServices.h"
 #include "modules/analytics/DesktopServiceClients.h"
 #include "modules/game_configuration/Config.h"
+#include "screens/SoundSettings.h"
 #include "units/troops/TroopTemplates.h"
 #include "vocabulary/SoundCues.h"
 
@@ -228,6 +229,8 @@ bool SiegeApp::Start(engine::IInputBackend* input) {
         UpdateGameClock();
     });
     LoadSounds();
+    // The player's sound switches, kept from an earlier run.
+    SoundSettings::ApplyStored();
     if (p.services->Audio()) engine::Sound::PlayMusic(SoundCues::MusicLoop);
     ChooseInput(input);
     if (!LoadSceneContent()) return false;

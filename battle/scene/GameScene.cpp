@@ -6,6 +6,7 @@
 #include "battle/LevelTimer.h"
 #include "battle/scene/BattleHud.h"
 #include "battle/scene/FirstLevelHints.h"
+#include "battle/scene/FrontViews.h"
 #include "battle/scene/GameAssets.h"
 #include "battle/scene/GameLayers.h"
 #include "battle/scene/InterfaceKit.h"
@@ -33,7 +34,6 @@
 #include "input/DrawPath.h"
 #include "input/GameWorldBounds.h"
 #include "input/UITouchDetector.h"
-#include "screens/BotOpponentName.h"
 #include "screens/GameView.h"
 #include "screens/SceneLoader.h"
 #include "screens/UIViewsController.h"
@@ -203,16 +203,20 @@ void BuildIconStrip(engine::Scene& scene, engine::SceneObject& gameView, const G
     const float cell = strip.cellWidth;
     const float rowWidth = cell * static_cast<float>(strip.icons.size() + 2);
 
-    auto& window = ui::Panel(
-        scene, gameView, kIconStripName,
-        {ui::At({0.5f, 1.0f}, {static_cast<float>(strip.cellsShown) * cell, strip.height}, strip.offset),
-         strip.colour});
+    // The strip's box holds its window and, beside the window's edges, the marks of more icons
+    // beyond them (outside the window, which clips what it holds).
+    auto& box = ui::Box(
+        scene, gameView, "IconStripBox",
+        ui::At({0.5f, 1.0f}, {static_cast<float>(strip.cellsShown) * cell, strip.height}, strip.offset));
+    auto& window = ui::Panel(scene, box, kIconStripName, {ui::Fill(), strip.colour});
     auto& row = scene.CreateObject("Row", &window);
     row.AddBehaviour<engine::RectTransform>(engine::Vec2{rowWidth, strip.height}, engine::Vec2{0.0f, 0.5f})
         .SetAnchors({0, 0.5f}, {0, 0.5f}, {0, 0}, {rowWidth, strip.height});
     auto& scroll = window.AddBehaviour<engine::ScrollStrip>();
     scroll.SetContent(&row);
     scroll.SetSnapStep(cell);
+    scroll.SetEdgeMarkers(&ui::Text(scene, box, kMoreLeftName, strip.moreLeft).Owner(),
+                          &ui::Text(scene, box, kMoreRightName, strip.moreRight).Owner());
     // Slightly above the strip's middle: the icon standing there is raised to it.
     auto& centre = scene.CreateObject(kIconCentreName, &window);
     centre.AddBehaviour<engine::RectTransform>(engine::Vec2{1, 1})
@@ -307,12 +311,6 @@ void BuildScores(engine::Scene& scene, engine::SceneObject& bar, LevelReport& re
     bar.AddBehaviour<BattleHud>(&report, blue, red);
 }
 
-// The text followed by the number.
-TextLook Numbered(TextLook look, int number) {
-    look.text += std::to_string(number);
-    return look;
-}
-
 void BuildGameView(engine::Scene& scene, Views& v, GameAssets& assets, LevelReport& report,
                    engine::SceneObject& canvas) {
     const InterfaceLayout& layout = assets.data.interface;
@@ -365,15 +363,11 @@ Views BuildScreens(engine::Scene& scene, GameAssets& assets, LevelReport& report
     BuildLoadingTexts(scene, v.loading->Owner(), layout);
 
     v.start = &BuildView(scene, canvas, *v.manager, kStartViewName, layout.viewBackground, false);
-    ui::Text(scene, v.start->Owner(), "Title", layout.startView.title);
-    ui::Text(scene, v.start->Owner(), "Level", Numbered(layout.startView.level, assets.level.Value()));
-    v.play = &ui::TextButton(scene, v.start->Owner(), kPlayButtonName, layout.startView.play);
+    v.play = &BuildStartViewContent(scene, v.start->Owner(), layout, assets.level.Value());
 
     v.searching =
         &BuildView(scene, canvas, *v.manager, kSearchingOpponentViewName, layout.viewBackground, false);
-    ui::Text(scene, v.searching->Owner(), "Searching", layout.searchingView.searching);
-    auto& name = ui::Text(scene, v.searching->Owner(), "OpponentName", layout.searchingView.opponentName);
-    name.Owner().AddBehaviour<BotOpponentName>(&name);
+    BuildSearchingViewContent(scene, v.searching->Owner(), layout);
 
     RegisterMatchPopups(*v.manager, assets.FormationNames(), layout.popups);
     BuildOverlays(scene, canvas, layout, assets.level.Value());

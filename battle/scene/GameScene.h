@@ -20,13 +20,21 @@ inline constexpr const char* kStartViewName = "StartView";
 inline constexpr const char* kSearchingOpponentViewName = "SearchingOpponentView";
 inline constexpr const char* kGameViewName = "GameView";
 inline constexpr const char* kPlayButtonName = "PlayButton";
+// The start view's settings: its button, the panel it opens and the panel's buttons.
+inline constexpr const char* kSettingsButtonName = "SettingsButton";
+inline constexpr const char* kSettingsPanelName = "SettingsPanel";
+inline constexpr const char* kSoundSwitchName = "SoundSwitch";
+inline constexpr const char* kMusicSwitchName = "MusicSwitch";
+inline constexpr const char* kSettingsCloseName = "SettingsDone";
 inline constexpr const char* kConfigErrorViewName = "ConfigurationErrorView";
 // The first level's hints for a newcomer.
 inline constexpr const char* kHintName = "FirstLevelHint";
 // Over everything while the app is paused.
 inline constexpr const char* kPausedOverlayName = "PausedOverlay";
-// The unit icon strip of the game view and its centre marker.
+// The unit icon strip of the game view, its centre marker and the marks of more icons beyond.
 inline constexpr const char* kIconStripName = "IconStrip";
+inline constexpr const char* kMoreLeftName = "MoreLeft";
+inline constexpr const char* kMoreRightName = "MoreRight";
 inline constexpr const char* kIconCentreName = "IconCentre";
 
 // The particle system the units' effects go to.

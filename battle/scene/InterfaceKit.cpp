@@ -23,6 +23,11 @@ engine::SceneObject& Placed(engine::Scene& scene, engine::SceneObject& parent, c
 
 }  // namespace
 
+engine::SceneObject& Box(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                         const Placement& placement) {
+    return Placed(scene, parent, name, placement);
+}
+
 engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                            const PanelLook& look) {
     auto& object = Placed(scene, parent, name, look.placement);
@@ -35,7 +40,16 @@ engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std
     auto& label =
         Placed(scene, parent, name, look.placement).AddBehaviour<engine::Label>(look.text, look.fontSize);
     label.SetColor(look.colour);
+    // The game's text lies over the battlefield as often as over a panel: it always casts a shadow.
+    label.SetShadow(true);
     return label;
+}
+
+engine::ArtImage& Image(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                        const ImageLook& look) {
+    auto& image = Placed(scene, parent, name, look.placement).AddBehaviour<engine::ArtImage>(look.art, false);
+    image.SetColor(look.colour);
+    return image;
 }
 
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,

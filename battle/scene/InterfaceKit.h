@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class ArtImage;
 class Button;
 class Label;
 class SceneObject;
@@ -45,6 +46,13 @@ struct PanelLook {
     engine::Color colour;
 };
 
+// A drawing stretched into its box, tinted by its colour.
+struct ImageLook {
+    ui::Placement placement;
+    std::string art;
+    engine::Color colour = engine::Color::White();
+};
+
 struct ButtonLook {
     ui::Placement placement;
     std::string text;
@@ -57,12 +65,18 @@ struct ButtonLook {
 
 namespace ui {
 
+// An empty box: a place other parts are laid out in.
+engine::SceneObject& Box(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                         const Placement& placement);
 engine::SceneObject& Panel(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                            const PanelLook& look);
 engine::Label& Text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                     const TextLook& look);
 engine::Button& TextButton(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
                            const ButtonLook& look);
+// Never catches the pointer: a drawing on a button leaves the taps to it.
+engine::ArtImage& Image(engine::Scene& scene, engine::SceneObject& parent, const std::string& name,
+                        const ImageLook& look);
 
 }  // namespace ui
 

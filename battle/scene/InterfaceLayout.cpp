@@ -41,6 +41,14 @@ PanelLook ReadPanel(const DataNode& parent, std::string_view key) {
     return look;
 }
 
+ImageLook ReadImage(const DataNode& parent, std::string_view key, DrawingReader& drawings) {
+    const DataNode node = parent.Object(key);
+    ImageLook look{ReadPlacement(node), drawings.Read(node, "art"),
+                   node.Colour("colour", engine::Color::White())};
+    node.ExpectNoOtherFields();
+    return look;
+}
+
 // Every button shares its face's drawing and its caption's type (the file's "buttons").
 class ButtonReader {
 public:
@@ -109,6 +117,8 @@ IconStripLayout ReadIconStrip(const DataNode& node, DrawingReader& drawings) {
     strip.iconInset = node.Vector2("iconInset");
     strip.caption = ReadText(node, "caption");
     strip.dragHighlight = node.Colour("dragHighlight");
+    strip.moreLeft = ReadText(node, "moreLeft");
+    strip.moreRight = ReadText(node, "moreRight");
     for (const DataNode& icon : node.Objects("icons")) {
         strip.icons.push_back({ReadIconUnit(icon, "unit"), icon.Text("caption"), drawings.Read(icon, "art")});
         icon.ExpectNoOtherFields();
@@ -130,6 +140,24 @@ EndPopupLayout ReadEndPopup(const DataNode& node, const ButtonReader& buttons) {
                          buttons.Read(node, "exit")};
     node.ExpectNoOtherFields();
     return popup;
+}
+
+SettingsLayout ReadSettings(const DataNode& node, const ButtonReader& buttons, DrawingReader& drawings) {
+    SettingsLayout settings;
+    settings.open = buttons.Read(node, "open");
+    settings.openIcon = ReadImage(node, "openIcon", drawings);
+    settings.dim = node.Colour("dim");
+    settings.panel = ReadImage(node, "panel", drawings);
+    settings.title = ReadText(node, "title");
+    settings.sound = buttons.Read(node, "sound");
+    settings.music = buttons.Read(node, "music");
+    settings.close = buttons.Read(node, "close");
+    settings.soundOn = node.Text("soundOn");
+    settings.soundOff = node.Text("soundOff");
+    settings.musicOn = node.Text("musicOn");
+    settings.musicOff = node.Text("musicOff");
+    node.ExpectNoOtherFields();
+    return settings;
 }
 
 PopupsLayout ReadPopups(const DataNode& node, const ButtonReader& buttons, DrawingReader& drawings) {
@@ -174,10 +202,13 @@ InterfaceLayout InterfaceLayout::Read(const DataNode& file, DrawingReader& drawi
     layout.loadingView = {ReadText(loading, "title"), ReadText(loading, "loading")};
     loading.ExpectNoOtherFields();
     const DataNode start = file.Object("startView");
-    layout.startView = {ReadText(start, "title"), ReadText(start, "level"), buttons.Read(start, "play")};
+    layout.startView = {ReadImage(start, "logo", drawings), ReadText(start, "title"),
+                        ReadText(start, "level"), buttons.Read(start, "play"),
+                        ReadSettings(start.Object("settings"), buttons, drawings)};
     start.ExpectNoOtherFields();
     const DataNode searching = file.Object("searchingView");
-    layout.searchingView = {ReadText(searching, "searching"), ReadText(searching, "opponentName")};
+    layout.searchingView = {ReadText(searching, "searching"), ReadText(searching, "opponentName"),
+                            ReadImage(searching, "pulse", drawings)};
     searching.ExpectNoOtherFields();
     const DataNode game = file.Object("gameView");
     layout.gameView = {ReadPanel(game, "topBar"), ReadText(game, "timer"), buttons.Read(game, "exit"),

@@ -45,6 +45,9 @@ struct IconStripLayout {
     TextLook caption;
     // Under the icon while a weapon is dragged from it.
     engine::Color dragHighlight;
+    // Beside the window's edges, placed in the strip's box, while more icons lie beyond them.
+    TextLook moreLeft;
+    TextLook moreRight;
     std::vector<IconLayout> icons;
 };
 
@@ -61,6 +64,24 @@ struct EndPopupLayout {
     engine::Color colour;
     TextLook message;
     ButtonLook exit;
+};
+
+// The start view's settings button (a drawing on a button) and the panel it opens over a dimmed
+// view; each switch's caption says whether its sound is on.
+struct SettingsLayout {
+    ButtonLook open;
+    ImageLook openIcon;
+    engine::Color dim;
+    // The panel's drawing: the popups' frame, as a rule.
+    ImageLook panel;
+    TextLook title;
+    ButtonLook sound;
+    ButtonLook music;
+    ButtonLook close;
+    std::string soundOn;
+    std::string soundOff;
+    std::string musicOn;
+    std::string musicOff;
 };
 
 struct PopupsLayout {
@@ -104,14 +125,19 @@ struct InterfaceLayout {
         TextLook loading;
     } loadingView;
     struct {
+        ImageLook logo;
         TextLook title;
         // Its text is followed by the level number.
         TextLook level;
         ButtonLook play;
+        SettingsLayout settings;
     } startView;
     struct {
+        // Its text is followed by the dots of the search under way.
         TextLook searching;
         TextLook opponentName;
+        // Spreads and fades over and over while the search runs.
+        ImageLook pulse;
     } searchingView;
     struct {
         PanelLook topBar;

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
 using game::web::Run;
@@ -59,6 +60,22 @@ EMSCRIPTEN_KEEPALIVE const char* siege_object_rect(const char* name) {
         text = std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.width) + " " +
                std::to_string(at.height);
     }
+    return text.c_str();
+}
+
+// The text the active interface object of that name shows: its own label's, or a button's caption;
+// empty when there is none. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* siege_object_text(const char* name) {
+    static std::string text;
+    text.clear();
+    game::web::PageRun& run = Run();
+    engine::SceneObject* object = run.app ? run.app->GetScene().FindObject(name) : nullptr;
+    const engine::Label* label = object != nullptr ? object->GetBehaviour<engine::Label>() : nullptr;
+    if (label == nullptr && object != nullptr) {
+        if (const engine::SceneObject* caption = object->FindChild("Caption"))
+            label = caption->GetBehaviour<engine::Label>();
+    }
+    if (label != nullptr) text = label->Text();
     return text.c_str();
 }
 

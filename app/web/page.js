@@ -226,7 +226,8 @@ Module.onRuntimeInitialized = function () {
 
 // What a watcher of the page (the browser test) reads of the game: its clock in seconds, the match in
 // one line ("level 1, status LevelStarted, alive blue 5 red 5, ..."), and where an interface object
-// is on the game's 540 x 960 screen ({x, y, width, height}, or null when it is not shown).
+// is on the game's 540 x 960 screen ({x, y, width, height}, or null when it is not shown) and what
+// it says (its text or its caption, '' when it is not shown).
 Module.siegeGameTime = function () { return Module._siege_game_time(); };
 Module.siegeMatchState = function () { return UTF8ToString(Module._siege_match_state()); };
 Module.siegeObjectRect = function (name) {
@@ -234,6 +235,9 @@ Module.siegeObjectRect = function (name) {
   if (!text) return null;
   var parts = text.split(' ').map(Number);
   return {x: parts[0], y: parts[1], width: parts[2], height: parts[3]};
+};
+Module.siegeObjectText = function (name) {
+  return Module.ccall('siege_object_text', 'string', ['string'], [name]);
 };
 
 // Standard output and error become one console message per line (emscripten's default), warnings

@@ -1,7 +1,7 @@
 // The browser build on a phone (390 x 844, device scale 3, touch): played by touch from the start
-// view to a running battle, sound from the first touch, held sideways it asks to be turned back and
-// waits, a hidden page pauses as a lost focus does, leaving the page is the app's quit, and after
-// one visit the page plays without a network.
+// view to a running battle, sound from the first touch, the sound switches kept in the browser's
+// store, held sideways it asks to be turned back and waits, a hidden page pauses as a lost focus
+// does, leaving the page is the app's quit, and after one visit the page plays without a network.
 // Run by scripts/web/browser_test.sh beside browser_test.mjs, with the same settings.
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -47,6 +47,18 @@ const analyticsCalls = (messages) => messages.filter((m) => m.text.startsWith('{
 async function onPage(page, point) {
   const box = await page.locator('#canvas').boundingBox();
   return { x: box.x + point.x * box.width / 540, y: box.y + point.y * box.height / 960 };
+}
+
+// A view grows in when it is shown: an object away from its middle moves until the view rests.
+async function waitForResting(page, name) {
+  let before = await objectRect(page, name);
+  for (let tries = 0; tries < 50; ++tries) {
+    await page.waitForTimeout(100);
+    const now = await objectRect(page, name);
+    if (now && before && JSON.stringify(now) === JSON.stringify(before)) return;
+    before = now;
+  }
+  assert.fail(`${name} did not come to rest`);
 }
 
 async function tapObject(page, name) {
@@ -129,6 +141,39 @@ describe('played by touch', () => {
       await until("Module.SDL2.audioContext.state === 'running'", 2);
       // The same tap pressed Play.
       await until("Module.siegeObjectRect('PlayButton') === null", 2);
+    });
+  });
+  test('the settings button\'s sound and music switches work by touch and are kept for the next visit', async () => {
+    await withPage({}, async ({ server, context, page }) => {
+      const text = (p, name) => p.evaluate((n) => Module.siegeObjectText(n), name);
+      const untilText = (p, name, wanted) => p.waitForFunction(([n, w]) => Module.siegeObjectText(n) === w,
+        [name, wanted], { timeout: 3000, polling: 50 });
+      await openGame(page, server.url);
+      await waitForObject(page, 'SettingsButton');
+      await waitForResting(page, 'SettingsButton');
+      await tapObject(page, 'SettingsButton');
+      await waitForObject(page, 'SoundSwitch', 3);
+      await waitForResting(page, 'SoundSwitch');
+      assert.equal(await text(page, 'SoundSwitch'), 'Sound: on');
+      assert.equal(await text(page, 'MusicSwitch'), 'Music: on');
+      await tapObject(page, 'SoundSwitch');
+      await untilText(page, 'SoundSwitch', 'Sound: off');
+      await tapObject(page, 'MusicSwitch');
+      await untilText(page, 'MusicSwitch', 'Music: off');
+      await shot(page, 'settings');
+      await tapObject(page, 'SettingsDone');
+      await waitForGone(page, 'SoundSwitch', 3);
+      await page.evaluate(() => Module.siegeStoreSettled());
+      await page.goto('about:blank');
+
+      const next = await context.newPage();
+      await openGame(next, server.url);
+      await waitForObject(next, 'SettingsButton');
+      await waitForResting(next, 'SettingsButton');
+      await tapObject(next, 'SettingsButton');
+      await waitForObject(next, 'SoundSwitch', 3);
+      assert.equal(await text(next, 'SoundSwitch'), 'Sound: off', 'the choice is in the browser\'s store');
+      assert.equal(await text(next, 'MusicSwitch'), 'Music: off');
     });
   });
 });

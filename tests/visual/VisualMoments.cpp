@@ -72,6 +72,11 @@ const std::vector<Search>& Searches() {
              auto* manager = scene.FindFirst<engine::ViewManager>(true);
              return manager != nullptr && manager->IsViewVisible(kStartViewName);
          }},
+        {"searching", 0.8,
+         [](engine::Scene& scene) {
+             auto* manager = scene.FindFirst<engine::ViewManager>(true);
+             return manager != nullptr && manager->IsViewVisible(kSearchingOpponentViewName);
+         }},
         {"formation-choice", 0.6,
          [](engine::Scene& scene) { return PopupShown(scene, Popups::TroopFormationPopupName); }},
         {"drawing", 0.0,

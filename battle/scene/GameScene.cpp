@@ -343,8 +343,11 @@ void BuildOverlays(engine::Scene& scene, engine::SceneObject& canvas, const Inte
         .AddBehaviour<FirstLevelHints>(&hint, &hintText, levelNumber,
                                        FirstLevelHints::Texts{layout.hints.drawPath, layout.hints.battle});
 
-    // Last on the canvas, so it lies over the views and the popups already up.
-    auto& paused = ui::Panel(scene, canvas, kPausedOverlayName, layout.paused.panel);
+    // On a canvas of its own drawn over the game's, so that it lies over every popup, even one shown
+    // while it is up, and catches every tap first.
+    auto& pauseCanvas = scene.CreateObject("PauseCanvas");
+    pauseCanvas.AddBehaviour<engine::Canvas>(kScreenWidth, kScreenHeight).SetSortOrder(kPauseCanvasOrder);
+    auto& paused = ui::Panel(scene, pauseCanvas, kPausedOverlayName, layout.paused.panel);
     ui::Text(scene, paused, "Title", layout.paused.title);
     ui::Text(scene, paused, "Hint", layout.paused.hint);
     paused.SetActive(false);

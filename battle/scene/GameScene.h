@@ -31,6 +31,8 @@ inline constexpr const char* kConfigErrorViewName = "ConfigurationErrorView";
 inline constexpr const char* kHintName = "FirstLevelHint";
 // Over everything while the app is paused.
 inline constexpr const char* kPausedOverlayName = "PausedOverlay";
+// The overlay's canvas: above the game's and the consent popups' (1000).
+inline constexpr int kPauseCanvasOrder = 2000;
 // The unit icon strip of the game view, its centre marker and the marks of more icons beyond.
 inline constexpr const char* kIconStripName = "IconStrip";
 inline constexpr const char* kMoreLeftName = "MoreLeft";

@@ -12,7 +12,11 @@ namespace game {
 
 namespace {
 
-std::string Soldiers(int count) { return std::to_string(count) + (count == 1 ? " soldier" : " soldiers"); }
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Soldiers(int count) { return Counted(count, "soldier", "soldiers"); }
 
 }  // namespace
 
@@ -35,11 +39,15 @@ void LevelReport::Awake() { m_levelShown.SetValue(m_authoring.levelVariable->Val
 void LevelReport::OnEnable() {
     m_signalBus->Subscribe(this, &LevelReport::OnLevelStarted);
     m_signalBus->Subscribe(this, &LevelReport::OnLevelFinished);
+    m_signalBus->Subscribe(this, &LevelReport::OnWeaponShoot);
+    m_signalBus->Subscribe(this, &LevelReport::OnSoldierDeath);
 }
 
 void LevelReport::OnDisable() {
     m_signalBus->Unsubscribe(this, &LevelReport::OnLevelStarted);
     m_signalBus->Unsubscribe(this, &LevelReport::OnLevelFinished);
+    m_signalBus->Unsubscribe(this, &LevelReport::OnWeaponShoot);
+    m_signalBus->Unsubscribe(this, &LevelReport::OnSoldierDeath);
 }
 
 int LevelReport::LiveSoldiers(ETeamSide side) const { return m_gameWorld->CountLiveSoldiers(side); }
@@ -52,6 +60,21 @@ bool LevelReport::CastleFallen(ETeamSide side) const {
 void LevelReport::OnLevelStarted(const LevelStartedSignal&) {
     m_levelShown.SetValue(m_authoring.levelVariable->Value());
     m_cause = ECause::None;
+    m_shotsBlue = m_hitsBlue = m_lostBlue = m_lostRed = 0;
+}
+
+void LevelReport::OnWeaponShoot(const WeaponShootSignal& signal) {
+    if (signal.TeamSide == ETeamSide::Down) ++m_shotsBlue;
+}
+
+void LevelReport::OnSoldierDeath(const SoldierDeathSignal& signal) {
+    if (signal.Soldier == nullptr) return;
+    if (signal.Soldier->TeamSide() == ETeamSide::Down) {
+        ++m_lostBlue;
+        return;
+    }
+    ++m_lostRed;
+    if (signal.Projectile != nullptr) ++m_hitsBlue;
 }
 
 void LevelReport::OnLevelFinished(const LevelFinishedSignal& signal) {
@@ -61,20 +84,43 @@ void LevelReport::OnLevelFinished(const LevelFinishedSignal& signal) {
     m_won = signal.Won;
 }
 
-std::string LevelReport::Describe() const {
-    const char* loser = m_won ? "red" : "blue";
+std::string LevelReport::EndMessage() const {
     switch (m_cause) {
         case ECause::CastleFell:
-            return std::string("The ") + loser + " castle fell.";
+            return m_won ? "You brought the red castle down." : "Your castle fell.";
         case ECause::ArmyBeaten:
-            return std::string("The ") + loser + " army was beaten, " +
-                   Soldiers(m_won ? m_aliveBlue : m_aliveRed) + " left standing.";
+            return m_won ? "The red army is beaten: " + Counted(m_aliveBlue, "of your soldiers still stands.",
+                                                                "of your soldiers still stand.")
+                         : "Your army is beaten: " +
+                               Counted(m_aliveRed, "red soldier still stands.", "red soldiers still stand.");
         case ECause::TimeRanOut:
-            return "Time ran out: " + Soldiers(m_aliveBlue) + " against " + std::to_string(m_aliveRed) + ".";
+            return "Time ran out: your " + Soldiers(m_aliveBlue) + " against their " +
+                   std::to_string(m_aliveRed) + ".";
         case ECause::None:
             break;
     }
     return {};
+}
+
+int LevelReport::Stars() const {
+    if (!m_won) return 0;
+    switch (m_cause) {
+        case ECause::CastleFell:
+            return 3;
+        case ECause::ArmyBeaten:
+            return 2;
+        case ECause::TimeRanOut:
+            return 1;
+        case ECause::None:
+            break;
+    }
+    return 0;
+}
+
+std::string LevelReport::Numbers() const {
+    return Counted(m_shotsBlue, "shot", "shots") + ", " + Counted(m_hitsBlue, "hit", "hits") +
+           " \u00b7 soldiers lost: yours " + std::to_string(m_lostBlue) + ", theirs " +
+           std::to_string(m_lostRed);
 }
 
 }  // namespace game

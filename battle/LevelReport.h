@@ -2,7 +2,9 @@
 // What the player reads about the level at a glance: the level being played (it changes when the
 // next level starts, not when a victory counts it up), and, once the level ends, what decided it: a
 // castle that fell, an army beaten to the last soldier, or the time running out (as the referee
-// named it with the end of the level), with the soldiers each side had left.
+// named it with the end of the level), with the soldiers each side had left; the stars the win
+// earned; and the battle's numbers: the player's shots, the red soldiers they hit, and the soldiers
+// each side lost.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -43,8 +45,22 @@ public:
     ETeamSide LosingSide() const { return m_won ? ETeamSide::Up : ETeamSide::Down; }
     int AliveBlue() const { return m_aliveBlue; }
     int AliveRed() const { return m_aliveRed; }
-    // One line for the end popup, e.g. "The red castle fell." or "Time ran out: 4 soldiers to 2."
-    std::string Describe() const;
+    // The end popup's line, always told from the player's side: "your" soldiers are blue, "their"
+    // or "red" ones the bot's, e.g. "Time ran out: your 4 soldiers against their 2."
+    std::string EndMessage() const;
+
+    // A win by the red castle's fall earns 3, by the red army beaten 2, by the clock 1; a defeat 0.
+    static constexpr int MaximumStars = 3;
+    int Stars() const;
+
+    // Since the battle began. The world takes no shot and lets no soldier fall once the level is
+    // decided, so the death that decided it (reported after the end) is the last one counted.
+    int ShotsBlue() const { return m_shotsBlue; }
+    // Red soldiers brought down by a shot: a shot only ever fells the other side's soldiers.
+    int HitsBlue() const { return m_hitsBlue; }
+    int Lost(ETeamSide side) const { return side == ETeamSide::Down ? m_lostBlue : m_lostRed; }
+    // The numbers in one line, e.g. "12 shots, 5 hits · soldiers lost: yours 3, theirs 9".
+    std::string Numbers() const;
 
     int LiveSoldiers(ETeamSide side) const;
     bool CastleFallen(ETeamSide side) const;
@@ -57,6 +73,8 @@ protected:
 private:
     void OnLevelStarted(const LevelStartedSignal& signal);
     void OnLevelFinished(const LevelFinishedSignal& signal);
+    void OnWeaponShoot(const WeaponShootSignal& signal);
+    void OnSoldierDeath(const SoldierDeathSignal& signal);
 
     Authoring m_authoring;
     engine::di::SignalBus* m_signalBus = nullptr;
@@ -66,6 +84,10 @@ private:
     bool m_won = false;
     int m_aliveBlue = 0;
     int m_aliveRed = 0;
+    int m_shotsBlue = 0;
+    int m_hitsBlue = 0;
+    int m_lostBlue = 0;
+    int m_lostRed = 0;
 };
 
 }  // namespace game

@@ -28,12 +28,23 @@ void BattleHud::LateUpdate() {
     showCastle(m_red, ETeamSide::Up, m_redFallen);
 }
 
-EndPopupReport::EndPopupReport(engine::Label* label) : m_label(label) {
-    if (label == nullptr) throw std::invalid_argument("EndPopupReport needs its label");
+EndPopupReport::EndPopupReport(engine::Label* line, engine::Label* numbers, Stars stars)
+    : m_line(line), m_numbers(numbers), m_stars(std::move(stars)) {
+    if (line == nullptr || numbers == nullptr)
+        throw std::invalid_argument("EndPopupReport needs its two labels");
+    for (const engine::ArtImage* star : m_stars.images) {
+        if (star == nullptr) throw std::invalid_argument("EndPopupReport: a star without its image");
+    }
 }
 
 void EndPopupReport::OnEnable() {
-    if (const auto* report = GetScene().FindFirst<LevelReport>(true)) m_label->SetText(report->Describe());
+    const auto* report = GetScene().FindFirst<LevelReport>(true);
+    if (report == nullptr) return;
+    m_line->SetText(report->EndMessage());
+    m_numbers->SetText(report->Numbers());
+    const std::size_t earned = static_cast<std::size_t>(report->Stars());
+    for (std::size_t i = 0; i < m_stars.images.size(); ++i)
+        m_stars.images[i]->SetColor(i < earned ? m_stars.earned : m_stars.missing);
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #pragma once
 // The battle's heads-up display: soldiers standing on each side and whether each castle still
-// stands, read from the level report every frame; and the end popup's line naming what decided the
-// level.
+// stands, read from the level report every frame; and the end popup's report: what decided the
+// level, the battle's numbers and the stars the win earned.
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -38,16 +40,25 @@ private:
     bool m_redFallen = false;
 };
 
-// Fills its label with the report's line whenever the popup it sits on opens.
+// Fills the end popup from the level report whenever the popup opens: its line, the numbers and,
+// on a popup that has them, the stars (the earned ones in one colour, the rest in another).
 class EndPopupReport final : public engine::Behaviour {
 public:
-    explicit EndPopupReport(engine::Label* label);
+    struct Stars {
+        std::vector<engine::ArtImage*> images;
+        engine::Color earned;
+        engine::Color missing;
+    };
+    // The line's and the numbers' labels are required; `stars` may have no images.
+    EndPopupReport(engine::Label* line, engine::Label* numbers, Stars stars);
 
 protected:
     void OnEnable() override;
 
 private:
-    engine::Label* m_label;
+    engine::Label* m_line;
+    engine::Label* m_numbers;
+    Stars m_stars;
 };
 
 }  // namespace game

@@ -135,9 +135,17 @@ HintsLayout ReadHints(const DataNode& node) {
     return hints;
 }
 
-EndPopupLayout ReadEndPopup(const DataNode& node, const ButtonReader& buttons) {
-    EndPopupLayout popup{node.Text("title"), node.Colour("colour"), ReadText(node, "message"),
-                         buttons.Read(node, "exit")};
+EndPopupLayout ReadEndPopup(const DataNode& node, const ButtonReader& buttons, DrawingReader& drawings) {
+    EndPopupLayout popup{node.Text("title"),        node.Colour("colour"), ReadText(node, "message"),
+                         ReadText(node, "numbers"), std::nullopt,          buttons.Read(node, "exit")};
+    if (node.Has("stars")) {
+        const DataNode stars = node.Object("stars");
+        popup.stars = StarsLook{{ReadPlacement(stars), drawings.Read(stars, "art")},
+                                stars.Number("spacing"),
+                                stars.Colour("earned"),
+                                stars.Colour("missing")};
+        stars.ExpectNoOtherFields();
+    }
     node.ExpectNoOtherFields();
     return popup;
 }
@@ -167,8 +175,8 @@ PopupsLayout ReadPopups(const DataNode& node, const ButtonReader& buttons, Drawi
     popups.frameArt = drawings.Read(frame, "art");
     popups.title = ReadText(frame, "title");
     frame.ExpectNoOtherFields();
-    popups.victory = ReadEndPopup(node.Object("victory"), buttons);
-    popups.defeat = ReadEndPopup(node.Object("defeat"), buttons);
+    popups.victory = ReadEndPopup(node.Object("victory"), buttons, drawings);
+    popups.defeat = ReadEndPopup(node.Object("defeat"), buttons, drawings);
 
     const DataNode leave = node.Object("leave");
     popups.leave = {leave.Text("title"), leave.Colour("colour"), ReadText(leave, "message"),

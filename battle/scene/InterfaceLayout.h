@@ -2,6 +2,7 @@
 // The interface's panels and texts (resources/Scene/Interface.json), in canvas pixels of the
 // portrait screen: where each sits in its parent, what it says, its size of type and its colour.
 // Which behaviour each one carries, and what a button does, is the code's.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,22 @@ struct HintsLayout {
     std::vector<std::string> battle;
 };
 
+// A row of LevelReport::MaximumStars drawings `spacing` pixels apart, centred on the star's place.
+struct StarsLook {
+    ImageLook star;
+    float spacing = 0.0f;
+    engine::Color earned;
+    engine::Color missing;
+};
+
 struct EndPopupLayout {
     std::string title;
     engine::Color colour;
     TextLook message;
+    // The battle's numbers (shots, hits, soldiers lost).
+    TextLook numbers;
+    // Only where stars can be earned.
+    std::optional<StarsLook> stars;
     ButtonLook exit;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/LevelReport.h"
 #include "battle/scene/BattleHud.h"
 #include "battle/scene/InterfaceLayout.h"
 #include "engine/core/Scene.h"
@@ -31,14 +32,28 @@ void Frame(engine::SceneObject& root, const PopupsLayout& layout, const std::str
     ui::Text(root.GetScene(), root, "Title", look);
 }
 
-// The message is replaced by the level report's line naming what decided the level.
+// The stars in a row centred on the star's place.
+EndPopupReport::Stars StarRow(engine::SceneObject& root, const StarsLook& row) {
+    EndPopupReport::Stars stars{{}, row.earned, row.missing};
+    for (int i = 0; i < LevelReport::MaximumStars; ++i) {
+        ImageLook star = row.star;
+        star.placement.position.x +=
+            row.spacing * (static_cast<float>(i) - static_cast<float>(LevelReport::MaximumStars - 1) / 2.0f);
+        stars.images.push_back(&ui::Image(root.GetScene(), root, "Star" + std::to_string(i), star));
+    }
+    return stars;
+}
+
+// The message and the numbers are replaced by the level report's.
 template <typename Popup>
 engine::Template ExitTypePopup(const char* name, const PopupsLayout& layout, const EndPopupLayout& popup) {
     return engine::Template(name, [&layout, &popup](engine::SceneObject& root) {
         Frame(root, layout, popup.title, popup.colour);
         auto& scene = root.GetScene();
         auto& text = ui::Text(scene, root, "Message", popup.message);
-        text.Owner().AddBehaviour<EndPopupReport>(&text);
+        auto& numbers = ui::Text(scene, root, "Numbers", popup.numbers);
+        EndPopupReport::Stars stars = popup.stars ? StarRow(root, *popup.stars) : EndPopupReport::Stars{};
+        text.Owner().AddBehaviour<EndPopupReport>(&text, &numbers, std::move(stars));
         auto& exit = ui::TextButton(scene, root, "ExitButton", popup.exit);
         root.AddBehaviour<Popup>(&exit);
     });

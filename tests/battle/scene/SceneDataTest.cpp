@@ -43,6 +43,9 @@ TEST_F(SceneDataTest, TheShippedFilesDescribeTheWholeScene) {
     EXPECT_EQ(data.prefabs.ship.blastBursts.size(), 5u);
     EXPECT_EQ(data.prefabs.soldiers.deathBurst.art, "Art/Effects/Spark") << "a burst named by another file";
     EXPECT_EQ(data.interface.hints.battle.size(), 3u);
+    ASSERT_TRUE(data.interface.popups.victory.stars.has_value());
+    EXPECT_EQ(data.interface.popups.victory.stars->star.art, "Art/UI/Star");
+    EXPECT_FALSE(data.interface.popups.defeat.stars.has_value()) << "a defeat earns no stars to show";
     // Every drawing is listed once, so that the start loads each of them up front.
     const std::set<std::string> distinct(data.drawings.begin(), data.drawings.end());
     EXPECT_EQ(distinct.size(), data.drawings.size());

@@ -340,8 +340,10 @@ void BuildOverlays(engine::Scene& scene, engine::SceneObject& canvas, const Inte
     auto& hintText = ui::Text(scene, hint, "Text", layout.hints.text);
     hint.SetActive(false);
     scene.CreateObject("FirstLevelHints", &canvas)
-        .AddBehaviour<FirstLevelHints>(&hint, &hintText, levelNumber,
-                                       FirstLevelHints::Texts{layout.hints.drawPath, layout.hints.battle});
+        .AddBehaviour<FirstLevelHints>(
+            &hint, &hintText, levelNumber,
+            FirstLevelHints::Texts{layout.hints.drawPath, layout.hints.pullWeapon, layout.hints.swipeStrip,
+                                   layout.hints.pickShips, layout.hints.tapShip});
 
     // On a canvas of its own drawn over the game's, so that it lies over every popup, even one shown
     // while it is up, and catches every tap first.

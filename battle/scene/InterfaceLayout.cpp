@@ -129,8 +129,9 @@ IconStripLayout ReadIconStrip(const DataNode& node, DrawingReader& drawings) {
 }
 
 HintsLayout ReadHints(const DataNode& node) {
-    HintsLayout hints{ReadPanel(node, "panel"), ReadText(node, "text"), node.Text("drawPath"),
-                      node.Texts("battle")};
+    HintsLayout hints{ReadPanel(node, "panel"), ReadText(node, "text"),  node.Text("drawPath"),
+                      node.Text("pullWeapon"),  node.Text("swipeStrip"), node.Text("pickShips"),
+                      node.Text("tapShip")};
     node.ExpectNoOtherFields();
     return hints;
 }

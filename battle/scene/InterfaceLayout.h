@@ -56,8 +56,12 @@ struct HintsLayout {
     PanelLook panel;
     TextLook text;
     std::string drawPath;
-    // Shown one after the other once the battle runs.
-    std::vector<std::string> battle;
+    // In the battle, each until it is done.
+    std::string pullWeapon;
+    std::string swipeStrip;
+    // While the ships are not on the field, then once they are.
+    std::string pickShips;
+    std::string tapShip;
 };
 
 // A row of LevelReport::MaximumStars drawings `spacing` pixels apart, centred on the star's place.

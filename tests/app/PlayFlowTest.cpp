@@ -21,6 +21,7 @@
 #include "units/icons/DragWeapon.h"
 #include "units/icons/IconUnit.h"
 #include "units/projectiles/ProjectileComponent.h"
+#include "units/ships/ShipComponent.h"
 #include "units/weapons/WeaponComponent.h"
 #include "vocabulary/Signals.h"
 
@@ -403,37 +404,104 @@ TEST(PlayFlowPause, LosingFocusStopsTheClockTimerBotAndMarchUntilFocusReturns) {
 
 std::string HintShown(Match& m) { return m.Scene().FindFirst<FirstLevelHints>(true)->ShownText(); }
 
-// A newcomer's first level shows where to draw, then how to use the weapons, ships and strip, once:
-// the next run on the same data dir shows none.
-TEST(PlayFlowHints, TheFirstLevelShowsTheHintsOnceAndNeverAgain) {
-    std::filesystem::remove_all(TestDataDir("first-level-hints"));
+engine::Vec2 ScreenCentre(const engine::SceneObject& object) {
+    return object.GetBehaviour<engine::RectTransform>()->Rect().Center();
+}
+
+// Runs a few seconds, more than the hints' old turn, and tells whether the hint stayed.
+bool HintWaits(Match& m, const std::string& hint) {
+    m.RunFor(5.0);
+    return HintShown(m) == hint;
+}
+
+// On to the draw-path prompt of level 1 with the formation chosen.
+void ToDrawPath(Match& m) {
+    m.ToFormationPopup();
+    m.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
+    m.RunFor(0.2);
+}
+
+// A newcomer's first level: each hint stays until its action is done, in an order that only ever
+// points at what the screen shows: draw, pull the ballista, swipe the strip (which brings the ships'
+// icon into view), pick the ships and tap one. A lost level 1 shows them all again; once it is won,
+// no run shows them.
+TEST(PlayFlowHints, EachHintWaitsForItsActionUntilLevelOneIsWon) {
+    const std::string dataDir = "first-level-hints";
+    std::filesystem::remove_all(TestDataDir(dataDir));
     {
-        Match m(testing::MatchConfig(), "first-level-hints");
+        Match m(testing::MatchConfig(), dataDir);
         m.ToFormationPopup();
         EXPECT_EQ(HintShown(m), "") << "nothing over the formation choice";
         m.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
         m.RunFor(0.2);
-        EXPECT_NE(HintShown(m).find("Draw"), std::string::npos) << HintShown(m);
-        ASSERT_TRUE(m.RunUntil([&] { return m.Status() == GameWorld::ELevelStatus::LevelStarted; }, 20.0));
-        m.RunFor(0.1);
-        std::vector<std::string> seen;
-        for (int i = 0; i < 4 && m.Status() == GameWorld::ELevelStatus::LevelStarted; ++i) {
-            seen.push_back(HintShown(m));
-            m.RunFor(FirstLevelHints::kBattleHintSeconds);
+        const std::string draw = HintShown(m);
+        EXPECT_NE(draw.find("Draw"), std::string::npos) << draw;
+        m.Input().Drag(m.Input().Frame(), Match::ToScreen({0.0f, -5.0f}), Match::ToScreen({0.5f, 5.0f}), 20);
+        m.RunFrames(25);
+        EXPECT_EQ(HintShown(m), "") << "the path is drawn";
+        ASSERT_TRUE(m.RunUntil([&] { return m.Status() == GameWorld::ELevelStatus::LevelStarted; }, 10.0));
+        m.RunFrames(2);
+
+        const std::string pull = HintShown(m);
+        EXPECT_NE(pull.find("Pull"), std::string::npos) << pull;
+        EXPECT_TRUE(HintWaits(m, pull));
+        WeaponComponent* ballista = nullptr;
+        for (WeaponComponent* weapon : m.Scene().FindAll<WeaponComponent>()) {
+            if (weapon->TeamSide() == ETeamSide::Down && weapon->Owner().ActiveInHierarchy())
+                ballista = weapon;
         }
-        ASSERT_GE(seen.size(), 3u) << "the battle lasted long enough";
-        EXPECT_NE(seen[0].find("slingshot"), std::string::npos) << seen[0];
-        EXPECT_NE(seen[1].find("ship"), std::string::npos) << seen[1];
-        EXPECT_NE(seen[2].find("strip"), std::string::npos) << seen[2];
-        if (seen.size() > 3) {
-            EXPECT_EQ(seen[3], "") << "and then they are gone";
-        }
+        ASSERT_NE(ballista, nullptr);
+        const engine::Vec3 at = ballista->Owner().Position();
+        m.Input().Drag(m.Input().Frame(), Match::ToScreen({at.x, at.y}), Match::ToScreen({at.x, at.y - 2.0f}),
+                       10);
+        m.RunFrames(14);
+
+        const std::string swipe = HintShown(m);
+        EXPECT_NE(swipe.find("Swipe"), std::string::npos) << swipe;
+        EXPECT_TRUE(HintWaits(m, swipe));
+        const IconUnit* shipsIcon = nullptr;
+        for (const IconUnit* icon : m.Scene().FindAll<IconUnit>())
+            if (icon->Type() == EIconUnitType::Ship) shipsIcon = icon;
+        ASSERT_NE(shipsIcon, nullptr);
+        const engine::Vec2 strip = ScreenCentre(*m.Scene().FindObject(kIconStripName, true));
+        m.Input().Drag(m.Input().Frame(), strip, strip + engine::Vec2{-110.0f, 0.0f}, 10);
+        m.RunFrames(60);
+
+        const std::string pick = HintShown(m);
+        EXPECT_NE(pick.find("Ships"), std::string::npos) << pick;
+        const engine::SceneObject* under =
+            engine::EventSystem::RaycastTarget(ScreenCentre(shipsIcon->Owner()));
+        ASSERT_TRUE(under != nullptr &&
+                    (under == &shipsIcon->Owner() || under->IsChildOf(shipsIcon->Owner())))
+            << "the ships' icon the hint names is in the strip's window";
+        EXPECT_TRUE(HintWaits(m, pick));
+        m.TapScreen(ScreenCentre(shipsIcon->Owner()));
+        ASSERT_TRUE(m.RunUntil([&] { return IconUnit::LastSelectedType() == EIconUnitType::Ship; }, 2.0));
+        m.RunFrames(2);
+
+        const std::string tap = HintShown(m);
+        EXPECT_NE(tap.find("Tap a ship"), std::string::npos) << tap;
+        EXPECT_TRUE(HintWaits(m, tap));
+        const auto ships = m.Scene().FindAll<ShipComponent>();
+        ASSERT_FALSE(ships.empty());
+        const engine::Vec3 ship = ships.front()->Owner().Position();
+        m.TapScreen(Match::ToScreen({ship.x, ship.y}));
+        EXPECT_EQ(HintShown(m), "") << "all done";
+        m.World().OnDefeat(ELevelEndCause::TimeRanOut);
     }
-    Match again(testing::MatchConfig(), "first-level-hints");
-    again.ToFormationPopup();
-    again.TapPopupButton(UIViewsController::TroopFormationPopupName, "Formation0");
-    again.RunFor(0.2);
-    EXPECT_EQ(HintShown(again), "") << "a player who has seen them is not shown them again";
+    {
+        Match lost(testing::MatchConfig(), dataDir);
+        ToDrawPath(lost);
+        EXPECT_NE(HintShown(lost).find("Draw"), std::string::npos) << "a lost level 1 shows them again";
+        ASSERT_TRUE(
+            lost.RunUntil([&] { return lost.Status() == GameWorld::ELevelStatus::LevelStarted; }, 15.0));
+        lost.RunFrames(2);
+        EXPECT_NE(HintShown(lost).find("Pull"), std::string::npos) << "from the start";
+        lost.World().OnVictory(ELevelEndCause::ArmyBeaten);
+    }
+    Match won(testing::MatchConfig(), dataDir);
+    ToDrawPath(won);
+    EXPECT_EQ(HintShown(won), "") << "once level 1 is won, no run shows them";
 }
 
 // A tap on the field while the draw-path prompt is up is no path: the prompt counts on, and at its

@@ -42,7 +42,7 @@ TEST_F(SceneDataTest, TheShippedFilesDescribeTheWholeScene) {
     EXPECT_EQ(data.interface.iconStrip.icons[2].unit, EIconUnitType::Ship);
     EXPECT_EQ(data.prefabs.ship.blastBursts.size(), 5u);
     EXPECT_EQ(data.prefabs.soldiers.deathBurst.art, "Art/Effects/Spark") << "a burst named by another file";
-    EXPECT_EQ(data.interface.hints.battle.size(), 3u);
+    EXPECT_FALSE(data.interface.hints.tapShip.empty());
     ASSERT_TRUE(data.interface.popups.victory.stars.has_value());
     EXPECT_EQ(data.interface.popups.victory.stars->star.art, "Art/UI/Star");
     EXPECT_FALSE(data.interface.popups.defeat.stars.has_value()) << "a defeat earns no stars to show";

@@ -51,6 +51,9 @@ bool AnalyticsHost::Shutdown(double timeLimitSeconds) {
         loop->GetScene().Destroy(module->Owner());
         loop->Loop().RunFrame();  // the object is swept at the end of a frame
     }
+    // The HTTP sender's last write goes to the host's store while it is still installed; left to
+    // itself it would write when the process ends, to the in-memory store that answers then.
+    StopSendingAnalytics();
     AnalyticsModule::SetScene(nullptr);
     s_entry.Leave();
     return ended;

@@ -28,8 +28,8 @@ public:
     static void Step();
     // The app's quit: the session ends and the events are handed to the services; frames run
     // until no web request is in flight or `timeLimitSeconds` have passed; then the module's object
-    // goes and the loop is left. Returns whether everything in flight had ended. What is still
-    // queued stays in the store for the next start.
+    // goes, the HTTP sender stops and the loop is left. Returns whether everything in flight had
+    // ended. What is still queued or unsent stays in the store for the next start.
     static bool Shutdown(double timeLimitSeconds);
 };
 
